@@ -1,0 +1,41 @@
+#include "distribute/call_key.h"
+
+#include <algorithm>
+#include <cstring>
+
+void reverse_bytes(char* text, std::size_t size) { std::reverse(text, text + size); }
+
+std::string& reverse_string(std::string& text) {
+  reverse_bytes(text.data(), text.size());
+  return text;
+}
+
+std::size_t separate_pot(char* call, std::size_t size) {
+  // Slashes at the very start belong to the head, so the split is at the first
+  // slash that follows some other byte.
+  std::size_t head = 0;
+  while (head < size && call[head] == '/') ++head;
+  const void* slash = head < size ? std::memchr(call + head, '/', size - head) : nullptr;
+  if (slash == nullptr) {
+    // No suffix to keep apart: the whole call is the head. This also keys
+    // "/ABC" and "//" without fault, and keying the key again does not fault.
+    reverse_bytes(call, size);
+    return size;
+  }
+  head = static_cast<std::size_t>(static_cast<const char*>(slash) - call);
+  std::size_t suffix = head + 1;
+  while (suffix < size && call[suffix] == '/') ++suffix;
+  std::size_t suffix_end = suffix;
+  while (suffix_end < size && call[suffix_end] != '/') ++suffix_end;
+
+  reverse_bytes(call, head);
+  call[head] = '/';
+  // The suffix only ever moves left, onto bytes already consumed.
+  std::memmove(call + head + 1, call + suffix, suffix_end - suffix);
+  return head + 1 + (suffix_end - suffix);
+}
+
+std::string& separate_pot(std::string& call) {
+  call.resize(separate_pot(call.data(), call.size()));
+  return call;
+}

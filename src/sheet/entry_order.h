@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+// Sorts entries byte-wise, bytes unsigned, a proper prefix first. Only the
+// views move; entries that compare equal are equal byte for byte, so the order
+// of equal entries does not matter.
+void order_entries(std::vector<std::string_view>& entries);
+
+// Whether two entries are the same station: equal call key (token 1) and equal
+// mode (token 2, empty when there is none).
+bool same_station(std::string_view a, std::string_view b);
