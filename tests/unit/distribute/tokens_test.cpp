@@ -1,0 +1,40 @@
+#include "distribute/tokens.h"
+
+#include <gtest/gtest.h>
+
+TEST(get_nth_token_space, picks_blank_separated_tokens) {
+  struct row {
+    const char* text;
+    int n;
+    const char* token;
+  };
+  const row rows[] = {
+      {"  AB  CD ", 1, "AB"},
+      {"  AB  CD ", 2, "CD"},
+      {"  AB  CD ", 3, ""},          // past the last token: empty
+      {"", 1, ""},                   // empty text
+      {"   ", 1, ""},                // blanks only
+      {"AB\tCD EF\n", 1, "AB\tCD"},  // a tab belongs to its token
+      {"AB\tCD EF\n", 2, "EF\n"},    // so does the line feed
+      {"CBA1AQ", 2, ""},             // a key without a mode has no second token
+      {"CBA1AQ", 0, ""},             // numbers below 1 give an empty token
+      {"CBA1AQ", -3, ""},
+      {"A B C D E", 5, "E"},  // the CCC-type call position
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(get_nth_token_space(r.text, r.n), r.token) << r.text << " #" << r.n;
+}
+
+TEST(get_nth_token_space, leaves_the_text_as_it_was) {
+  const std::string text = "  12 20 0301 QA1ABC  ";
+  const std::string before = text;
+  EXPECT_EQ(get_nth_token_space(text, 4), "QA1ABC");
+  EXPECT_EQ(text, before);
+}
+
+TEST(nth_token, views_into_the_text) {
+  const std::string text = "KEY M";
+  const std::string_view token = nth_token(text, 2);
+  EXPECT_EQ(token, "M");
+  EXPECT_EQ(token.data(), text.data() + 4);
+}

@@ -1,0 +1,134 @@
+#include "platform/dos_text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "temp_dir.h"
+
+namespace {
+
+using dos_text_test = fresh_dir;
+
+std::vector<std::string> lines_of(const std::string& name) {
+  text_reader reader;
+  EXPECT_TRUE(open_text_reader(reader, name));
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (read_text_line(reader, line)) lines.emplace_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TEST_F(dos_text_test, reads_lines_without_cr_up_to_ctrl_z) {
+  struct row {
+    const char* bytes;
+    std::vector<std::string> lines;
+  };
+  const std::vector<row> rows = {
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\nB", {"A", "B"}},  // a last line without a line feed still counts
+      {"A\r\n\r\nB\r\n", {"A", "", "B"}},
+      {"A\rB\r\r\n", {"AB"}},  // every CR goes, not only the one before LF
+      {"A\r\n\x1a"
+       "B\r\n",
+       {"A"}},  // Ctrl-Z ends the text
+      {"\x1a", {}},
+      {"\r\r\r", {}},
+      {"", {}},
+  };
+  for (const row& r : rows) {
+    write_file("T.TXT", r.bytes);
+    EXPECT_EQ(lines_of("T.TXT"), r.lines) << r.bytes;
+  }
+}
+
+TEST_F(dos_text_test, returns_lines_longer_than_its_buffer_whole) {
+  const std::string long_line(1 << 20, 'x');
+  std::string text;
+  for (int i = 0; i < 3; ++i) text += long_line + "\r\nshort\r\n";
+  write_file("L.TXT", text);
+  const auto lines = lines_of("L.TXT");
+  ASSERT_EQ(lines.size(), 6u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(lines[2 * i], long_line);
+    EXPECT_EQ(lines[2 * i + 1], "short");
+  }
+}
+
+TEST_F(dos_text_test, cuts_lines_cleanly_across_block_ends) {
+  // Lines of every length around the block size meet its edges at every
+  // offset, CRs included.
+  std::string text;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40000; ++i) {
+    std::string line(static_cast<std::size_t>(i % 17), static_cast<char>('a' + i % 26));
+    text += line + (i % 3 == 0 ? "\r\n" : "\n");
+    expected.push_back(line);
+  }
+  write_file("B.TXT", text);
+  EXPECT_EQ(lines_of("B.TXT"), expected);
+}
+
+TEST_F(dos_text_test, refuses_what_cannot_be_read) {
+  text_reader reader;
+  EXPECT_FALSE(open_text_reader(reader, "NONE.TXT"));
+  std::filesystem::create_directory("D.TXT");
+  text_reader dir_reader;
+  EXPECT_FALSE(open_text_reader(dir_reader, "D.TXT"));
+  std::string text;
+  EXPECT_FALSE(read_text_file("D.TXT", text));
+  EXPECT_FALSE(read_text_file("NONE.TXT", text));
+}
+
+TEST_F(dos_text_test, reads_a_whole_file_the_same_way) {
+  write_file("W.TXT",
+             "A\r\nB\rC\n\x1a"
+             "D");
+  std::string text = "old";
+  ASSERT_TRUE(read_text_file("W.TXT", text));
+  EXPECT_EQ(text, "A\nBC\n");
+}
+
+TEST_F(dos_text_test, writes_cr_lf_and_every_other_byte_as_it_is) {
+  {
+    text_writer writer;
+    ASSERT_TRUE(create_text_writer(writer, "O.TXT"));
+    EXPECT_TRUE(write_text(writer, "A\nB"));
+    EXPECT_TRUE(write_text(writer, std::string_view("\x82\x62\0\x1a\r\n\n", 7)));
+    EXPECT_TRUE(write_text_char(writer, '\n'));
+    EXPECT_TRUE(close_text_writer(writer));
+  }
+  EXPECT_EQ(read_file_bytes("O.TXT"), std::string("A\r\nB\x82\x62\0\x1a\r\r\n\r\n\r\n", 15));
+}
+
+TEST_F(dos_text_test, writes_more_than_its_buffer_and_empties_an_old_file) {
+  write_file("O.TXT", std::string(200000, 'o'));
+  const std::string chunk = std::string(999, 'k') + "\n";
+  {
+    text_writer writer;
+    ASSERT_TRUE(create_text_writer(writer, "O.TXT"));
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(write_text(writer, chunk));
+    EXPECT_TRUE(close_text_writer(writer));
+  }
+  std::string expected;
+  for (int i = 0; i < 100; ++i) expected += std::string(999, 'k') + "\r\n";
+  EXPECT_EQ(read_file_bytes("O.TXT"), expected);
+}
+
+TEST_F(dos_text_test, refuses_to_create_over_a_directory) {
+  std::filesystem::create_directory("X.19D");
+  text_writer writer;
+  EXPECT_FALSE(create_text_writer(writer, "X.19D"));
+}
+
+TEST_F(dos_text_test, reports_a_write_that_the_disk_refuses) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  text_writer writer;
+  ASSERT_TRUE(create_text_writer(writer, "/dev/full"));
+  bool ok = true;
+  for (int i = 0; i < 1000 && ok; ++i) ok = write_text(writer, std::string(1000, 'x'));
+  EXPECT_FALSE(ok && close_text_writer(writer));
+  EXPECT_FALSE(write_text(writer, "more"));
+}

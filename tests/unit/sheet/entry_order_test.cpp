@@ -1,0 +1,62 @@
+#include "sheet/entry_order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+namespace {
+
+std::vector<std::string> ordered(std::vector<std::string> texts) {
+  std::vector<std::string_view> views(texts.begin(), texts.end());
+  order_entries(views);
+  return {views.begin(), views.end()};
+}
+
+}  // namespace
+
+TEST(order_entries, sorts_bytes_unsigned_with_a_prefix_first) {
+  EXPECT_EQ(ordered({"CBA1AQ/1", "CBA1AQ", "ZZ8AQ", "", "K6DQ"}),
+            (std::vector<std::string>{"", "CBA1AQ", "CBA1AQ/1", "K6DQ", "ZZ8AQ"}));
+  // Bytes above 0x7F sort after ASCII; an embedded zero byte sorts after the end.
+  EXPECT_EQ(ordered({"\x82\x62", "z", std::string("A\0", 2), "A"}),
+            (std::vector<std::string>{"A", std::string("A\0", 2), "z", "\x82\x62"}));
+  // Entries longer than the eight-byte prefix are told apart by the rest.
+  EXPECT_EQ(ordered({"CBA1AQ/10", "CBA1AQ/1 C", "CBA1AQ/1", "CBA1AQ/1 P", "CBA1AQ P", "CBA1AQ C"}),
+            (std::vector<std::string>{"CBA1AQ C", "CBA1AQ P", "CBA1AQ/1", "CBA1AQ/1 C",
+                                      "CBA1AQ/1 P", "CBA1AQ/10"}));
+}
+
+TEST(order_entries, agrees_with_a_plain_byte_sort_on_random_keys) {
+  std::mt19937 random(7);
+  const std::string alphabet = std::string("AB/ \x82\xff", 6) + std::string(1, '\0');
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3000; ++i) {
+    std::string t(random() % 14, ' ');
+    for (char& c : t) c = alphabet[random() % alphabet.size()];
+    texts.push_back(t);
+  }
+  std::vector<std::string> expected = texts;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ordered(texts), expected);
+}
+
+TEST(same_station, compares_call_key_and_mode) {
+  struct row {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const row rows[] = {
+      {"CBA1AQ", "CBA1AQ", true},
+      {"CBA1AQ", "CBA1AQ/1", false},
+      {"CBA1AQ C", "CBA1AQ C", true},
+      {"CBA1AQ C", "CBA1AQ P", false},  // another mode is another station
+      {"CBA1AQ C", "CBA1AQ", false},
+      {"", "", true},
+      {" C", "C", true},                   // tokens, not bytes, decide
+      {"CBA1AQ C X", "CBA1AQ C Y", true},  // a third token is not looked at
+  };
+  for (const row& r : rows) EXPECT_EQ(same_station(r.a, r.b), r.same) << r.a << " | " << r.b;
+}
