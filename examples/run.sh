@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds Tarvik and runs it on the sample logs in a scratch copy, so the
+# examples themselves stay as they are; then shows one sheet of each.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(dirname "$here")
+build="$top/build-example"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target tarvik >/dev/null
+run="$build/example-run"
+rm -rf "$run" && mkdir -p "$run" && cp "$here"/*.TXT "$run"/
+cd "$run"
+"$build/tarvik" zlogdemo 4 m
+echo
+echo "--- ZLOGDEMO.40D (Shift_JIS headings shown as UTF-8) ---"
+iconv -f SHIFT_JIS -t UTF-8 ZLOGDEMO.40D 2>/dev/null | tr -d '\r' || tr -d '\r' <ZLOGDEMO.40D
+echo
+"$build/tarvik" cccdemo
+echo
+echo "--- CCCDEMO.19D ---"
+iconv -f SHIFT_JIS -t UTF-8 CCCDEMO.19D 2>/dev/null | tr -d '\r' || tr -d '\r' <CCCDEMO.19D
+echo
+echo "The sheets are in $run"
