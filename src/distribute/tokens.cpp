@@ -6,14 +6,16 @@
 
 std::string_view nth_token(std::string_view text, int n) {
   if (n < 1) return {};
-  std::size_t pos = 0;
+  // Called for every log line and every pair of neighbouring entries: a plain
+  // byte walk beats the general searches here.
+  const char* at = text.data();
+  const char* const stop = at + text.size();
   for (int count = 1;; ++count) {
-    pos = text.find_first_not_of(' ', pos);
-    if (pos == std::string_view::npos) return {};
-    std::size_t stop = text.find(' ', pos);
-    if (stop == std::string_view::npos) stop = text.size();
-    if (count == n) return text.substr(pos, stop - pos);
-    pos = stop;
+    while (at < stop && *at == ' ') ++at;
+    if (at == stop) return {};
+    const char* const start = at;
+    while (at < stop && *at != ' ') ++at;
+    if (count == n) return {start, static_cast<std::size_t>(at - start)};
   }
 }
 

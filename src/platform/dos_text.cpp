@@ -164,6 +164,23 @@ bool create_text_writer(text_writer& writer, const std::string& name) {
 }
 
 bool write_text(text_writer& writer, std::string_view text) {
+  if (writer.failed) return false;
+  // Short texts, the usual case, are translated straight into the buffer: even
+  // if every byte were a line feed they would fit twice over.
+  if (writer.buffer.size() - writer.used >= 2 * text.size()) {
+    char* out = writer.buffer.data() + writer.used;
+    if (std::memchr(text.data(), '\n', text.size()) == nullptr) {
+      std::memcpy(out, text.data(), text.size());
+      writer.used += text.size();
+      return true;
+    }
+    for (const char c : text) {
+      if (c == '\n') *out++ = '\r';
+      *out++ = c;
+    }
+    writer.used = static_cast<std::size_t>(out - writer.buffer.data());
+    return true;
+  }
   const char* bytes = text.data();
   std::size_t size = text.size();
   while (size > 0 && !writer.failed) {

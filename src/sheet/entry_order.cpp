@@ -40,5 +40,16 @@ void order_entries(std::vector<std::string_view>& entries) {
 }
 
 bool same_station(std::string_view a, std::string_view b) {
-  return nth_token(a, 1) == nth_token(b, 1) && nth_token(a, 2) == nth_token(b, 2);
+  if (a.empty() || b.empty() || a.front() == ' ' || b.front() == ' ')
+    return nth_token(a, 1) == nth_token(b, 1) && nth_token(a, 2) == nth_token(b, 2);
+  // Both keys start at the first byte: they are equal exactly when the entries
+  // agree up to a point where both keys end. The mode is then the first token
+  // of what follows.
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  while (i < common && a[i] == b[i] && a[i] != ' ') ++i;
+  const bool a_key_ends = i == a.size() || a[i] == ' ';
+  const bool b_key_ends = i == b.size() || b[i] == ' ';
+  if (!a_key_ends || !b_key_ends) return false;
+  return nth_token(a.substr(i), 1) == nth_token(b.substr(i), 1);
 }
