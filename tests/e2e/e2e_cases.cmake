@@ -1,0 +1,86 @@
+# End-to-end cases: each directory under cases/ runs the tool once through e2e_driver.
+#
+#   include(e2e/e2e_cases.cmake)
+#   tarvik_add_e2e_cases(tarvik)          # one test e2e.<case> per directory cases/<case>/
+#   tarvik_add_e2e_driver_selftest()      # proves the driver can tell right from wrong
+include_guard(GLOBAL)
+
+# Both functions need the driver; whichever runs first builds it.
+function(_tarvik_add_e2e_driver)
+  if(NOT TARGET e2e_driver)
+    add_executable(e2e_driver "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/e2e_driver.cpp")
+  endif()
+endfunction()
+
+# Sorted so test order, and therefore ctest output, is the same on every machine.
+function(_tarvik_e2e_case_dirs out_var parent)
+  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true "${parent}/*")
+  set(dirs "")
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY "${entry}")
+      list(APPEND dirs "${entry}")
+    endif()
+  endforeach()
+  list(SORT dirs)
+  set(${out_var} "${dirs}" PARENT_SCOPE)
+endfunction()
+
+function(tarvik_add_e2e_cases binary_target)
+  _tarvik_add_e2e_driver()
+  set(work_root "${CMAKE_CURRENT_BINARY_DIR}/e2e-work")
+  file(MAKE_DIRECTORY "${work_root}")
+  _tarvik_e2e_case_dirs(cases "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/cases")
+  foreach(case_dir IN LISTS cases)
+    get_filename_component(name "${case_dir}" NAME)
+    add_test(NAME "e2e.${name}"
+      COMMAND e2e_driver "$<TARGET_FILE:${binary_target}>" "${case_dir}" "${work_root}")
+    set_tests_properties("e2e.${name}" PROPERTIES LABELS e2e TIMEOUT 60)
+  endforeach()
+endfunction()
+
+# Each case under driver_selftest/ holds a driver_expect file: the driver's exit status on
+# the first line, then one regular expression per line that its stderr report must match
+# (or, after a leading !, must not).
+function(tarvik_add_e2e_driver_selftest)
+  _tarvik_add_e2e_driver()
+  set(here "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")
+  if(NOT TARGET e2e_fake_tool)
+    add_executable(e2e_fake_tool "${here}/fake_tool.cpp")
+  endif()
+  set(work_root "${CMAKE_CURRENT_BINARY_DIR}/e2e-selftest-work")
+  file(MAKE_DIRECTORY "${work_root}")
+  set(check "${CMAKE_COMMAND}" "-DDRIVER=$<TARGET_FILE:e2e_driver>"
+    "-DTOOL=$<TARGET_FILE:e2e_fake_tool>" "-DWORK_ROOT=${work_root}")
+
+  # Run directories kept by the cases that must fail are removed once they have all run.
+  add_test(NAME e2e_driver.selftest_cleanup
+    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${work_root}/plain")
+  set_tests_properties(e2e_driver.selftest_cleanup PROPERTIES FIXTURES_CLEANUP e2e_driver_plain)
+
+  _tarvik_e2e_case_dirs(cases "${here}/driver_selftest")
+  foreach(case_dir IN LISTS cases)
+    get_filename_component(name "${case_dir}" NAME)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${case_dir}/driver_expect")
+    file(STRINGS "${case_dir}/driver_expect" want_status LIMIT_COUNT 1)
+
+    # The bare verdict as ctest sees it: a driver that passes everything fails these.
+    add_test(NAME "e2e_driver.selftest_${name}"
+      COMMAND e2e_driver "$<TARGET_FILE:e2e_fake_tool>" "${case_dir}" "${work_root}/plain")
+    set_tests_properties("e2e_driver.selftest_${name}" PROPERTIES
+      LABELS e2e_driver FIXTURES_REQUIRED e2e_driver_plain)
+    if(NOT want_status STREQUAL "0")
+      set_tests_properties("e2e_driver.selftest_${name}" PROPERTIES WILL_FAIL TRUE)
+    endif()
+
+    # The exact status and the report's content, so a driver failing for the wrong reason
+    # does not pass either.
+    add_test(NAME "e2e_driver.selftest_${name}_report"
+      COMMAND ${check} "-DCASE=${case_dir}" "-DNAME=${name}_report" -P "${here}/check_driver.cmake")
+    set_tests_properties("e2e_driver.selftest_${name}_report" PROPERTIES LABELS e2e_driver)
+  endforeach()
+
+  add_test(NAME e2e_driver.selftest_record
+    COMMAND ${check} "-DCASE=${here}/driver_selftest/pass_full" -DNAME=record -DMODE=record
+      -P "${here}/check_driver.cmake")
+  set_tests_properties(e2e_driver.selftest_record PROPERTIES LABELS e2e_driver)
+endfunction()

@@ -1,0 +1,82 @@
+// Stand-in binary for the driver's self-test: it produces the kinds of bytes the real tool
+// does (CR LF files, ESC and BEL on stdout, a chosen exit status) without any of its logic.
+//
+//   fake_tool BASE STATUS [EXTRA...]
+//
+// Reads BASE.TXT, writes its lines with CR LF to BASE.19D, tries to write 100 bytes to
+// BASE.BIG (so a file size limit shows), echoes each EXTRA as [EXTRA] and makes an empty
+// directory NAME for an EXTRA +NAME, then exits with STATUS, or is killed by SIGTERM when
+// STATUS is "kill".
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Unbuffered, so what reached stdout is known even when the process dies by a signal.
+void say(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
+    if (n <= 0) std::_Exit(3);
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Reports how far the write got, the way the real tool must cope with a full disk.
+std::string_view write_big(const std::string& name) {
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return "open failed";
+  const std::string bytes(100, 'x');
+  std::size_t done = 0;
+  std::string_view outcome = "ok";
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      outcome = errno == EFBIG ? "EFBIG" : "other error";
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  return outcome;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    say("fake_tool: no arguments\r\n");
+    return 1;
+  }
+  const std::string base = argv[1];
+  const std::string_view status = argv[2];
+
+  std::ifstream in(base + ".TXT", std::ios::binary);
+  if (!in) {
+    say("\x1b[31mno " + base + ".TXT\x1b[0m\a\r\n");
+    return 1;
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string dos;
+  for (const char c : text) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::ofstream(base + ".19D", std::ios::binary) << dos;
+
+  say("\x1b[1m" + base + "\x1b[0m\r\n");
+  for (int i = 3; i < argc; ++i) {
+    say("[" + std::string(argv[i]) + "]\r\n");
+    if (argv[i][0] == '+' && mkdir(argv[i] + 1, 0755) != 0) say("mkdir failed\r\n");
+  }
+  say("big: " + std::string(write_big(base + ".BIG")) + "\r\n\a");
+
+  if (status == "kill") raise(SIGTERM);
+  return std::atoi(argv[2]);
+}
