@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
 
   say("\x1b[1m" + base + "\x1b[0m\r\n");
   for (int i = 3; i < argc; ++i) {
-    say("[" + std::string(argv[i]) + "]\r\n");
+    std::string echo = "[";
+    echo.append(argv[i]).append("]\r\n");
+    say(echo);
     if (argv[i][0] == '+' && mkdir(argv[i] + 1, 0755) != 0) say("mkdir failed\r\n");
   }
   say("big: " + std::string(write_big(base + ".BIG")) + "\r\n\a");

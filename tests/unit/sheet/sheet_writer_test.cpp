@@ -144,7 +144,7 @@ TEST_F(sheet_test, keeps_whole_lines_of_any_length) {
 
 TEST_F(sheet_test, loads_ten_thousand_lines_and_refuses_one_more) {
   std::string lines;
-  for (int i = 0; i < 10000; ++i) lines += "K" + std::to_string(i % 500) + "\r\n";
+  for (int i = 0; i < 10000; ++i) lines.append("K").append(std::to_string(i % 500)).append("\r\n");
   write_file("F.19D", lines);
   EXPECT_EQ(failure_of("F.19D"), "no failure");
   EXPECT_EQ(g_run.stations, 500);
