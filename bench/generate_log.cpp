@@ -26,21 +26,21 @@ int usage() {
 
 int main(int argc, char** argv) {
   if (argc != 5) return usage();
-  bench::log_spec spec;
+  bench::log_spec shape;
   const std::string_view type = argv[1];
   if (type == "zlog") {
-    spec.type = bench::log_type::zlog;
+    shape.type = bench::log_type::zlog;
   } else if (type == "ccc") {
-    spec.type = bench::log_type::ccc;
+    shape.type = bench::log_type::ccc;
   } else {
     return usage();
   }
-  if (!parse_number(argv[2], spec.lines_per_band) || !parse_number(argv[3], spec.bands) ||
-      !parse_number(argv[4], spec.seed)) {
+  if (!parse_number(argv[2], shape.lines_per_band) || !parse_number(argv[3], shape.bands) ||
+      !parse_number(argv[4], shape.seed)) {
     return usage();
   }
   try {
-    const std::string text = bench::generate_log(spec);
+    const std::string text = bench::generate_log(shape);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
       std::perror("generate_log: writing the log");

@@ -156,33 +156,33 @@ int other_mode(rng& r, const mode_weights& weights, int first) {
   }
 }
 
-void check(const log_spec& spec) {
-  if (spec.type != log_type::zlog && spec.type != log_type::ccc) {
+void check(const log_spec& shape) {
+  if (shape.type != log_type::zlog && shape.type != log_type::ccc) {
     throw std::invalid_argument("unknown log type");
   }
-  if (spec.lines_per_band < 0 || spec.lines_per_band > max_lines_per_band) {
+  if (shape.lines_per_band < 0 || shape.lines_per_band > max_lines_per_band) {
     throw std::invalid_argument("lines per band must be 0 .. 10000");
   }
-  if (spec.bands < 1 || spec.bands > max_bands(spec.type)) {
+  if (shape.bands < 1 || shape.bands > max_bands(shape.type)) {
     throw std::invalid_argument("too many or too few bands for this log type");
   }
 }
 
-std::vector<qso> fill_band(rng& r, station_pool& pool, const log_spec& spec, int band) {
-  const mode_weights& weights = weights_for(spec.type, band);
+std::vector<qso> fill_band(rng& r, station_pool& pool, const log_spec& shape, int band) {
+  const mode_weights& weights = weights_for(shape.type, band);
   std::vector<qso> lines;
   std::vector<qso> distinct;     // every (station, mode) worked here once: repeat candidates
   std::vector<qso> single_mode;  // stations worked here in one mode only
   std::unordered_set<int> worked;
-  lines.reserve(static_cast<std::size_t>(spec.lines_per_band));
+  lines.reserve(static_cast<std::size_t>(shape.lines_per_band));
 
-  for (int i = 0; i < spec.lines_per_band; ++i) {
+  for (int i = 0; i < shape.lines_per_band; ++i) {
     const int roll = below(r, 1000);
     if (roll < repeat_rate && !distinct.empty()) {
       lines.push_back(distinct[below(r, static_cast<int>(distinct.size()))]);
       continue;
     }
-    if (spec.type == log_type::zlog && roll < repeat_rate + second_mode_rate &&
+    if (shape.type == log_type::zlog && roll < repeat_rate + second_mode_rate &&
         !single_mode.empty()) {
       const int pick = below(r, static_cast<int>(single_mode.size()));
       const qso first = single_mode[pick];
@@ -239,13 +239,13 @@ std::vector<int> interleave(rng& r, const std::vector<std::vector<qso>>& bands) 
   return order;
 }
 
-built_log build(const log_spec& spec) {
-  check(spec);
-  rng r{spec.seed};
+built_log build(const log_spec& shape) {
+  check(shape);
+  rng r{shape.seed};
   station_pool pool(r);
   built_log log;
-  for (int band = 0; band < spec.bands; ++band) {
-    log.bands.push_back(fill_band(r, pool, spec, band));
+  for (int band = 0; band < shape.bands; ++band) {
+    log.bands.push_back(fill_band(r, pool, shape, band));
   }
   log.line_bands = interleave(r, log.bands);
   log.stations = pool.release();
@@ -324,13 +324,13 @@ std::string_view band_label(log_type type, int band_index) {
   return type == log_type::ccc ? ccc_bands[band_index] : zlog_bands[band_index];
 }
 
-std::string generate_log(const log_spec& spec) {
-  const built_log log = build(spec);
+std::string generate_log(const log_spec& shape) {
+  const built_log log = build(shape);
   // Memos use their own stream so that adding or dropping one never shifts the QSOs.
-  rng memo_rng{spec.seed ^ 0x6D656D6FULL};
+  rng memo_rng{shape.seed ^ 0x6D656D6FULL};
   std::string text;
   text.reserve(log.line_bands.size() * 80 + 100);
-  text += spec.type == log_type::ccc
+  text += shape.type == log_type::ccc
               ? "CCC contest log  QZ1ZZZ  single operator all bands\r\n"
               : "mon day time  callsign      sent         rcvd      multi   MHz  mode pts memo\r\n";
   std::vector<std::size_t> next_in_band(log.bands.size(), 0);
@@ -339,15 +339,15 @@ std::string generate_log(const log_spec& spec) {
     const qso& q = log.bands[band][next_in_band[band]++];
     const station& st = log.stations[q.station];
     const clock_time when = time_of_line(i, log.line_bands.size());
-    text += spec.type == log_type::ccc ? ccc_line(st, q.mode, band, when)
-                                       : zlog_line(st, q.mode, band, when, chance(memo_rng, 30));
+    text += shape.type == log_type::ccc ? ccc_line(st, q.mode, band, when)
+                                        : zlog_line(st, q.mode, band, when, chance(memo_rng, 30));
     text += "\r\n";
   }
   return text;
 }
 
-std::vector<std::vector<band_qso>> generated_qsos(const log_spec& spec) {
-  const built_log log = build(spec);
+std::vector<std::vector<band_qso>> generated_qsos(const log_spec& shape) {
+  const built_log log = build(shape);
   std::vector<std::vector<band_qso>> result(log.bands.size());
   for (std::size_t b = 0; b < log.bands.size(); ++b) {
     result[b].reserve(log.bands[b].size());

@@ -34,10 +34,10 @@ int max_bands(log_type type);
 std::string_view band_label(log_type type, int band_index);
 
 // Whole log file: header line and QSO lines, every line ending in CR LF.
-// Throws std::invalid_argument when the spec is out of range.
-std::string generate_log(const log_spec& spec);
+// Throws std::invalid_argument when a field of the shape is out of range.
+std::string generate_log(const log_spec& shape);
 
-// For each band index 0 .. spec.bands-1, the QSOs of that band in log order, repeats included.
-std::vector<std::vector<band_qso>> generated_qsos(const log_spec& spec);
+// For each band index 0 .. shape.bands-1, the QSOs of that band in log order, repeats included.
+std::vector<std::vector<band_qso>> generated_qsos(const log_spec& shape);
 
 }  // namespace bench

@@ -106,8 +106,8 @@ logs=(
 )
 
 results=()
-for spec in "${logs[@]}"; do
-  read -r name type lines bands <<<"$spec"
+for entry in "${logs[@]}"; do
+  read -r name type lines bands <<<"$entry"
   log=$work/logs/$name.TXT
   run=$work/run-$name
   reference=$work/reference-$name
