@@ -2,33 +2,35 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 constexpr std::size_t READ_BLOCK = 128 * 1024;
 constexpr std::size_t WRITE_BLOCK = 64 * 1024;
 constexpr char CTRL_Z = 0x1A;
+constexpr std::size_t MAX_HINT = 16 * 1024 * 1024;
 
-// Cuts a freshly read block at a Ctrl-Z and drops its CRs, in place. Gives the
-// new length; `ended` turns true when a Ctrl-Z was found.
-std::size_t clean_block(char* block, std::size_t size, bool& ended) {
+// Cuts a freshly read block at a Ctrl-Z. Gives the new length; `ended` turns
+// true when a Ctrl-Z was found.
+std::size_t cut_at_ctrl_z(const char* block, std::size_t size, bool& ended) {
   if (const void* z = std::memchr(block, CTRL_Z, size)) {
-    size = static_cast<std::size_t>(static_cast<const char*>(z) - block);
     ended = true;
+    return static_cast<std::size_t>(static_cast<const char*>(z) - block);
   }
-  char* cr = static_cast<char*>(std::memchr(block, '\r', size));
+  return size;
+}
+
+// Drops the CRs of one line in place. Lines are cut at their line feed first:
+// a CR is never a line feed, so this gives the same lines as dropping every CR
+// of the file before cutting, at the cost of one short search per line.
+std::size_t drop_crs(char* line, std::size_t size) {
+  char* cr = static_cast<char*>(std::memchr(line, '\r', size));
   if (cr == nullptr) return size;
   char* out = cr;
-  const char* in = cr + 1;
-  const char* const stop = block + size;
-  while (in < stop) {
-    const char* next = static_cast<const char*>(std::memchr(in, '\r', stop - in));
-    const char* run_end = next != nullptr ? next : stop;
-    std::memmove(out, in, run_end - in);
-    out += run_end - in;
-    in = run_end + 1;
-  }
-  return static_cast<std::size_t>(out - block);
+  for (const char* in = cr + 1; in < line + size; ++in)
+    if (*in != '\r') *out++ = *in;
+  return static_cast<std::size_t>(out - line);
 }
 
 // Reads more of the file behind what is still unread; false when nothing came.
@@ -48,7 +50,7 @@ bool fill(text_reader& reader) {
     reader.at_end = true;
     return false;
   }
-  reader.end += clean_block(reader.buffer.data() + reader.end, got, reader.at_end);
+  reader.end += cut_at_ctrl_z(reader.buffer.data() + reader.end, got, reader.at_end);
   return true;
 }
 
@@ -103,18 +105,22 @@ bool open_text_reader(text_reader& reader, const std::string& name) {
 bool read_text_line(text_reader& reader, std::string_view& line) {
   std::size_t searched = reader.begin;
   for (;;) {
-    const char* base = reader.buffer.data();
+    char* const base = reader.buffer.data();
     if (const void* nl = std::memchr(base + searched, '\n', reader.end - searched)) {
       const auto stop = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
-      line = std::string_view(base + reader.begin, stop - reader.begin);
+      line =
+          std::string_view(base + reader.begin, drop_crs(base + reader.begin, stop - reader.begin));
       reader.begin = stop + 1;
       return true;
     }
     searched = reader.end - reader.begin;  // fill moves the unread part to the front
     if (!fill(reader)) {
-      if (reader.begin == reader.end) return false;
-      line = std::string_view(reader.buffer.data() + reader.begin, reader.end - reader.begin);
+      char* const rest = reader.buffer.data() + reader.begin;
+      const std::size_t size = drop_crs(rest, reader.end - reader.begin);
       reader.begin = reader.end;
+      // A last line of nothing but CRs is no line at all.
+      if (size == 0) return false;
+      line = std::string_view(rest, size);
       return true;
     }
   }
@@ -126,25 +132,55 @@ void close_text_reader(text_reader& reader) {
   reader.at_end = true;
 }
 
-bool read_text_file(const std::string& name, std::string& text) {
+bool read_text_lines(const std::string& name, text_lines& text) {
   std::FILE* file = open_unbuffered(name, "rb");
   if (file == nullptr) return false;
-  text.clear();
+  // One read of the whole file where its size is known; a file that grows
+  // meanwhile, or has no size, is read on in blocks.
+  std::size_t capacity = READ_BLOCK;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    // The hint is capped: what a directory or a device reports is no size.
+    if (size >= 0) capacity = std::min<std::size_t>(static_cast<std::size_t>(size) + 1, MAX_HINT);
+    std::rewind(file);
+  }
+  text.bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  text.lines.clear();
+  std::size_t size = 0;
   bool ended = false;
-  bool first = true;
-  while (!ended) {
-    const std::size_t old_size = text.size();
-    text.resize(old_size + READ_BLOCK);
-    const std::size_t got = std::fread(text.data() + old_size, 1, READ_BLOCK, file);
-    if (got == 0 && first && std::ferror(file)) {
-      std::fclose(file);
-      return false;
+  for (bool first = true; !ended; first = false) {
+    if (size == capacity) {
+      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      std::memcpy(larger.get(), text.bytes.get(), size);
+      text.bytes = std::move(larger);
+      capacity *= 2;
     }
-    first = false;
-    text.resize(old_size + clean_block(text.data() + old_size, got, ended));
-    if (got == 0) ended = true;
+    const std::size_t got = std::fread(text.bytes.get() + size, 1, capacity - size, file);
+    if (got == 0) {
+      // A file that cannot be read at all (a directory) is not taken for an
+      // empty one; a later read error ends the text.
+      if (first && std::ferror(file)) {
+        std::fclose(file);
+        return false;
+      }
+      break;
+    }
+    size += cut_at_ctrl_z(text.bytes.get() + size, got, ended);
   }
   std::fclose(file);
+
+  char* at = text.bytes.get();
+  char* const stop = at + size;
+  while (at < stop) {
+    char* nl = static_cast<char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
+    if (nl == nullptr) {
+      const std::size_t rest = drop_crs(at, static_cast<std::size_t>(stop - at));
+      if (rest > 0) text.lines.emplace_back(at, rest);
+      break;
+    }
+    text.lines.emplace_back(at, drop_crs(at, static_cast<std::size_t>(nl - at)));
+    at = nl + 1;
+  }
   return true;
 }
 
@@ -169,14 +205,17 @@ bool write_text(text_writer& writer, std::string_view text) {
   // if every byte were a line feed they would fit twice over.
   if (writer.buffer.size() - writer.used >= 2 * text.size()) {
     char* out = writer.buffer.data() + writer.used;
-    if (std::memchr(text.data(), '\n', text.size()) == nullptr) {
-      std::memcpy(out, text.data(), text.size());
-      writer.used += text.size();
-      return true;
-    }
-    for (const char c : text) {
-      if (c == '\n') *out++ = '\r';
-      *out++ = c;
+    const char* in = text.data();
+    const char* const stop = in + text.size();
+    for (;;) {
+      const auto* nl = static_cast<const char*>(std::memchr(in, '\n', stop - in));
+      const char* const run_end = nl != nullptr ? nl : stop;
+      std::memcpy(out, in, run_end - in);
+      out += run_end - in;
+      if (nl == nullptr) break;
+      *out++ = '\r';
+      *out++ = '\n';
+      in = nl + 1;
     }
     writer.used = static_cast<std::size_t>(out - writer.buffer.data());
     return true;

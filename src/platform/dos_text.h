@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,16 @@ bool read_text_line(text_reader& reader, std::string_view& line);
 // Closes the file early; the destructor would otherwise.
 void close_text_reader(text_reader& reader);
 
-// Reads a whole text file, CRs dropped and cut at the first Ctrl-Z. False when
-// it cannot be opened or read at all.
-bool read_text_file(const std::string& name, std::string& text);
+// A whole text file in memory and a view of each of its lines, each without
+// its line feed and with its CRs dropped.
+struct text_lines {
+  std::unique_ptr<char[]> bytes;
+  std::vector<std::string_view> lines;
+};
+
+// Reads a whole text file up to its first Ctrl-Z. A last line without a line
+// feed keeps all its bytes. False when the file cannot be opened or read at all.
+bool read_text_lines(const std::string& name, text_lines& text);
 
 // Writes a text file through one buffer, storing every '\n' as CR LF and every
 // other byte as it is. Emptied or created on open.

@@ -1,6 +1,7 @@
 #include "sheet/entry_order.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -8,12 +9,13 @@
 
 namespace {
 
-// The first eight bytes as a big-endian number, short entries padded with
-// zeros: comparing two prefixes orders most entries without touching their
-// text, and equal prefixes fall back to the whole entry.
+// An entry's first eight bytes as a big-endian number, short entries padded
+// with zeros, and where the entry stands. Ordering by the prefix orders every
+// pair of entries that differ within their first eight bytes; the rest are
+// call keys with a long suffix, and duplicates.
 struct keyed_entry {
   std::uint64_t prefix;
-  std::string_view text;
+  std::uint32_t index;
 };
 
 std::uint64_t prefix_of(std::string_view text) {
@@ -24,19 +26,58 @@ std::uint64_t prefix_of(std::string_view text) {
   return prefix;
 }
 
+// Least significant byte first, one stable counting pass per byte; a byte
+// that is the same in every entry needs no pass.
+void radix_sort(std::vector<keyed_entry>& keyed, std::vector<keyed_entry>& spare) {
+  std::array<std::array<std::uint32_t, 256>, 8> counts{};
+  for (const keyed_entry& k : keyed)
+    for (int byte = 0; byte < 8; ++byte) ++counts[byte][(k.prefix >> (8 * byte)) & 0xFF];
+  spare.resize(keyed.size());
+  for (int byte = 0; byte < 8; ++byte) {
+    std::array<std::uint32_t, 256>& count = counts[byte];
+    if (std::find(count.begin(), count.end(), keyed.size()) != count.end()) continue;
+    std::uint32_t start = 0;
+    for (std::uint32_t& c : count) {
+      const std::uint32_t here = c;
+      c = start;
+      start += here;
+    }
+    for (const keyed_entry& k : keyed) spare[count[(k.prefix >> (8 * byte)) & 0xFF]++] = k;
+    keyed.swap(spare);
+  }
+}
+
 }  // namespace
 
 void order_entries(std::vector<std::string_view>& entries) {
   std::vector<keyed_entry> keyed;
+  std::vector<keyed_entry> spare;
   keyed.reserve(entries.size());
-  for (std::string_view e : entries) keyed.push_back({prefix_of(e), e});
-  // string_view compares through char_traits<char>, which compares bytes as
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    keyed.push_back({prefix_of(entries[i]), static_cast<std::uint32_t>(i)});
+  radix_sort(keyed, spare);
+
+  // Entries with the same prefix may still differ behind it, or in length when
+  // a zero byte pads the shorter one: such a run is ordered by its whole text.
+  // string_view compares through char_traits<char>, which takes bytes as
   // unsigned values and puts a proper prefix first.
-  std::sort(keyed.begin(), keyed.end(), [](const keyed_entry& a, const keyed_entry& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return a.text.size() > 8 || b.text.size() > 8 ? a.text < b.text : a.text.size() < b.text.size();
-  });
-  for (std::size_t i = 0; i < keyed.size(); ++i) entries[i] = keyed[i].text;
+  const auto by_text = [&entries](const keyed_entry& a, const keyed_entry& b) {
+    return entries[a.index] < entries[b.index];
+  };
+  for (auto run = keyed.begin(); run != keyed.end();) {
+    auto run_end = run + 1;
+    while (run_end != keyed.end() && run_end->prefix == run->prefix) ++run_end;
+    const std::string_view first = entries[run->index];
+    if (std::any_of(run + 1, run_end,
+                    [&](const keyed_entry& k) { return entries[k.index] != first; }))
+      std::sort(run, run_end, by_text);
+    run = run_end;
+  }
+
+  std::vector<std::string_view> ordered;
+  ordered.reserve(entries.size());
+  for (const keyed_entry& k : keyed) ordered.push_back(entries[k.index]);
+  entries.swap(ordered);
 }
 
 bool same_station(std::string_view a, std::string_view b) {

@@ -1,7 +1,9 @@
 #include "sheet/sheet_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "distribute/call_key.h"
@@ -15,7 +17,8 @@
 namespace {
 
 // One station's bytes are put together here before they go out in one write;
-// it lives for the run so that a station costs no allocation.
+// it lives for the run so that a station costs no allocation once it has grown
+// to the longest call.
 std::string g_field;
 
 void write_or_fail(text_writer& sheet, std::string_view text) {
@@ -54,34 +57,41 @@ void write_footer(text_writer& sheet) {
 
 void put_station(text_writer& sheet, std::string_view entry) {
   const unsigned char group = entry.empty() ? 0 : static_cast<unsigned char>(entry.front());
-  std::string& field = g_field;
-  field.clear();
+  const std::string_view key = g_run.mode_option ? nth_token(entry, 1) : entry;
+  const auto width = static_cast<std::size_t>(std::max<std::int16_t>(g_run.column_width, 0));
+  // Heading or break, the blank, the call and its padding, put together in
+  // one piece; the call is never longer than its key.
+  const std::size_t most = 6 + key.size() + width;
+  if (g_field.size() < most) g_field.resize(most);
+  char* const start = g_field.data();
+  char* out = start;
+
   if (group != g_run.previous_group) {
     const std::uint16_t wide = to_full_width(group);
-    field.push_back('\n');
-    field.push_back('\n');
-    field.push_back(static_cast<char>(wide >> 8));
-    field.push_back(static_cast<char>(wide & 0xFF));
-    field.push_back(':');
+    *out++ = '\n';
+    *out++ = '\n';
+    *out++ = static_cast<char>(wide >> 8);
+    *out++ = static_cast<char>(wide & 0xFF);
+    *out++ = ':';
     g_run.column_count = 0;
   } else if (g_run.column_count % g_run.stations_per_line == 0) {
-    field.append("\n   ");
+    std::memcpy(out, "\n   ", 4);
+    out += 4;
   }
 
-  field.push_back(' ');
-  const std::size_t call_at = field.size();
-  field.append(g_run.mode_option ? nth_token(entry, 1) : entry);
-  char* call = field.data() + call_at;
-  std::size_t call_size = field.size() - call_at;
-  if (g_run.log_type == log_kind::zlog)
-    call_size = separate_pot(call, call_size);
-  else
-    reverse_bytes(call, call_size);
-  field.resize(call_at + call_size);
+  *out++ = ' ';
+  std::memcpy(out, key.data(), key.size());
+  // The same transform that made the key turns it back into the call.
+  const std::size_t call_size = g_run.log_type == log_kind::zlog
+                                    ? separate_pot(out, key.size())
+                                    : (reverse_bytes(out, key.size()), key.size());
+  out += call_size;
   // A call longer than the field is written whole.
-  if (call_size < static_cast<std::size_t>(g_run.column_width))
-    field.append(static_cast<std::size_t>(g_run.column_width) - call_size, ' ');
-  write_or_fail(sheet, field);
+  if (call_size < width) {
+    std::memset(out, ' ', width - call_size);
+    out += width - call_size;
+  }
+  write_or_fail(sheet, std::string_view(start, static_cast<std::size_t>(out - start)));
 
   ++g_run.stations_written;
   g_run.column_count = static_cast<std::int16_t>(g_run.column_count + 1);
@@ -89,7 +99,7 @@ void put_station(text_writer& sheet, std::string_view entry) {
 }
 
 void sort(const std::string& file_name) {
-  band_entries entries;
+  text_lines entries;
   read_file(file_name, entries);
   order_entries(entries.lines);
 

@@ -19,6 +19,12 @@ std::vector<std::string> lines_of(const std::string& name) {
   return lines;
 }
 
+std::vector<std::string> whole_lines_of(const std::string& name) {
+  text_lines text;
+  EXPECT_TRUE(read_text_lines(name, text));
+  return {text.lines.begin(), text.lines.end()};
+}
+
 }  // namespace
 
 TEST_F(dos_text_test, reads_lines_without_cr_up_to_ctrl_z) {
@@ -37,10 +43,14 @@ TEST_F(dos_text_test, reads_lines_without_cr_up_to_ctrl_z) {
       {"\x1a", {}},
       {"\r\r\r", {}},
       {"", {}},
+      {"A\n\r", {"A"}},  // CRs after the last line feed are no line
+      {"\r\r\n\r", {""}},
   };
   for (const row& r : rows) {
     write_file("T.TXT", r.bytes);
+    // A line at a time or the whole file: the same lines.
     EXPECT_EQ(lines_of("T.TXT"), r.lines) << r.bytes;
+    EXPECT_EQ(whole_lines_of("T.TXT"), r.lines) << r.bytes;
   }
 }
 
@@ -69,6 +79,7 @@ TEST_F(dos_text_test, cuts_lines_cleanly_across_block_ends) {
   }
   write_file("B.TXT", text);
   EXPECT_EQ(lines_of("B.TXT"), expected);
+  EXPECT_EQ(whole_lines_of("B.TXT"), expected);
 }
 
 TEST_F(dos_text_test, refuses_what_cannot_be_read) {
@@ -77,18 +88,21 @@ TEST_F(dos_text_test, refuses_what_cannot_be_read) {
   std::filesystem::create_directory("D.TXT");
   text_reader dir_reader;
   EXPECT_FALSE(open_text_reader(dir_reader, "D.TXT"));
-  std::string text;
-  EXPECT_FALSE(read_text_file("D.TXT", text));
-  EXPECT_FALSE(read_text_file("NONE.TXT", text));
+  text_lines text;
+  EXPECT_FALSE(read_text_lines("D.TXT", text));
+  EXPECT_FALSE(read_text_lines("NONE.TXT", text));
 }
 
-TEST_F(dos_text_test, reads_a_whole_file_the_same_way) {
-  write_file("W.TXT",
-             "A\r\nB\rC\n\x1a"
-             "D");
-  std::string text = "old";
-  ASSERT_TRUE(read_text_file("W.TXT", text));
-  EXPECT_EQ(text, "A\nBC\n");
+TEST_F(dos_text_test, reads_a_whole_file_larger_than_a_block) {
+  std::string bytes;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 50000; ++i) {
+    std::string key = "K";
+    expected.push_back(key.append(std::to_string(i)));
+    bytes += expected.back() + "\r\n";
+  }
+  write_file("W.TXT", bytes);
+  EXPECT_EQ(whole_lines_of("W.TXT"), expected);
 }
 
 TEST_F(dos_text_test, writes_cr_lf_and_every_other_byte_as_it_is) {
