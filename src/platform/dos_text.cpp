@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -144,18 +143,13 @@ bool read_text_lines(const std::string& name, text_lines& text) {
     if (size >= 0) capacity = std::min<std::size_t>(static_cast<std::size_t>(size) + 1, MAX_HINT);
     std::rewind(file);
   }
-  text.bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  if (text.bytes.size() < capacity) text.bytes.resize(capacity);
   text.lines.clear();
   std::size_t size = 0;
   bool ended = false;
   for (bool first = true; !ended; first = false) {
-    if (size == capacity) {
-      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-      std::memcpy(larger.get(), text.bytes.get(), size);
-      text.bytes = std::move(larger);
-      capacity *= 2;
-    }
-    const std::size_t got = std::fread(text.bytes.get() + size, 1, capacity - size, file);
+    if (size == text.bytes.size()) text.bytes.resize(text.bytes.size() * 2);
+    const std::size_t got = std::fread(text.bytes.data() + size, 1, text.bytes.size() - size, file);
     if (got == 0) {
       // A file that cannot be read at all (a directory) is not taken for an
       // empty one; a later read error ends the text.
@@ -165,11 +159,11 @@ bool read_text_lines(const std::string& name, text_lines& text) {
       }
       break;
     }
-    size += cut_at_ctrl_z(text.bytes.get() + size, got, ended);
+    size += cut_at_ctrl_z(text.bytes.data() + size, got, ended);
   }
   std::fclose(file);
 
-  char* at = text.bytes.get();
+  char* at = text.bytes.data();
   char* const stop = at + size;
   while (at < stop) {
     char* nl = static_cast<char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));

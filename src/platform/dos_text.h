@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +42,10 @@ void close_text_reader(text_reader& reader);
 
 // A whole text file in memory and a view of each of its lines, each without
 // its line feed and with its CRs dropped.
+// Kept from one file to the next, its storage only grows, so that loading
+// many files costs one allocation for the largest.
 struct text_lines {
-  std::unique_ptr<char[]> bytes;
+  std::vector<char> bytes;
   std::vector<std::string_view> lines;
 };
 

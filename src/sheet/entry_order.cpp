@@ -47,12 +47,18 @@ void radix_sort(std::vector<keyed_entry>& keyed, std::vector<keyed_entry>& spare
   }
 }
 
+// Working storage of the ordering, kept for the next band so that its pages
+// are touched once per run, not once per band.
+std::vector<keyed_entry> g_keyed;
+std::vector<keyed_entry> g_spare;
+std::vector<std::string_view> g_ordered;
+
 }  // namespace
 
 void order_entries(std::vector<std::string_view>& entries) {
-  std::vector<keyed_entry> keyed;
-  std::vector<keyed_entry> spare;
-  keyed.reserve(entries.size());
+  std::vector<keyed_entry>& keyed = g_keyed;
+  std::vector<keyed_entry>& spare = g_spare;
+  keyed.clear();
   for (std::size_t i = 0; i < entries.size(); ++i)
     keyed.push_back({prefix_of(entries[i]), static_cast<std::uint32_t>(i)});
   radix_sort(keyed, spare);
@@ -74,8 +80,8 @@ void order_entries(std::vector<std::string_view>& entries) {
     run = run_end;
   }
 
-  std::vector<std::string_view> ordered;
-  ordered.reserve(entries.size());
+  std::vector<std::string_view>& ordered = g_ordered;
+  ordered.clear();
   for (const keyed_entry& k : keyed) ordered.push_back(entries[k.index]);
   entries.swap(ordered);
 }

@@ -21,6 +21,9 @@ namespace {
 // to the longest call.
 std::string g_field;
 
+// The band being built; its storage serves every band of the run.
+text_lines g_entries;
+
 void write_or_fail(text_writer& sheet, std::string_view text) {
   if (!write_text(sheet, text)) fail("sort", "Write Error");
 }
@@ -99,7 +102,7 @@ void put_station(text_writer& sheet, std::string_view entry) {
 }
 
 void sort(const std::string& file_name) {
-  text_lines entries;
+  text_lines& entries = g_entries;
   read_file(file_name, entries);
   order_entries(entries.lines);
 
