@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "distribute/band_table.h"
@@ -29,25 +30,32 @@ bool next_line(text_reader& log, std::string_view& line) {
   }
 }
 
-// The band file line of one QSO, built in `record` so that the line needs no
-// allocation of its own once the buffer has grown to the longest call.
-void make_record(std::string& record, std::string_view line, bool zlog, bool with_mode) {
-  try {
-    record.assign(nth_token(line, zlog ? 4 : 5));
-  } catch (const std::bad_alloc&) {
-    fail("get_nth_token_space", "Not enough memory");
+// The band file line of one QSO, without its line end, built in `record` so
+// that a line needs no allocation once the buffer has grown to the longest.
+std::string_view make_record(std::string& record, std::string_view line, bool zlog,
+                             bool with_mode) {
+  const std::string_view call = nth_token(line, zlog ? 4 : 5);
+  if (record.size() < call.size() + 2) {
+    try {
+      record.resize(call.size() + 2);
+    } catch (const std::bad_alloc&) {
+      fail("get_nth_token_space", "Not enough memory");
+    }
   }
+  char* const key = record.data();
+  std::memcpy(key, call.data(), call.size());
+  std::size_t size = call.size();
   if (zlog)
-    separate_pot(record);
+    size = separate_pot(key, size);
   else
-    reverse_string(record);
+    reverse_bytes(key, size);
   // Only the first character of the mode counts; a line too short to hold one
   // gets the key alone rather than a mode it does not have.
   if (with_mode && line.size() > ZLOG_MODE_COLUMN) {
-    record.push_back(' ');
-    record.push_back(line[ZLOG_MODE_COLUMN]);
+    key[size++] = ' ';
+    key[size++] = line[ZLOG_MODE_COLUMN];
   }
-  record.push_back('\n');
+  return {key, size};
 }
 
 }  // namespace
@@ -82,8 +90,8 @@ void text2call(const std::string& base, const std::string& typed) {
   while (next_line(log, line)) {
     const int band = zlog ? route_zlog_line(line) : route_ccc_line(line);
     if (band < 0) continue;
-    make_record(record, line, zlog, with_mode);
-    if (!write_text(files[band], record)) fail("text2call", "Write Error");
+    if (!write_text_line(files[band], make_record(record, line, zlog, with_mode)))
+      fail("text2call", "Write Error");
     ++g_run.bands[band].lines_written;
   }
 

@@ -237,6 +237,21 @@ bool write_text_char(text_writer& writer, char c) {
   return !writer.failed;
 }
 
+bool write_text_line(text_writer& writer, std::string_view text) {
+  if (writer.failed) return false;
+  if (writer.buffer.size() - writer.used >= text.size() + 2) {
+    char* const out = writer.buffer.data() + writer.used;
+    std::memcpy(out, text.data(), text.size());
+    out[text.size()] = '\r';
+    out[text.size() + 1] = '\n';
+    writer.used += text.size() + 2;
+    return true;
+  }
+  put_bytes(writer, text.data(), text.size());
+  put_bytes(writer, "\r\n", 2);
+  return !writer.failed;
+}
+
 bool close_text_writer(text_writer& writer) {
   if (writer.file == nullptr) return !writer.failed;
   flush(writer);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 TEST(get_nth_token_space, picks_blank_separated_tokens) {
   struct row {
     const char* text;
@@ -37,4 +39,30 @@ TEST(nth_token, views_into_the_text) {
   const std::string_view token = nth_token(text, 2);
   EXPECT_EQ(token, "M");
   EXPECT_EQ(token.data(), text.data() + 4);
+}
+
+TEST(nth_token, agrees_with_a_byte_walk_on_random_texts) {
+  // Long runs cross the eight-byte steps; 0xA0 differs from a blank in its top
+  // bit only, and 0x00 is an ordinary byte.
+  const std::string alphabet("  \xa0\x00A\t\x80\xff", 8);
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    std::vector<std::string> tokens;
+    std::string current;
+    for (char c : text) {
+      if (c != ' ') {
+        current += c;
+      } else if (!current.empty()) {
+        tokens.push_back(current);
+        current.clear();
+      }
+    }
+    if (!current.empty()) tokens.push_back(current);
+    for (int n = 1; n <= 7; ++n) {
+      const std::string expected = n <= static_cast<int>(tokens.size()) ? tokens[n - 1] : "";
+      ASSERT_EQ(nth_token(text, n), expected) << "round " << round << " #" << n;
+    }
+  }
 }
