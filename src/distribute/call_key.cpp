@@ -1,9 +1,11 @@
 #include "distribute/call_key.h"
 
-#include <algorithm>
 #include <cstring>
+#include <utility>
 
-void reverse_bytes(char* text, std::size_t size) { std::reverse(text, text + size); }
+void reverse_bytes(char* text, std::size_t size) {
+  for (char *front = text, *back = text + size; front < back;) std::swap(*front++, *--back);
+}
 
 std::string& reverse_string(std::string& text) {
   reverse_bytes(text.data(), text.size());
@@ -15,14 +17,13 @@ std::size_t separate_pot(char* call, std::size_t size) {
   // slash that follows some other byte.
   std::size_t head = 0;
   while (head < size && call[head] == '/') ++head;
-  const void* slash = head < size ? std::memchr(call + head, '/', size - head) : nullptr;
-  if (slash == nullptr) {
+  while (head < size && call[head] != '/') ++head;
+  if (head == size) {
     // No suffix to keep apart: the whole call is the head. This also keys
     // "/ABC" and "//" without fault, and keying the key again does not fault.
     reverse_bytes(call, size);
     return size;
   }
-  head = static_cast<std::size_t>(static_cast<const char*>(slash) - call);
   std::size_t suffix = head + 1;
   while (suffix < size && call[suffix] == '/') ++suffix;
   std::size_t suffix_end = suffix;

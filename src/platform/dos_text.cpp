@@ -237,6 +237,17 @@ bool write_text_char(text_writer& writer, char c) {
   return !writer.failed;
 }
 
+bool write_text_run(text_writer& writer, std::string_view text) {
+  if (writer.failed) return false;
+  if (writer.buffer.size() - writer.used >= text.size()) {
+    std::memcpy(writer.buffer.data() + writer.used, text.data(), text.size());
+    writer.used += text.size();
+    return true;
+  }
+  put_bytes(writer, text.data(), text.size());
+  return !writer.failed;
+}
+
 bool write_text_line(text_writer& writer, std::string_view text) {
   if (writer.failed) return false;
   if (writer.buffer.size() - writer.used >= text.size() + 2) {

@@ -75,9 +75,10 @@ bool create_text_writer(text_writer& writer, const std::string& name);
 bool write_text(text_writer& writer, std::string_view text);
 bool write_text_char(text_writer& writer, char c);
 
-// Writes `text` and a line end. The caller vouches that `text` holds no line
-// feed, as no line cut from a file at its line feeds does; that spares every
-// byte a look.
+// Write `text`, and for the second a line end after it. The caller vouches
+// that `text` holds no line feed, as no line cut from a file at its line feeds
+// does; that spares every byte a look.
+bool write_text_run(text_writer& writer, std::string_view text);
 bool write_text_line(text_writer& writer, std::string_view text);
 
 // Flushes and closes; false when anything written was not stored.

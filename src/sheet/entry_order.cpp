@@ -53,6 +53,12 @@ std::vector<keyed_entry> g_keyed;
 std::vector<keyed_entry> g_spare;
 std::vector<std::string_view> g_ordered;
 
+bool has_blank(std::uint64_t word) {
+  constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t x = word ^ 0x2020202020202020ULL;
+  return (~(((x & LOW7) + LOW7) | x) & 0x8080808080808080ULL) != 0;
+}
+
 }  // namespace
 
 void order_entries(std::vector<std::string_view>& entries) {
@@ -94,6 +100,15 @@ bool same_station(std::string_view a, std::string_view b) {
   // of what follows.
   const std::size_t common = std::min(a.size(), b.size());
   std::size_t i = 0;
+  // Skip the bytes the two share, eight at a time, as long as no blank is
+  // among them; then byte by byte.
+  while (i + 8 <= common) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y || has_blank(x)) break;
+    i += 8;
+  }
   while (i < common && a[i] == b[i] && a[i] != ' ') ++i;
   const bool a_key_ends = i == a.size() || a[i] == ' ';
   const bool b_key_ends = i == b.size() || b[i] == ' ';

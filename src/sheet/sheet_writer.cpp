@@ -60,41 +60,41 @@ void write_footer(text_writer& sheet) {
 
 void put_station(text_writer& sheet, std::string_view entry) {
   const unsigned char group = entry.empty() ? 0 : static_cast<unsigned char>(entry.front());
+  if (group != g_run.previous_group) {
+    const std::uint16_t wide = to_full_width(group);
+    const char heading[] = {'\n', '\n', static_cast<char>(wide >> 8),
+                            static_cast<char>(wide & 0xFF), ':'};
+    write_or_fail(sheet, std::string_view(heading, sizeof heading));
+    g_run.column_count = 0;
+  } else if (g_run.column_count % g_run.stations_per_line == 0) {
+    write_or_fail(sheet, "\n   ");
+  }
+
+  // The blank, the call and its padding, put together in one piece; the call
+  // is never longer than its key.
   const std::string_view key = g_run.mode_option ? nth_token(entry, 1) : entry;
   const auto width = static_cast<std::size_t>(std::max<std::int16_t>(g_run.column_width, 0));
-  // Heading or break, the blank, the call and its padding, put together in
-  // one piece; the call is never longer than its key.
-  const std::size_t most = 6 + key.size() + width;
+  const std::size_t most = 1 + key.size() + width;
   if (g_field.size() < most) g_field.resize(most);
   char* const start = g_field.data();
   char* out = start;
-
-  if (group != g_run.previous_group) {
-    const std::uint16_t wide = to_full_width(group);
-    *out++ = '\n';
-    *out++ = '\n';
-    *out++ = static_cast<char>(wide >> 8);
-    *out++ = static_cast<char>(wide & 0xFF);
-    *out++ = ':';
-    g_run.column_count = 0;
-  } else if (g_run.column_count % g_run.stations_per_line == 0) {
-    std::memcpy(out, "\n   ", 4);
-    out += 4;
-  }
-
   *out++ = ' ';
   std::memcpy(out, key.data(), key.size());
   // The same transform that made the key turns it back into the call.
-  const std::size_t call_size = g_run.log_type == log_kind::zlog
-                                    ? separate_pot(out, key.size())
-                                    : (reverse_bytes(out, key.size()), key.size());
+  std::size_t call_size = key.size();
+  if (g_run.log_type == log_kind::zlog)
+    call_size = separate_pot(out, call_size);
+  else
+    reverse_bytes(out, call_size);
   out += call_size;
   // A call longer than the field is written whole.
   if (call_size < width) {
     std::memset(out, ' ', width - call_size);
     out += width - call_size;
   }
-  write_or_fail(sheet, std::string_view(start, static_cast<std::size_t>(out - start)));
+  // Cut from a line at its line feed, the call holds none.
+  if (!write_text_run(sheet, std::string_view(start, static_cast<std::size_t>(out - start))))
+    fail("sort", "Write Error");
 
   ++g_run.stations_written;
   g_run.column_count = static_cast<std::int16_t>(g_run.column_count + 1);

@@ -47,7 +47,7 @@ TEST(nth_token, agrees_with_a_byte_walk_on_random_texts) {
   const std::string alphabet("  \xa0\x00A\t\x80\xff", 8);
   std::mt19937 random(11);
   for (int round = 0; round < 3000; ++round) {
-    std::string text(random() % 40, ' ');
+    std::string text(random() % 150, ' ');
     for (char& c : text) c = alphabet[random() % alphabet.size()];
     std::vector<std::string> tokens;
     std::string current;
@@ -60,7 +60,7 @@ TEST(nth_token, agrees_with_a_byte_walk_on_random_texts) {
       }
     }
     if (!current.empty()) tokens.push_back(current);
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = 1; n <= 30; ++n) {
       const std::string expected = n <= static_cast<int>(tokens.size()) ? tokens[n - 1] : "";
       ASSERT_EQ(nth_token(text, n), expected) << "round " << round << " #" << n;
     }
