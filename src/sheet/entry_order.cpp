@@ -53,12 +53,6 @@ std::vector<keyed_entry> g_keyed;
 std::vector<keyed_entry> g_spare;
 std::vector<std::string_view> g_ordered;
 
-bool has_blank(std::uint64_t word) {
-  constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t x = word ^ 0x2020202020202020ULL;
-  return (~(((x & LOW7) + LOW7) | x) & 0x8080808080808080ULL) != 0;
-}
-
 }  // namespace
 
 void order_entries(std::vector<std::string_view>& entries) {
@@ -92,26 +86,22 @@ void order_entries(std::vector<std::string_view>& entries) {
   entries.swap(ordered);
 }
 
+std::string_view first_token(std::string_view entry) {
+  // A key stands at the start of its entry unless the key is empty; then the
+  // general search finds the mode instead.
+  if (entry.empty() || entry.front() == ' ') return nth_token(entry, 1);
+  const void* blank = std::memchr(entry.data(), ' ', entry.size());
+  return blank == nullptr ? entry
+                          : entry.substr(0, static_cast<std::size_t>(
+                                                static_cast<const char*>(blank) - entry.data()));
+}
+
 bool same_station(std::string_view a, std::string_view b) {
   if (a.empty() || b.empty() || a.front() == ' ' || b.front() == ' ')
     return nth_token(a, 1) == nth_token(b, 1) && nth_token(a, 2) == nth_token(b, 2);
-  // Both keys start at the first byte: they are equal exactly when the entries
-  // agree up to a point where both keys end. The mode is then the first token
-  // of what follows.
-  const std::size_t common = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  // Skip the bytes the two share, eight at a time, as long as no blank is
-  // among them; then byte by byte.
-  while (i + 8 <= common) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    if (x != y || has_blank(x)) break;
-    i += 8;
-  }
-  while (i < common && a[i] == b[i] && a[i] != ' ') ++i;
-  const bool a_key_ends = i == a.size() || a[i] == ' ';
-  const bool b_key_ends = i == b.size() || b[i] == ' ';
-  if (!a_key_ends || !b_key_ends) return false;
-  return nth_token(a.substr(i), 1) == nth_token(b.substr(i), 1);
+  const std::string_view key_a = first_token(a);
+  const std::string_view key_b = first_token(b);
+  if (key_a != key_b) return false;
+  // The mode is the first token of what follows the key.
+  return nth_token(a.substr(key_a.size()), 1) == nth_token(b.substr(key_b.size()), 1);
 }

@@ -8,6 +8,9 @@
 // of equal entries does not matter.
 void order_entries(std::vector<std::string_view>& entries);
 
+// Token 1 of an entry, its call key; same rules as nth_token(entry, 1).
+std::string_view first_token(std::string_view entry);
+
 // Whether two entries are the same station: equal call key (token 1) and equal
 // mode (token 2, empty when there is none).
 bool same_station(std::string_view a, std::string_view b);

@@ -72,7 +72,7 @@ void put_station(text_writer& sheet, std::string_view entry) {
 
   // The blank, the call and its padding, put together in one piece; the call
   // is never longer than its key.
-  const std::string_view key = g_run.mode_option ? nth_token(entry, 1) : entry;
+  const std::string_view key = g_run.mode_option ? first_token(entry) : entry;
   const auto width = static_cast<std::size_t>(std::max<std::int16_t>(g_run.column_width, 0));
   const std::size_t most = 1 + key.size() + width;
   if (g_field.size() < most) g_field.resize(most);
