@@ -36,6 +36,20 @@ std::size_t separate_pot(char* call, std::size_t size) {
   return head + 1 + (suffix_end - suffix);
 }
 
+std::size_t separate_pot_copy(std::string_view call, char* out) {
+  const std::size_t size = call.size();
+  const char* const in = call.data();
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = in[size - 1 - i];
+    if (c == '/') {
+      std::memcpy(out, in, size);
+      return separate_pot(out, size);
+    }
+    out[i] = c;
+  }
+  return size;
+}
+
 std::string& separate_pot(std::string& call) {
   call.resize(separate_pot(call.data(), call.size()));
   return call;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // A call key is how a call sign is stored in a band file: reversed, so that
 // sorting keys groups the stations by the last character of their call.
@@ -15,4 +16,9 @@ void reverse_bytes(char* text, std::size_t size);
 // suffix as it stands; whatever follows a second slash is dropped. Works in
 // place and never grows the text. Gives the new length.
 std::size_t separate_pot(char* call, std::size_t size);
+
+// separate_pot of `call` written to `out`, which has room for call.size()
+// bytes; gives the length written. Most calls have no slash: those are
+// reversed straight across in one pass.
+std::size_t separate_pot_copy(std::string_view call, char* out);
 std::string& separate_pot(std::string& call);

@@ -43,12 +43,13 @@ std::string_view make_record(std::string& record, std::string_view line, bool zl
     }
   }
   char* const key = record.data();
-  std::memcpy(key, call.data(), call.size());
   std::size_t size = call.size();
-  if (zlog)
-    size = separate_pot(key, size);
-  else
+  if (zlog) {
+    size = separate_pot_copy(call, key);
+  } else {
+    std::memcpy(key, call.data(), size);
     reverse_bytes(key, size);
+  }
   // Only the first character of the mode counts; a line too short to hold one
   // gets the key alone rather than a mode it does not have.
   if (with_mode && line.size() > ZLOG_MODE_COLUMN) {

@@ -91,9 +91,10 @@ std::string_view first_token(std::string_view entry) {
   // general search finds the mode instead.
   if (entry.empty() || entry.front() == ' ') return nth_token(entry, 1);
   const void* blank = std::memchr(entry.data(), ' ', entry.size());
-  return blank == nullptr ? entry
-                          : entry.substr(0, static_cast<std::size_t>(
-                                                static_cast<const char*>(blank) - entry.data()));
+  return blank == nullptr
+             ? entry
+             : entry.substr(
+                   0, static_cast<std::size_t>(static_cast<const char*>(blank) - entry.data()));
 }
 
 bool same_station(std::string_view a, std::string_view b) {

@@ -79,13 +79,14 @@ void put_station(text_writer& sheet, std::string_view entry) {
   char* const start = g_field.data();
   char* out = start;
   *out++ = ' ';
-  std::memcpy(out, key.data(), key.size());
   // The same transform that made the key turns it back into the call.
   std::size_t call_size = key.size();
-  if (g_run.log_type == log_kind::zlog)
-    call_size = separate_pot(out, call_size);
-  else
+  if (g_run.log_type == log_kind::zlog) {
+    call_size = separate_pot_copy(key, out);
+  } else {
+    std::memcpy(out, key.data(), call_size);
     reverse_bytes(out, call_size);
+  }
   out += call_size;
   // A call longer than the field is written whole.
   if (call_size < width) {

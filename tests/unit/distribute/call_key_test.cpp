@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 TEST(separate_pot, keys_zlog_calls) {
   struct row {
@@ -68,5 +69,23 @@ TEST(reverse_string, keys_ccc_calls_and_restores_them) {
     std::string text = r.call;
     EXPECT_EQ(reverse_string(text), r.key);
     EXPECT_EQ(reverse_string(text), r.call);
+  }
+}
+
+TEST(separate_pot_copy, agrees_with_keying_in_place) {
+  // Every arrangement of slashes and other bytes up to seven long.
+  const char alphabet[] = {'A', '1', '/'};
+  for (int size = 0; size <= 7; ++size) {
+    int combinations = 1;
+    for (int i = 0; i < size; ++i) combinations *= 3;
+    for (int code = 0; code < combinations; ++code) {
+      std::string call;
+      for (int i = 0, c = code; i < size; ++i, c /= 3) call += alphabet[c % 3];
+      std::string in_place = call;
+      separate_pot(in_place);
+      std::string copy(call.size(), '?');
+      copy.resize(separate_pot_copy(call, copy.data()));
+      EXPECT_EQ(copy, in_place) << call;
+    }
   }
 }
