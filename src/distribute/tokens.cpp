@@ -88,7 +88,7 @@ bool token_in_window(std::string_view text, int n, std::string_view& token) {
   for (int k = 1; k < n && starts != 0; ++k) starts &= starts - 1;
   const bool whole = window == text.size();
   if (starts == 0) {
-    token = {};
+    token = text.substr(text.size());
     return whole;
   }
   const int start = std::countr_zero(starts);
@@ -103,14 +103,15 @@ bool token_in_window(std::string_view text, int n, std::string_view& token) {
 }  // namespace
 
 std::string_view nth_token(std::string_view text, int n) {
-  if (n < 1) return {};
+  // An empty token still points into the text, so a caller may copy from it.
+  if (n < 1) return text.substr(0, 0);
   std::string_view token;
   if (token_in_window(text, n, token)) return token;
   const char* at = text.data();
   const char* const stop = at + text.size();
   for (int count = 1;; ++count) {
     at = skip_blanks(at, stop);
-    if (at == stop) return {};
+    if (at == stop) return {stop, 0};
     const char* const start = at;
     at = skip_token(at, stop);
     if (count == n) return {start, static_cast<std::size_t>(at - start)};

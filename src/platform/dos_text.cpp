@@ -195,6 +195,7 @@ bool create_text_writer(text_writer& writer, const std::string& name) {
 
 bool write_text(text_writer& writer, std::string_view text) {
   if (writer.failed) return false;
+  if (text.empty()) return true;
   // Short texts, the usual case, are translated straight into the buffer: even
   // if every byte were a line feed they would fit twice over.
   if (writer.buffer.size() - writer.used >= 2 * text.size()) {
@@ -239,6 +240,7 @@ bool write_text_char(text_writer& writer, char c) {
 
 bool write_text_run(text_writer& writer, std::string_view text) {
   if (writer.failed) return false;
+  if (text.empty()) return true;
   if (writer.buffer.size() - writer.used >= text.size()) {
     std::memcpy(writer.buffer.data() + writer.used, text.data(), text.size());
     writer.used += text.size();
@@ -252,7 +254,7 @@ bool write_text_line(text_writer& writer, std::string_view text) {
   if (writer.failed) return false;
   if (writer.buffer.size() - writer.used >= text.size() + 2) {
     char* const out = writer.buffer.data() + writer.used;
-    std::memcpy(out, text.data(), text.size());
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
     out[text.size()] = '\r';
     out[text.size() + 1] = '\n';
     writer.used += text.size() + 2;
