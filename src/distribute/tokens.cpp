@@ -76,11 +76,11 @@ std::uint64_t blank_mask(const char* at, std::size_t size) {
   return mask;
 }
 
-// The tokens a caller asks for stand early in short texts: found from one
-// mask of the first 64 bytes with a few bit operations. False when the answer
-// lies beyond those bytes.
-bool token_in_window(std::string_view text, int n, std::string_view& token) {
-  const std::size_t window = std::min<std::size_t>(text.size(), 64);
+// The tokens a caller asks for stand early in the text: found from one mask
+// of the first `window` bytes (at most 64) with a few bit operations. False
+// when the answer may lie beyond them.
+bool token_in_window(std::string_view text, std::size_t window, int n, std::string_view& token) {
+  window = std::min(window, text.size());
   const std::uint64_t inside = window == 64 ? ~0ULL : (1ULL << window) - 1;
   const std::uint64_t blanks = blank_mask(text.data(), window);
   const std::uint64_t bytes = ~blanks & inside;
@@ -100,13 +100,27 @@ bool token_in_window(std::string_view text, int n, std::string_view& token) {
   return true;
 }
 
+// Plain byte steps: for the few bytes of a band-file entry nothing is faster.
+std::string_view token_by_bytes(std::string_view text, int n) {
+  const char* at = text.data();
+  const char* const stop = at + text.size();
+  for (int count = 1;; ++count) {
+    while (at < stop && *at == ' ') ++at;
+    if (at == stop) return {stop, 0};
+    const char* const start = at;
+    while (at < stop && *at != ' ') ++at;
+    if (count == n) return {start, static_cast<std::size_t>(at - start)};
+  }
+}
+
 }  // namespace
 
 std::string_view nth_token(std::string_view text, int n) {
   // An empty token still points into the text, so a caller may copy from it.
   if (n < 1) return text.substr(0, 0);
+  if (text.size() < 16) return token_by_bytes(text, n);
   std::string_view token;
-  if (token_in_window(text, n, token)) return token;
+  if (token_in_window(text, 32, n, token) || token_in_window(text, 64, n, token)) return token;
   const char* at = text.data();
   const char* const stop = at + text.size();
   for (int count = 1;; ++count) {
@@ -116,6 +130,10 @@ std::string_view nth_token(std::string_view text, int n) {
     at = skip_token(at, stop);
     if (count == n) return {start, static_cast<std::size_t>(at - start)};
   }
+}
+
+std::size_t find_blank(std::string_view text) {
+  return static_cast<std::size_t>(skip_token(text.data(), text.data() + text.size()) - text.data());
 }
 
 std::string get_nth_token_space(std::string_view text, int n) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -19,11 +20,10 @@ struct keyed_entry {
 };
 
 std::uint64_t prefix_of(std::string_view text) {
-  unsigned char bytes[8] = {};
-  std::memcpy(bytes, text.data(), std::min<std::size_t>(text.size(), 8));
-  std::uint64_t prefix = 0;
-  for (unsigned char b : bytes) prefix = prefix << 8 | b;
-  return prefix;
+  std::uint64_t word = 0;
+  if (!text.empty()) std::memcpy(&word, text.data(), std::min<std::size_t>(text.size(), 8));
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
 }
 
 // Least significant byte first, one stable counting pass per byte; a byte
@@ -90,11 +90,7 @@ std::string_view first_token(std::string_view entry) {
   // A key stands at the start of its entry unless the key is empty; then the
   // general search finds the mode instead.
   if (entry.empty() || entry.front() == ' ') return nth_token(entry, 1);
-  const void* blank = std::memchr(entry.data(), ' ', entry.size());
-  return blank == nullptr
-             ? entry
-             : entry.substr(
-                   0, static_cast<std::size_t>(static_cast<const char*>(blank) - entry.data()));
+  return entry.substr(0, find_blank(entry));
 }
 
 bool same_station(std::string_view a, std::string_view b) {
