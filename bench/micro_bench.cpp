@@ -101,10 +101,7 @@ void write_sheet(benchmark::State& state) {
     text_writer sheet;
     if (!create_text_writer(sheet, sheet_name)) std::abort();
     g_run.previous_group = ' ';
-    const std::size_t count = entries.lines.size();
-    for (std::size_t i = 0; i < count; ++i)
-      if (i + 1 == count || !same_station(entries.lines[i], entries.lines[i + 1]))
-        put_station(sheet, entries.lines[i]);
+    write_stations(sheet, entries.lines);
     if (!close_text_writer(sheet)) std::abort();
   }
   state.SetItemsProcessed(state.iterations() * 10000);

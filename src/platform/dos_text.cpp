@@ -250,6 +250,16 @@ bool write_text_run(text_writer& writer, std::string_view text) {
   return !writer.failed;
 }
 
+char* reserve_text_run(text_writer& writer, std::size_t size) {
+  if (writer.buffer.size() - writer.used < size) {
+    if (!flush(writer)) return nullptr;
+    if (writer.buffer.size() < size) writer.buffer.resize(size);
+  }
+  return writer.failed ? nullptr : writer.buffer.data() + writer.used;
+}
+
+void commit_text_run(text_writer& writer, std::size_t used) { writer.used += used; }
+
 bool write_text_line(text_writer& writer, std::string_view text) {
   if (writer.failed) return false;
   if (writer.buffer.size() - writer.used >= text.size() + 2) {

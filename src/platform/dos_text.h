@@ -79,6 +79,12 @@ bool write_text_char(text_writer& writer, char c);
 // that `text` holds no line feed, as no line cut from a file at its line feeds
 // does; that spares every byte a look.
 bool write_text_run(text_writer& writer, std::string_view text);
+
+// Room for `size` bytes straight in the write buffer, for a text put together
+// in place (no line feed, as for write_text_run); null once a write has
+// failed. commit_text_run then takes the first `used` of them.
+char* reserve_text_run(text_writer& writer, std::size_t size);
+void commit_text_run(text_writer& writer, std::size_t used);
 bool write_text_line(text_writer& writer, std::string_view text);
 
 // Flushes and closes; false when anything written was not stored.

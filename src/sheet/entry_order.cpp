@@ -53,6 +53,29 @@ std::vector<keyed_entry> g_keyed;
 std::vector<keyed_entry> g_spare;
 std::vector<std::string_view> g_ordered;
 
+// The high bit of every byte where two words differ, and of every blank
+// byte of one word; exact per byte, no carry crosses from one to the next.
+constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t HIGH = 0x8080808080808080ULL;
+
+// Eight bytes with the first of them lowest, whatever the machine's order.
+std::uint64_t load_word(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+std::uint64_t differing_bytes(std::uint64_t x, std::uint64_t y) {
+  const std::uint64_t d = x ^ y;
+  return (((d & LOW7) + LOW7) | d) & HIGH;
+}
+
+std::uint64_t blank_bytes(std::uint64_t x) {
+  const std::uint64_t d = x ^ 0x2020202020202020ULL;
+  return ~(((d & LOW7) + LOW7) | d) & HIGH;
+}
+
 }  // namespace
 
 void order_entries(std::vector<std::string_view>& entries) {
@@ -96,9 +119,25 @@ std::string_view first_token(std::string_view entry) {
 bool same_station(std::string_view a, std::string_view b) {
   if (a.empty() || b.empty() || a.front() == ' ' || b.front() == ' ')
     return nth_token(a, 1) == nth_token(b, 1) && nth_token(a, 2) == nth_token(b, 2);
-  const std::string_view key_a = first_token(a);
-  const std::string_view key_b = first_token(b);
-  if (key_a != key_b) return false;
-  // The mode is the first token of what follows the key.
-  return nth_token(a.substr(key_a.size()), 1) == nth_token(b.substr(key_b.size()), 1);
+  // Both keys start at the first byte. Walk to the first byte where the
+  // entries differ or a key ends: the keys are equal exactly when both end
+  // there, and then the modes are the first tokens of what follows.
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  while (i + 8 <= common) {
+    const std::uint64_t x = load_word(a.data() + i);
+    const std::uint64_t y = load_word(b.data() + i);
+    const std::uint64_t stops = differing_bytes(x, y) | blank_bytes(x);
+    if (stops != 0) {
+      i += static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+      break;
+    }
+    i += 8;
+  }
+  if (i + 8 > common)
+    while (i < common && a[i] == b[i] && a[i] != ' ') ++i;
+  const bool a_key_ends = i == a.size() || a[i] == ' ';
+  const bool b_key_ends = i == b.size() || b[i] == ' ';
+  if (!a_key_ends || !b_key_ends) return false;
+  return nth_token(a.substr(i), 1) == nth_token(b.substr(i), 1);
 }

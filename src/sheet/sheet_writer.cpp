@@ -16,13 +16,18 @@
 
 namespace {
 
-// One station's bytes are put together here before they go out in one write;
-// it lives for the run so that a station costs no allocation once it has grown
-// to the longest call.
-std::string g_field;
-
 // The band being built; its storage serves every band of the run.
 text_lines g_entries;
+
+constexpr std::size_t PREFETCH_AHEAD = 8;
+
+void prefetch(const char* at) {
+#if defined(__GNUC__)
+  __builtin_prefetch(at);
+#else
+  (void)at;
+#endif
+}
 
 void write_or_fail(text_writer& sheet, std::string_view text) {
   if (!write_text(sheet, text)) fail("sort", "Write Error");
@@ -70,13 +75,13 @@ void put_station(text_writer& sheet, std::string_view entry) {
     write_or_fail(sheet, "\n   ");
   }
 
-  // The blank, the call and its padding, put together in one piece; the call
-  // is never longer than its key.
+  // The blank, the call and its padding, put together in place in the sheet's
+  // buffer; the call is never longer than its key. Sixteen more bytes let the
+  // padding go in as one fixed-size store.
   const std::string_view key = g_run.mode_option ? first_token(entry) : entry;
   const auto width = static_cast<std::size_t>(std::max<std::int16_t>(g_run.column_width, 0));
-  const std::size_t most = 1 + key.size() + width;
-  if (g_field.size() < most) g_field.resize(most);
-  char* const start = g_field.data();
+  char* const start = reserve_text_run(sheet, 1 + key.size() + width + 16);
+  if (start == nullptr) fail("sort", "Write Error");
   char* out = start;
   *out++ = ' ';
   // The same transform that made the key turns it back into the call.
@@ -84,22 +89,36 @@ void put_station(text_writer& sheet, std::string_view entry) {
   if (g_run.log_type == log_kind::zlog) {
     call_size = separate_pot_copy(key, out);
   } else {
-    std::memcpy(out, key.data(), call_size);
+    if (call_size > 0) std::memcpy(out, key.data(), call_size);
     reverse_bytes(out, call_size);
   }
   out += call_size;
   // A call longer than the field is written whole.
   if (call_size < width) {
-    std::memset(out, ' ', width - call_size);
-    out += width - call_size;
+    const std::size_t pad = width - call_size;
+    if (pad <= 16)
+      std::memcpy(out, "                ", 16);
+    else
+      std::memset(out, ' ', pad);
+    out += pad;
   }
   // Cut from a line at its line feed, the call holds none.
-  if (!write_text_run(sheet, std::string_view(start, static_cast<std::size_t>(out - start))))
-    fail("sort", "Write Error");
+  commit_text_run(sheet, static_cast<std::size_t>(out - start));
 
   ++g_run.stations_written;
   g_run.column_count = static_cast<std::int16_t>(g_run.column_count + 1);
   g_run.previous_group = group;
+}
+
+void write_stations(text_writer& sheet, const std::vector<std::string_view>& entries) {
+  const std::size_t count = entries.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // Sorted, the entries are visited out of the order they stand in memory:
+    // ask for the text of one a few steps ahead.
+    if (i + PREFETCH_AHEAD < count) prefetch(entries[i + PREFETCH_AHEAD].data());
+    // Of a run of entries of the same station, the last one stands for it.
+    if (i + 1 == count || !same_station(entries[i], entries[i + 1])) put_station(sheet, entries[i]);
+  }
 }
 
 void sort(const std::string& file_name) {
@@ -111,11 +130,8 @@ void sort(const std::string& file_name) {
   if (!create_text_writer(sheet, file_name)) fail("sort", "Open Error");
   write_header(sheet, file_name);
 
-  const std::size_t count = entries.lines.size();
   try {
-    for (std::size_t i = 0; i < count; ++i)
-      if (i + 1 == count || !same_station(entries.lines[i], entries.lines[i + 1]))
-        put_station(sheet, entries.lines[i]);
+    write_stations(sheet, entries.lines);
   } catch (const std::bad_alloc&) {
     fail("get_nth_token_space", "Not enough memory");
   }

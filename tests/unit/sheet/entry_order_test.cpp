@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "distribute/tokens.h"
+
 namespace {
 
 std::vector<std::string> ordered(std::vector<std::string> texts) {
@@ -59,4 +61,20 @@ TEST(same_station, compares_call_key_and_mode) {
       {"CBA1AQ C X", "CBA1AQ C Y", true},  // a third token is not looked at
   };
   for (const row& r : rows) EXPECT_EQ(same_station(r.a, r.b), r.same) << r.a << " | " << r.b;
+}
+
+TEST(same_station, agrees_with_comparing_token_copies_on_random_entries) {
+  // Entries around the eight-byte steps, blanks anywhere, keys that end at,
+  // before and after the point where two entries part.
+  std::mt19937 random(5);
+  const char alphabet[] = {'A', 'A', 'B', ' ', '/'};
+  for (int round = 0; round < 20000; ++round) {
+    std::string a(random() % 20, ' ');
+    for (char& c : a) c = alphabet[random() % 5];
+    std::string b = a.substr(0, random() % (a.size() + 1));
+    for (std::size_t extra = random() % 4; extra > 0; --extra) b += alphabet[random() % 5];
+    const bool expected = get_nth_token_space(a, 1) == get_nth_token_space(b, 1) &&
+                          get_nth_token_space(a, 2) == get_nth_token_space(b, 2);
+    ASSERT_EQ(same_station(a, b), expected) << "'" << a << "' vs '" << b << "'";
+  }
 }
