@@ -45,6 +45,11 @@ void check_separate_pot(std::string_view s) {
   std::string text(s);
   separate_pot(text);
   require(text.size() == once, "both forms of separate_pot agree");
+
+  // The copying form, with exactly the eight bytes of room it asks for.
+  const auto out = std::make_unique<char[]>(s.size() + 8);
+  const std::size_t copied = separate_pot_copy(s, out.get());
+  require(std::string_view(out.get(), copied) == text, "keying a copy gives the same key");
 }
 
 void check_portable_round_trip(std::string_view call) {
@@ -95,6 +100,9 @@ void check_tokens(std::string_view text) {
     require((at == 0 || text[at - 1] == ' ') && (end == text.size() || text[end] == ' '),
             "a token is a whole run between blanks");
     require(token.data() >= after_last, "tokens come in text order");
+    if (n == 1 && at == 0)
+      require(find_blank(text) == token.size(),
+              "the first blank ends a token that starts the text");
     after_last = token.data() + token.size();
   }
 }

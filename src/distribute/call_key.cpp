@@ -1,5 +1,6 @@
 #include "distribute/call_key.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -39,6 +40,25 @@ std::size_t separate_pot(char* call, std::size_t size) {
 std::size_t separate_pot_copy(std::string_view call, char* out) {
   const std::size_t size = call.size();
   const char* const in = call.data();
+  if (size > 0 && size <= 8) {
+    // Most calls fit in one word: gathered byte by byte (what lies behind the
+    // call may not be readable), checked for a slash all at once, and
+    // reversed by swapping the word's bytes.
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < size; ++i)
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+    constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t x = word ^ 0x2F2F2F2F2F2F2F2FULL;
+    const std::uint64_t slashes = ~(((x & LOW7) + LOW7) | x) & 0x8080808080808080ULL;
+    const std::uint64_t inside = size == 8 ? ~0ULL : (1ULL << (8 * size)) - 1;
+    if ((slashes & inside) == 0) {
+      const std::uint64_t reversed = __builtin_bswap64(word) >> (8 * (8 - size));
+      unsigned char bytes[8];
+      for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(reversed >> (8 * i));
+      std::memcpy(out, bytes, 8);
+      return size;
+    }
+  }
   for (std::size_t i = 0; i < size; ++i) {
     const char c = in[size - 1 - i];
     if (c == '/') {

@@ -17,8 +17,8 @@ void reverse_bytes(char* text, std::size_t size);
 // place and never grows the text. Gives the new length.
 std::size_t separate_pot(char* call, std::size_t size);
 
-// separate_pot of `call` written to `out`, which has room for call.size()
-// bytes; gives the length written. Most calls have no slash: those are
-// reversed straight across in one pass.
+// separate_pot of `call` written to `out`; gives the length written. `out`
+// must have room for call.size() + 8 bytes: a short call goes out as one
+// eight-byte store, whatever stands behind it is scratch.
 std::size_t separate_pot_copy(std::string_view call, char* out);
 std::string& separate_pot(std::string& call);

@@ -35,9 +35,10 @@ bool next_line(text_reader& log, std::string_view& line) {
 std::string_view make_record(std::string& record, std::string_view line, bool zlog,
                              bool with_mode) {
   const std::string_view call = nth_token(line, zlog ? 4 : 5);
-  if (record.size() < call.size() + 2) {
+  // Room for the mode, and for the eight bytes a short key is written with.
+  if (record.size() < call.size() + 10) {
     try {
-      record.resize(call.size() + 2);
+      record.resize(call.size() + 10);
     } catch (const std::bad_alloc&) {
       fail("get_nth_token_space", "Not enough memory");
     }
