@@ -1,5 +1,6 @@
 #include "distribute/call_key.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -52,10 +53,10 @@ std::size_t separate_pot_copy(std::string_view call, char* out) {
     const std::uint64_t slashes = ~(((x & LOW7) + LOW7) | x) & 0x8080808080808080ULL;
     const std::uint64_t inside = size == 8 ? ~0ULL : (1ULL << (8 * size)) - 1;
     if ((slashes & inside) == 0) {
-      const std::uint64_t reversed = __builtin_bswap64(word) >> (8 * (8 - size));
-      unsigned char bytes[8];
-      for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(reversed >> (8 * i));
-      std::memcpy(out, bytes, 8);
+      std::uint64_t reversed = __builtin_bswap64(word) >> (8 * (8 - size));
+      // The first byte of the key goes first in memory.
+      if constexpr (std::endian::native == std::endian::big) reversed = __builtin_bswap64(reversed);
+      std::memcpy(out, &reversed, 8);
       return size;
     }
   }

@@ -1,6 +1,11 @@
 #include "platform/dos_text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -30,6 +35,43 @@ std::size_t drop_crs(char* line, std::size_t size) {
   for (const char* in = cr + 1; in < line + size; ++in)
     if (*in != '\r') *out++ = *in;
   return static_cast<std::size_t>(out - line);
+}
+
+// The first CR or LF at or after `at`, or `stop`.
+const char* find_cr_or_lf(const char* at, const char* stop) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; stop - at >= 16; at += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const int hits =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+    if (hits != 0) return at + std::countr_zero(static_cast<unsigned>(hits));
+  }
+#endif
+  while (at < stop && *at != '\r' && *at != '\n') ++at;
+  return at;
+}
+
+// The line feed that ends the line starting at `line`, or null when none
+// stands before `stop`. When found, the line's CRs are dropped in place and
+// `size` is what is left of it. Nearly every line has no CR or one right
+// before its line feed: one scan finds both.
+char* find_line_end(char* line, char* stop, std::size_t& size) {
+  char* const hit = const_cast<char*>(find_cr_or_lf(line, stop));
+  if (hit == stop) return nullptr;
+  if (*hit == '\n') {
+    size = static_cast<std::size_t>(hit - line);
+    return hit;
+  }
+  if (hit + 1 < stop && hit[1] == '\n') {
+    size = static_cast<std::size_t>(hit - line);
+    return hit + 1;
+  }
+  auto* nl = static_cast<char*>(std::memchr(hit, '\n', static_cast<std::size_t>(stop - hit)));
+  if (nl == nullptr) return nullptr;
+  size = static_cast<std::size_t>(hit - line) + drop_crs(hit, static_cast<std::size_t>(nl - hit));
+  return nl;
 }
 
 // Reads more of the file behind what is still unread; false when nothing came.
@@ -102,17 +144,16 @@ bool open_text_reader(text_reader& reader, const std::string& name) {
 }
 
 bool read_text_line(text_reader& reader, std::string_view& line) {
-  std::size_t searched = reader.begin;
   for (;;) {
     char* const base = reader.buffer.data();
-    if (const void* nl = std::memchr(base + searched, '\n', reader.end - searched)) {
-      const auto stop = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
-      line =
-          std::string_view(base + reader.begin, drop_crs(base + reader.begin, stop - reader.begin));
-      reader.begin = stop + 1;
+    std::size_t size = 0;
+    if (char* nl = find_line_end(base + reader.begin, base + reader.end, size)) {
+      line = std::string_view(base + reader.begin, size);
+      reader.begin = static_cast<std::size_t>(nl - base) + 1;
       return true;
     }
-    searched = reader.end - reader.begin;  // fill moves the unread part to the front
+    // The line goes on past what is read; it is searched again from its start,
+    // which costs a second look only once a block.
     if (!fill(reader)) {
       char* const rest = reader.buffer.data() + reader.begin;
       const std::size_t size = drop_crs(rest, reader.end - reader.begin);
@@ -166,13 +207,14 @@ bool read_text_lines(const std::string& name, text_lines& text) {
   char* at = text.bytes.data();
   char* const stop = at + size;
   while (at < stop) {
-    char* nl = static_cast<char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
+    std::size_t line_size = 0;
+    char* nl = find_line_end(at, stop, line_size);
     if (nl == nullptr) {
       const std::size_t rest = drop_crs(at, static_cast<std::size_t>(stop - at));
       if (rest > 0) text.lines.emplace_back(at, rest);
       break;
     }
-    text.lines.emplace_back(at, drop_crs(at, static_cast<std::size_t>(nl - at)));
+    text.lines.emplace_back(at, line_size);
     at = nl + 1;
   }
   return true;

@@ -69,12 +69,17 @@ TEST_F(dos_text_test, returns_lines_longer_than_its_buffer_whole) {
 
 TEST_F(dos_text_test, cuts_lines_cleanly_across_block_ends) {
   // Lines of every length around the block size meet its edges at every
-  // offset, CRs included.
+  // offset, CRs included: a CR at a block's end may be a line's last byte.
   std::string text;
   std::vector<std::string> expected;
   for (int i = 0; i < 40000; ++i) {
     std::string line(static_cast<std::size_t>(i % 17), static_cast<char>('a' + i % 26));
-    text += line + (i % 3 == 0 ? "\r\n" : "\n");
+    // Now and then a CR inside the line, or more than one before its end.
+    std::string raw = line.substr(0, line.size() / 2);
+    if (i % 7 == 0) raw.push_back('\r');
+    raw.append(line, line.size() / 2);
+    if (i % 11 == 0) raw.append("\r\r");
+    text.append(raw).append(i % 3 == 0 ? "\r\n" : "\n");
     expected.push_back(line);
   }
   write_file("B.TXT", text);
