@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "distribute/byte_words.h"
+
 void reverse_bytes(char* text, std::size_t size) {
   for (char *front = text, *back = text + size; front < back;) std::swap(*front++, *--back);
 }
@@ -42,17 +44,11 @@ std::size_t separate_pot_copy(std::string_view call, char* out) {
   const std::size_t size = call.size();
   const char* const in = call.data();
   if (size > 0 && size <= 8) {
-    // Most calls fit in one word: gathered byte by byte (what lies behind the
-    // call may not be readable), checked for a slash all at once, and
-    // reversed by swapping the word's bytes.
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < size; ++i)
-      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
-    constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
-    const std::uint64_t x = word ^ 0x2F2F2F2F2F2F2F2FULL;
-    const std::uint64_t slashes = ~(((x & LOW7) + LOW7) | x) & 0x8080808080808080ULL;
+    // Most calls fit in one word: gathered without reading past the call,
+    // checked for a slash all at once, and reversed by swapping its bytes.
+    const std::uint64_t word = byte_words::gather(in, size);
     const std::uint64_t inside = size == 8 ? ~0ULL : (1ULL << (8 * size)) - 1;
-    if ((slashes & inside) == 0) {
+    if ((byte_words::bytes_equal_to(word, '/') & inside) == 0) {
       std::uint64_t reversed = __builtin_bswap64(word) >> (8 * (8 - size));
       // The first byte of the key goes first in memory.
       if constexpr (std::endian::native == std::endian::big) reversed = __builtin_bswap64(reversed);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "distribute/byte_words.h"
 #include "run/failure.h"
 
 #if defined(__SSE2__)
@@ -14,30 +15,17 @@
 
 namespace {
 
-constexpr std::uint64_t BLANKS = 0x2020202020202020ULL;
-constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
-constexpr std::uint64_t HIGH = 0x8080808080808080ULL;
+using byte_words::HIGH;
+using byte_words::load;
 
-// The high bit of every byte of `word` that is a blank, exactly: no carry
-// crosses from one byte into the next.
-std::uint64_t blank_bytes(std::uint64_t word) {
-  const std::uint64_t x = word ^ BLANKS;
-  return ~(((x & LOW7) + LOW7) | x) & HIGH;
-}
-
-std::uint64_t load(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, 8);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
+std::uint64_t blank_bytes(std::uint64_t word) { return byte_words::bytes_equal_to(word, ' '); }
 
 // Log lines and band entries are short runs of tokens: eight bytes at a time
 // while eight are left, then byte by byte.
 const char* skip_blanks(const char* at, const char* stop) {
   while (stop - at >= 8) {
     const std::uint64_t others = ~blank_bytes(load(at)) & HIGH;
-    if (others != 0) return at + std::countr_zero(others) / 8;
+    if (others != 0) return at + byte_words::first_marked(others);
     at += 8;
   }
   while (at < stop && *at == ' ') ++at;
@@ -47,7 +35,7 @@ const char* skip_blanks(const char* at, const char* stop) {
 const char* skip_token(const char* at, const char* stop) {
   while (stop - at >= 8) {
     const std::uint64_t blanks = blank_bytes(load(at));
-    if (blanks != 0) return at + std::countr_zero(blanks) / 8;
+    if (blanks != 0) return at + byte_words::first_marked(blanks);
     at += 8;
   }
   while (at < stop && *at != ' ') ++at;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "distribute/byte_words.h"
 #include "distribute/tokens.h"
 
 namespace {
@@ -20,10 +21,11 @@ struct keyed_entry {
 };
 
 std::uint64_t prefix_of(std::string_view text) {
-  std::uint64_t word = 0;
-  if (!text.empty()) std::memcpy(&word, text.data(), std::min<std::size_t>(text.size(), 8));
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
+  if (text.empty()) return 0;
+  const std::uint64_t word = text.size() >= 8 ? byte_words::load(text.data())
+                                              : byte_words::gather(text.data(), text.size());
+  // The first byte must weigh most.
+  return __builtin_bswap64(word);
 }
 
 // Least significant byte first, one stable counting pass per byte; a byte
@@ -52,29 +54,6 @@ void radix_sort(std::vector<keyed_entry>& keyed, std::vector<keyed_entry>& spare
 std::vector<keyed_entry> g_keyed;
 std::vector<keyed_entry> g_spare;
 std::vector<std::string_view> g_ordered;
-
-// The high bit of every byte where two words differ, and of every blank
-// byte of one word; exact per byte, no carry crosses from one to the next.
-constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
-constexpr std::uint64_t HIGH = 0x8080808080808080ULL;
-
-// Eight bytes with the first of them lowest, whatever the machine's order.
-std::uint64_t load_word(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, 8);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
-
-std::uint64_t differing_bytes(std::uint64_t x, std::uint64_t y) {
-  const std::uint64_t d = x ^ y;
-  return (((d & LOW7) + LOW7) | d) & HIGH;
-}
-
-std::uint64_t blank_bytes(std::uint64_t x) {
-  const std::uint64_t d = x ^ 0x2020202020202020ULL;
-  return ~(((d & LOW7) + LOW7) | d) & HIGH;
-}
 
 }  // namespace
 
@@ -125,11 +104,12 @@ bool same_station(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   std::size_t i = 0;
   while (i + 8 <= common) {
-    const std::uint64_t x = load_word(a.data() + i);
-    const std::uint64_t y = load_word(b.data() + i);
-    const std::uint64_t stops = differing_bytes(x, y) | blank_bytes(x);
+    const std::uint64_t x = byte_words::load(a.data() + i);
+    const std::uint64_t y = byte_words::load(b.data() + i);
+    const std::uint64_t stops =
+        byte_words::differing_bytes(x, y) | byte_words::bytes_equal_to(x, ' ');
     if (stops != 0) {
-      i += static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+      i += byte_words::first_marked(stops);
       break;
     }
     i += 8;
