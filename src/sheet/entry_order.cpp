@@ -28,23 +28,36 @@ std::uint64_t prefix_of(std::string_view text) {
   return __builtin_bswap64(word);
 }
 
-// Least significant byte first, one stable counting pass per byte; a byte
-// that is the same in every entry needs no pass.
+// Least significant digit first, eleven bits a digit, one stable counting
+// pass per digit; a digit that is the same in every entry needs no pass.
+constexpr int DIGIT_BITS = 11;
+constexpr int DIGITS = (64 + DIGIT_BITS - 1) / DIGIT_BITS;
+constexpr std::uint32_t DIGIT_VALUES = 1U << DIGIT_BITS;
+
+std::uint32_t digit(std::uint64_t prefix, int d) {
+  return static_cast<std::uint32_t>(prefix >> (DIGIT_BITS * d)) & (DIGIT_VALUES - 1);
+}
+
+// Kept for the run: 48 KiB that need no fresh pages for every band.
+std::array<std::array<std::uint32_t, DIGIT_VALUES>, DIGITS> g_counts;
+
 void radix_sort(std::vector<keyed_entry>& keyed, std::vector<keyed_entry>& spare) {
-  std::array<std::array<std::uint32_t, 256>, 8> counts{};
+  if (keyed.size() < 2) return;
+  auto& counts = g_counts;
+  for (auto& c : counts) c.fill(0);
   for (const keyed_entry& k : keyed)
-    for (int byte = 0; byte < 8; ++byte) ++counts[byte][(k.prefix >> (8 * byte)) & 0xFF];
+    for (int d = 0; d < DIGITS; ++d) ++counts[d][digit(k.prefix, d)];
   spare.resize(keyed.size());
-  for (int byte = 0; byte < 8; ++byte) {
-    std::array<std::uint32_t, 256>& count = counts[byte];
-    if (std::find(count.begin(), count.end(), keyed.size()) != count.end()) continue;
+  for (int d = 0; d < DIGITS; ++d) {
+    std::array<std::uint32_t, DIGIT_VALUES>& count = counts[d];
+    if (count[digit(keyed.front().prefix, d)] == keyed.size()) continue;
     std::uint32_t start = 0;
     for (std::uint32_t& c : count) {
       const std::uint32_t here = c;
       c = start;
       start += here;
     }
-    for (const keyed_entry& k : keyed) spare[count[(k.prefix >> (8 * byte)) & 0xFF]++] = k;
+    for (const keyed_entry& k : keyed) spare[count[digit(k.prefix, d)]++] = k;
     keyed.swap(spare);
   }
 }
