@@ -30,25 +30,23 @@ bool next_line(text_reader& log, std::string_view& line) {
   }
 }
 
-// The band file line of one QSO, without its line end, built in `record` so
-// that a line needs no allocation once the buffer has grown to the longest.
-std::string_view make_record(std::string& record, std::string_view line, bool zlog,
-                             bool with_mode) {
+// Writes the band file line of one QSO straight into the band file's buffer;
+// false once a write to that file has failed.
+bool write_record(text_writer& file, std::string_view line, bool zlog, bool with_mode) {
   const std::string_view call = nth_token(line, zlog ? 4 : 5);
   // Room for the mode, and for the eight bytes a short key is written with.
-  if (record.size() < call.size() + 10) {
-    try {
-      record.resize(call.size() + 10);
-    } catch (const std::bad_alloc&) {
-      fail("get_nth_token_space", "Not enough memory");
-    }
+  char* key = nullptr;
+  try {
+    key = reserve_text_run(file, call.size() + 10);
+  } catch (const std::bad_alloc&) {
+    fail("get_nth_token_space", "Not enough memory");
   }
-  char* const key = record.data();
+  if (key == nullptr) return false;
   std::size_t size = call.size();
   if (zlog) {
     size = separate_pot_copy(call, key);
   } else {
-    std::memcpy(key, call.data(), size);
+    if (size > 0) std::memcpy(key, call.data(), size);
     reverse_bytes(key, size);
   }
   // Only the first character of the mode counts; a line too short to hold one
@@ -57,7 +55,9 @@ std::string_view make_record(std::string& record, std::string_view line, bool zl
     key[size++] = ' ';
     key[size++] = line[ZLOG_MODE_COLUMN];
   }
-  return {key, size};
+  // A key cut from a line at its line feed holds none.
+  commit_text_line(file, size);
+  return true;
 }
 
 }  // namespace
@@ -88,12 +88,10 @@ void text2call(const std::string& base, const std::string& typed) {
   std::fputs("now distributing.  Wait...\r", stdout);
 
   const bool with_mode = zlog && g_run.mode_option;
-  std::string record;
   while (next_line(log, line)) {
     const int band = zlog ? route_zlog_line(line) : route_ccc_line(line);
     if (band < 0) continue;
-    if (!write_text_line(files[band], make_record(record, line, zlog, with_mode)))
-      fail("text2call", "Write Error");
+    if (!write_record(files[band], line, zlog, with_mode)) fail("text2call", "Write Error");
     ++g_run.bands[band].lines_written;
   }
 

@@ -272,26 +272,6 @@ bool write_text(text_writer& writer, std::string_view text) {
   return !writer.failed;
 }
 
-bool write_text_char(text_writer& writer, char c) {
-  if (c == '\n')
-    put_bytes(writer, "\r\n", 2);
-  else
-    put_bytes(writer, &c, 1);
-  return !writer.failed;
-}
-
-bool write_text_run(text_writer& writer, std::string_view text) {
-  if (writer.failed) return false;
-  if (text.empty()) return true;
-  if (writer.buffer.size() - writer.used >= text.size()) {
-    std::memcpy(writer.buffer.data() + writer.used, text.data(), text.size());
-    writer.used += text.size();
-    return true;
-  }
-  put_bytes(writer, text.data(), text.size());
-  return !writer.failed;
-}
-
 char* reserve_text_run(text_writer& writer, std::size_t size) {
   if (writer.buffer.size() - writer.used < size) {
     if (!flush(writer)) return nullptr;
@@ -302,19 +282,11 @@ char* reserve_text_run(text_writer& writer, std::size_t size) {
 
 void commit_text_run(text_writer& writer, std::size_t used) { writer.used += used; }
 
-bool write_text_line(text_writer& writer, std::string_view text) {
-  if (writer.failed) return false;
-  if (writer.buffer.size() - writer.used >= text.size() + 2) {
-    char* const out = writer.buffer.data() + writer.used;
-    if (!text.empty()) std::memcpy(out, text.data(), text.size());
-    out[text.size()] = '\r';
-    out[text.size() + 1] = '\n';
-    writer.used += text.size() + 2;
-    return true;
-  }
-  put_bytes(writer, text.data(), text.size());
-  put_bytes(writer, "\r\n", 2);
-  return !writer.failed;
+void commit_text_line(text_writer& writer, std::size_t used) {
+  char* const end = writer.buffer.data() + writer.used + used;
+  end[0] = '\r';
+  end[1] = '\n';
+  writer.used += used + 2;
 }
 
 bool close_text_writer(text_writer& writer) {

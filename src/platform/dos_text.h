@@ -73,18 +73,15 @@ bool create_text_writer(text_writer& writer, const std::string& name);
 
 // False once any write to the file has failed.
 bool write_text(text_writer& writer, std::string_view text);
-bool write_text_char(text_writer& writer, char c);
-
-// Write `text`, and for the second a line end after it. The caller vouches
-// that `text` holds no line feed, as no line cut from a file at its line feeds
-// does; that spares every byte a look.
-bool write_text_run(text_writer& writer, std::string_view text);
 
 // Room for `size` bytes straight in the write buffer, for a text put together
-// in place (no line feed, as for write_text_run); null once a write has
-// failed. commit_text_run then takes the first `used` of them.
+// in place; null once a write has failed. commit_text_run then takes the first
+// `used` of them. The caller vouches that they hold no line feed, as no text
+// cut from a file at its line feeds does; that spares every byte a look.
 char* reserve_text_run(text_writer& writer, std::size_t size);
 void commit_text_run(text_writer& writer, std::size_t used);
+// The same, then a line end; the room reserved needs two bytes more than used.
+void commit_text_line(text_writer& writer, std::size_t used);
 bool write_text_line(text_writer& writer, std::string_view text);
 
 // Flushes and closes; false when anything written was not stored.

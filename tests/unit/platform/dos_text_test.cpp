@@ -116,7 +116,7 @@ TEST_F(dos_text_test, writes_cr_lf_and_every_other_byte_as_it_is) {
     ASSERT_TRUE(create_text_writer(writer, "O.TXT"));
     EXPECT_TRUE(write_text(writer, "A\nB"));
     EXPECT_TRUE(write_text(writer, std::string_view("\x82\x62\0\x1a\r\n\n", 7)));
-    EXPECT_TRUE(write_text_char(writer, '\n'));
+    EXPECT_TRUE(write_text(writer, "\n"));
     EXPECT_TRUE(close_text_writer(writer));
   }
   EXPECT_EQ(read_file_bytes("O.TXT"), std::string("A\r\nB\x82\x62\0\x1a\r\r\n\r\n\r\n", 15));
@@ -136,6 +136,34 @@ TEST_F(dos_text_test, writes_more_than_its_buffer_and_empties_an_old_file) {
   EXPECT_EQ(read_file_bytes("O.TXT"), expected);
 }
 
+TEST_F(dos_text_test, puts_texts_together_in_place_across_buffer_ends) {
+  std::string expected;
+  {
+    text_writer writer;
+    ASSERT_TRUE(create_text_writer(writer, "R.TXT"));
+    // Runs and lines of every size up to past the buffer, so that reserving
+    // flushes at every offset and once grows the buffer.
+    for (std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{5000}, std::size_t{70000},
+                             std::size_t{0}, std::size_t{3}}) {
+      for (int round = 0; round < 20; ++round) {
+        const std::string text(size, static_cast<char>('a' + round));
+        char* run = reserve_text_run(writer, size + 2);
+        ASSERT_NE(run, nullptr);
+        std::copy(text.begin(), text.end(), run);
+        if (round % 2 == 0) {
+          commit_text_run(writer, size);
+          expected += text;
+        } else {
+          commit_text_line(writer, size);
+          expected += text + "\r\n";
+        }
+      }
+    }
+    EXPECT_TRUE(close_text_writer(writer));
+  }
+  EXPECT_EQ(read_file_bytes("R.TXT"), expected);
+}
+
 TEST_F(dos_text_test, refuses_to_create_over_a_directory) {
   std::filesystem::create_directory("X.19D");
   text_writer writer;
@@ -150,4 +178,5 @@ TEST_F(dos_text_test, reports_a_write_that_the_disk_refuses) {
   for (int i = 0; i < 1000 && ok; ++i) ok = write_text(writer, std::string(1000, 'x'));
   EXPECT_FALSE(ok && close_text_writer(writer));
   EXPECT_FALSE(write_text(writer, "more"));
+  EXPECT_EQ(reserve_text_run(writer, 10), nullptr);
 }
