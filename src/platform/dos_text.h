@@ -41,9 +41,9 @@ bool read_text_line(text_reader& reader, std::string_view& line);
 void close_text_reader(text_reader& reader);
 
 // A whole text file in memory and a view of each of its lines, each without
-// its line feed and with its CRs dropped.
-// Kept from one file to the next, its storage only grows, so that loading
-// many files costs one allocation for the largest.
+// its line feed and with its CRs dropped. Kept from one file to the next, its
+// storage only grows, so that loading many files costs one allocation for the
+// largest.
 struct text_lines {
   std::vector<char> bytes;
   std::vector<std::string_view> lines;
@@ -82,7 +82,6 @@ char* reserve_text_run(text_writer& writer, std::size_t size);
 void commit_text_run(text_writer& writer, std::size_t used);
 // The same, then a line end; the room reserved needs two bytes more than used.
 void commit_text_line(text_writer& writer, std::size_t used);
-bool write_text_line(text_writer& writer, std::string_view text);
 
 // Flushes and closes; false when anything written was not stored.
 bool close_text_writer(text_writer& writer);
