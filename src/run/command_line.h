@@ -4,7 +4,7 @@
 #include <string_view>
 
 inline constexpr const char* VERSION = "1.11";
-inline constexpr const char* CREDIT = "Tarvik dupe sheets, MIT licence";
+inline constexpr const char* CREDIT = "dupe sheets for contest logs";
 inline constexpr std::int16_t DEFAULT_STATIONS_PER_LINE = 8;
 
 // Sets mode_option and stations_per_line from the words after the program

@@ -13,7 +13,7 @@ namespace {
 using parse_arguments_test = fresh_run;
 
 const char* const USAGE =
-    "\aTarvik version 1.11          Tarvik dupe sheets, MIT licence\n"
+    "\aTarvik version 1.11          dupe sheets for contest logs\n"
     "usage: Tarvik  filename  Num  [m]\n"
     "       filename : without .ext\n"
     "       Num      : stations(>0) a line (default=8)\n"
