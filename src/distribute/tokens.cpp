@@ -88,27 +88,17 @@ bool token_in_window(std::string_view text, std::size_t window, int n, std::stri
   return true;
 }
 
-// Plain byte steps: for the few bytes of a band-file entry nothing is faster.
-std::string_view token_by_bytes(std::string_view text, int n) {
-  const char* at = text.data();
-  const char* const stop = at + text.size();
-  for (int count = 1;; ++count) {
-    while (at < stop && *at == ' ') ++at;
-    if (at == stop) return {stop, 0};
-    const char* const start = at;
-    while (at < stop && *at != ' ') ++at;
-    if (count == n) return {start, static_cast<std::size_t>(at - start)};
-  }
-}
-
 }  // namespace
 
 std::string_view nth_token(std::string_view text, int n) {
   // An empty token still points into the text, so a caller may copy from it.
   if (n < 1) return text.substr(0, 0);
-  if (text.size() < 16) return token_by_bytes(text, n);
+  // A band-file entry is too short for a mask to pay; a log line's token is
+  // nearly always within its first bytes; anything else is walked.
   std::string_view token;
-  if (token_in_window(text, 32, n, token) || token_in_window(text, 64, n, token)) return token;
+  if (text.size() >= 16 &&
+      (token_in_window(text, 32, n, token) || token_in_window(text, 64, n, token)))
+    return token;
   const char* at = text.data();
   const char* const stop = at + text.size();
   for (int count = 1;; ++count) {

@@ -236,27 +236,10 @@ bool create_text_writer(text_writer& writer, const std::string& name) {
 }
 
 bool write_text(text_writer& writer, std::string_view text) {
+  // Headings, line breaks, header and footer: a few bytes each, and the only
+  // writes that hold line feeds.
   if (writer.failed) return false;
   if (text.empty()) return true;
-  // Short texts, the usual case, are translated straight into the buffer: even
-  // if every byte were a line feed they would fit twice over.
-  if (writer.buffer.size() - writer.used >= 2 * text.size()) {
-    char* out = writer.buffer.data() + writer.used;
-    const char* in = text.data();
-    const char* const stop = in + text.size();
-    for (;;) {
-      const auto* nl = static_cast<const char*>(std::memchr(in, '\n', stop - in));
-      const char* const run_end = nl != nullptr ? nl : stop;
-      std::memcpy(out, in, run_end - in);
-      out += run_end - in;
-      if (nl == nullptr) break;
-      *out++ = '\r';
-      *out++ = '\n';
-      in = nl + 1;
-    }
-    writer.used = static_cast<std::size_t>(out - writer.buffer.data());
-    return true;
-  }
   const char* bytes = text.data();
   std::size_t size = text.size();
   while (size > 0 && !writer.failed) {
