@@ -1,13 +1,23 @@
-#include <cstdio>
-
-#include "run/failure.h"
-#include "run/run_sequence.h"
+#include "base/failure.h"
+#include "platform/console.h"
+#include "run/run.h"
 
 int main(int argc, char** argv) {
+  prepare_process();
+  report out;
+  int status = 1;
   try {
-    return run(argc, argv);
+    status = run(argc, argv, out);
   } catch (const run_failure& f) {
-    std::fputs(f.message.c_str(), stdout);
+    out.text.append(f.message);
+    status = 1;
+  } catch (const std::bad_alloc&) {
+    out.text.append("tarvik: Not enough memory\n");
+    status = 1;
+  }
+  if (!write_standard_output(out.text)) {
+    write_standard_error("tarvik: cannot write to standard output\n");
     return 1;
   }
+  return status;
 }

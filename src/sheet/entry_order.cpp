@@ -6,26 +6,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "distribute/byte_words.h"
-#include "distribute/tokens.h"
+#include "base/byte_words.h"
+#include "log/tokens.h"
 
 namespace {
-
-// An entry's first eight bytes as a big-endian number, short entries padded
-// with zeros, and where the entry stands. Ordering by the prefix orders every
-// pair of entries that differ within their first eight bytes; the rest are
-// call keys with a long suffix, and duplicates.
-struct keyed_entry {
-  std::uint64_t prefix;
-  std::uint32_t index;
-};
 
 std::uint64_t prefix_of(std::string_view text) {
   if (text.empty()) return 0;
   const std::uint64_t word = text.size() >= 8 ? byte_words::load(text.data())
                                               : byte_words::gather(text.data(), text.size());
-  // The first byte must weigh most.
-  return __builtin_bswap64(word);
+  return byte_words::big_endian(word);
 }
 
 // Least significant digit first, eleven bits a digit, one stable counting
@@ -38,23 +28,20 @@ std::uint32_t digit(std::uint64_t prefix, int d) {
   return static_cast<std::uint32_t>(prefix >> (DIGIT_BITS * d)) & (DIGIT_VALUES - 1);
 }
 
-// Kept for the run: 48 KiB that need no fresh pages for every band.
-std::array<std::array<std::uint32_t, DIGIT_VALUES>, DIGITS> g_counts;
-
-void radix_sort(std::vector<keyed_entry>& keyed, std::vector<keyed_entry>& spare) {
+void radix_sort(std::vector<keyed_entry>& keyed, std::vector<keyed_entry>& spare,
+                std::vector<std::uint32_t>& counts) {
   if (keyed.size() < 2) return;
-  auto& counts = g_counts;
-  for (auto& c : counts) c.fill(0);
+  counts.assign(DIGITS * DIGIT_VALUES, 0);
   for (const keyed_entry& k : keyed)
-    for (int d = 0; d < DIGITS; ++d) ++counts[d][digit(k.prefix, d)];
+    for (int d = 0; d < DIGITS; ++d) ++counts[d * DIGIT_VALUES + digit(k.prefix, d)];
   spare.resize(keyed.size());
   for (int d = 0; d < DIGITS; ++d) {
-    std::array<std::uint32_t, DIGIT_VALUES>& count = counts[d];
+    std::uint32_t* const count = counts.data() + d * DIGIT_VALUES;
     if (count[digit(keyed.front().prefix, d)] == keyed.size()) continue;
     std::uint32_t start = 0;
-    for (std::uint32_t& c : count) {
-      const std::uint32_t here = c;
-      c = start;
+    for (std::uint32_t* c = count; c != count + DIGIT_VALUES; ++c) {
+      const std::uint32_t here = *c;
+      *c = start;
       start += here;
     }
     for (const keyed_entry& k : keyed) spare[count[digit(k.prefix, d)]++] = k;
@@ -62,21 +49,14 @@ void radix_sort(std::vector<keyed_entry>& keyed, std::vector<keyed_entry>& spare
   }
 }
 
-// Working storage of the ordering, kept for the next band so that its pages
-// are touched once per run, not once per band.
-std::vector<keyed_entry> g_keyed;
-std::vector<keyed_entry> g_spare;
-std::vector<std::string_view> g_ordered;
-
 }  // namespace
 
-void order_entries(std::vector<std::string_view>& entries) {
-  std::vector<keyed_entry>& keyed = g_keyed;
-  std::vector<keyed_entry>& spare = g_spare;
+void order_entries(std::vector<std::string_view>& entries, order_workspace& work) {
+  std::vector<keyed_entry>& keyed = work.keyed;
   keyed.clear();
   for (std::size_t i = 0; i < entries.size(); ++i)
     keyed.push_back({prefix_of(entries[i]), static_cast<std::uint32_t>(i)});
-  radix_sort(keyed, spare);
+  radix_sort(keyed, work.spare, work.counts);
 
   // Entries with the same prefix may still differ behind it, or in length when
   // a zero byte pads the shorter one: such a run is ordered by its whole text.
@@ -95,7 +75,7 @@ void order_entries(std::vector<std::string_view>& entries) {
     run = run_end;
   }
 
-  std::vector<std::string_view>& ordered = g_ordered;
+  std::vector<std::string_view>& ordered = work.ordered;
   ordered.clear();
   for (const keyed_entry& k : keyed) ordered.push_back(entries[k.index]);
   entries.swap(ordered);

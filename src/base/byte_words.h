@@ -1,0 +1,83 @@
+#pragma once
+
+// Eight bytes of text handled as one 64-bit word. Byte i of the text is byte i
+// of the word counted from the low end, whatever the machine's byte order, so
+// "the first byte that ..." is always the lowest marked byte.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace byte_words {
+
+inline constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
+inline constexpr std::uint64_t HIGH = 0x8080808080808080ULL;
+
+// The bytes of a word in reverse order; compilers make one instruction of it.
+constexpr std::uint64_t byte_swap(std::uint64_t word) {
+  word = (word & 0x00FF00FF00FF00FFULL) << 8 | (word >> 8 & 0x00FF00FF00FF00FFULL);
+  word = (word & 0x0000FFFF0000FFFFULL) << 16 | (word >> 16 & 0x0000FFFF0000FFFFULL);
+  return word << 32 | word >> 32;
+}
+
+constexpr std::uint32_t byte_swap(std::uint32_t word) {
+  word = (word & 0x00FF00FFU) << 8 | (word >> 8 & 0x00FF00FFU);
+  return word << 16 | word >> 16;
+}
+
+inline std::uint64_t from_memory_order(std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) word = byte_swap(word);
+  return word;
+}
+
+// Eight bytes that are all readable.
+inline std::uint64_t load(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  return from_memory_order(word);
+}
+
+// One to eight bytes, the rest zero, without reading past them: two loads
+// that overlap for four bytes and more, three single bytes below that.
+inline std::uint64_t gather(const char* at, std::size_t size) {
+  if (size >= 4) {
+    std::uint32_t low, high;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + size - 4, 4);
+    if constexpr (std::endian::native == std::endian::big) {
+      low = byte_swap(low);
+      high = byte_swap(high);
+    }
+    return low | static_cast<std::uint64_t>(high) << (8 * (size - 4));
+  }
+  const auto byte = [at](std::size_t i) {
+    return static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+  };
+  return byte(0) | byte(size / 2) | byte(size - 1);
+}
+
+// The high bit of every byte that is zero; exact, no carry crosses bytes.
+inline std::uint64_t zero_bytes(std::uint64_t word) {
+  return ~(((word & LOW7) + LOW7) | word) & HIGH;
+}
+
+// The high bit of every byte equal to `c`.
+inline std::uint64_t bytes_equal_to(std::uint64_t word, char c) {
+  return zero_bytes(word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c)));
+}
+
+// The high bit of every byte where the two words differ.
+inline std::uint64_t differing_bytes(std::uint64_t x, std::uint64_t y) {
+  return ~zero_bytes(x ^ y) & HIGH;
+}
+
+// The first eight bytes of a text as a number in which the first byte weighs
+// most, so that comparing numbers compares the texts' starts.
+inline std::uint64_t big_endian(std::uint64_t word) { return byte_swap(word); }
+
+// Where the lowest marked byte of a mask stands.
+inline std::size_t first_marked(std::uint64_t mask) {
+  return static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+}
+
+}  // namespace byte_words

@@ -1,0 +1,55 @@
+#include "log/log_format.h"
+#include "log/qso_sink.h"
+#include "log/tokens.h"
+
+namespace {
+
+// The band in metres ends in column 14.
+constexpr std::size_t BAND_COLUMN = 14;
+constexpr int CALL_TOKEN = 5;
+// 160 m to 10 m: the first six rows of the band table.
+constexpr int CCC_BANDS = 6;
+
+int band_of(std::string_view line) {
+  if (line.size() <= BAND_COLUMN) return NO_BAND;
+  switch (line[13]) {
+    case '6':
+      return 0;
+    case '8':
+      return 1;
+    case '4':
+      return 2;
+    case '2':
+      return 3;
+    case '1':
+      return line[14] == '5' ? 4 : 5;
+    default:
+      return NO_BAND;
+  }
+}
+
+bool recognises(std::string_view first_line, std::string_view) {
+  return !first_line.empty() && first_line.front() == 'C';
+}
+
+void read(log_reader& log, qso_sink& sink) {
+  std::string_view line;
+  // The first line only names the log type.
+  if (!next_line(log, line)) return;
+  while (next_line(log, line)) {
+    const int band = band_of(line);
+    // These logs carry no mode that the sheet could tell apart.
+    if (band != NO_BAND) sink.take(band, nth_token(line, CALL_TOKEN), NO_MODE);
+  }
+}
+
+}  // namespace
+
+const log_format CCC_FORMAT = {
+    "Recognized this logfile as one of the CCC-types.\n",
+    CCC_BANDS,
+    key_rule::reversed,
+    11,
+    recognises,
+    read,
+};

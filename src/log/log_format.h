@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "log/call_key.h"
+#include "log/log_reader.h"
+
+struct qso_sink;
+
+// One kind of log export. What tells the kinds apart beyond their reader is
+// data here, so that a new kind is one file with its row and reader.
+struct log_format {
+  // The console line that names the kind of log, line end included.
+  std::string_view recognition;
+  // The bands it can name: the first rows of the band table.
+  int band_count;
+  key_rule key;
+  // Width of one station's field on the sheet.
+  std::int16_t column_width;
+  // Whether a log is of this kind, from its first line (CRs dropped) and as
+  // much of its start as is read.
+  bool (*recognises)(std::string_view first_line, std::string_view start);
+  // Reads the whole log from its first line on and hands every QSO to `sink`.
+  void (*read)(log_reader& log, qso_sink& sink);
+};
+
+// The kind of a log, tried in a fixed order; a log that matches none of the
+// others is a zLog-type log.
+const log_format& recognise_format(std::string_view first_line, std::string_view start);
+
+extern const log_format ZLOG_FORMAT;
+extern const log_format CCC_FORMAT;

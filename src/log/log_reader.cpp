@@ -1,0 +1,116 @@
+#include "log/log_reader.h"
+
+#include <cstring>
+
+#include "base/byte_scan.h"
+
+namespace {
+
+constexpr std::size_t READ_BLOCK = 128 * 1024;
+constexpr char CTRL_Z = 0x1A;
+
+// Drops the CRs of one line in place. Lines are cut at their line feed first:
+// a CR is never a line feed, so this gives the same lines as dropping every CR
+// of the file before cutting, at the cost of one short search per line.
+std::size_t drop_crs(char* line, std::size_t size) {
+  char* cr = static_cast<char*>(std::memchr(line, '\r', size));
+  if (cr == nullptr) return size;
+  char* out = cr;
+  for (const char* in = cr + 1; in < line + size; ++in)
+    if (*in != '\r') *out++ = *in;
+  return static_cast<std::size_t>(out - line);
+}
+
+// The line feed that ends the line starting at `line`, or null when none
+// stands before `stop`. When found, the line's CRs are dropped in place and
+// `size` is what is left of it. Nearly every line has no CR or one right
+// before its line feed: one scan finds both.
+char* find_line_end(char* line, char* stop, std::size_t& size) {
+  char* const hit = const_cast<char*>(find_cr_or_lf(line, stop));
+  if (hit == stop) return nullptr;
+  if (*hit == '\n') {
+    size = static_cast<std::size_t>(hit - line);
+    return hit;
+  }
+  if (hit + 1 < stop && hit[1] == '\n') {
+    size = static_cast<std::size_t>(hit - line);
+    return hit + 1;
+  }
+  auto* nl = static_cast<char*>(std::memchr(hit, '\n', static_cast<std::size_t>(stop - hit)));
+  if (nl == nullptr) return nullptr;
+  size = static_cast<std::size_t>(hit - line) + drop_crs(hit, static_cast<std::size_t>(nl - hit));
+  return nl;
+}
+
+// Reads more of the file behind what is still unread; false when nothing came.
+bool fill(log_reader& reader) {
+  if (reader.at_end) return false;
+  if (reader.begin > 0) {
+    std::memmove(reader.buffer.data(), reader.buffer.data() + reader.begin,
+                 reader.end - reader.begin);
+    reader.end -= reader.begin;
+    reader.begin = 0;
+  }
+  if (reader.end == reader.buffer.size()) reader.buffer.resize(reader.buffer.size() * 2);
+  const std::ptrdiff_t got = read_input(*reader.file, reader.buffer.data() + reader.end,
+                                        reader.buffer.size() - reader.end);
+  if (got <= 0) {
+    reader.at_end = true;
+    reader.failed = got < 0;
+    return false;
+  }
+  const auto size = static_cast<std::size_t>(got);
+  if (const void* z = std::memchr(reader.buffer.data() + reader.end, CTRL_Z, size)) {
+    reader.at_end = true;
+    reader.end = static_cast<std::size_t>(static_cast<const char*>(z) - reader.buffer.data());
+  } else {
+    reader.end += size;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool start_reading(log_reader& reader, input_file& file) {
+  reader.file = &file;
+  reader.buffer.resize(READ_BLOCK);
+  reader.begin = reader.end = 0;
+  reader.at_end = reader.failed = false;
+  fill(reader);
+  return !reader.failed;
+}
+
+std::string_view log_start(const log_reader& reader) {
+  return {reader.buffer.data() + reader.begin, reader.end - reader.begin};
+}
+
+std::string first_line_of(std::string_view text, std::size_t limit) {
+  std::string line;
+  for (const char c : text) {
+    if (c == '\n' || line.size() == limit) break;
+    if (c != '\r') line.push_back(c);
+  }
+  return line;
+}
+
+bool next_line(log_reader& reader, std::string_view& line) {
+  for (;;) {
+    char* const base = reader.buffer.data();
+    std::size_t size = 0;
+    if (char* nl = find_line_end(base + reader.begin, base + reader.end, size)) {
+      line = std::string_view(base + reader.begin, size);
+      reader.begin = static_cast<std::size_t>(nl - base) + 1;
+      return true;
+    }
+    // The line goes on past what is read; it is searched again from its start,
+    // which costs a second look only once a block.
+    if (!fill(reader)) {
+      char* const rest = reader.buffer.data() + reader.begin;
+      const std::size_t rest_size = drop_crs(rest, reader.end - reader.begin);
+      reader.begin = reader.end;
+      if (rest_size == 0) return false;
+      line = std::string_view(rest, rest_size);
+      return true;
+    }
+  }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// A log as DOS text: every CR is dropped, a Ctrl-Z byte ends the text, and a
+// line is everything up to its line feed, however long.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+
+struct log_reader {
+  input_file* file = nullptr;
+  std::vector<char> buffer;
+  std::size_t begin = 0;  // first byte not yet handed out
+  std::size_t end = 0;    // one past the last byte read and cut at a Ctrl-Z
+  bool at_end = false;    // no more bytes will come
+  bool failed = false;    // a read failed: the text ended early
+};
+
+// Reads the first block of `file`. False when not even that can be read.
+bool start_reading(log_reader& reader, input_file& file);
+
+// The log's first bytes as read, CRs and all, for telling its format.
+std::string_view log_start(const log_reader& reader);
+
+// The first line of `text` without its CRs, at most `limit` bytes of it.
+std::string first_line_of(std::string_view text, std::size_t limit = 4096);
+
+// The next line without its line feed and its CRs; the view stays valid until
+// the next call. False at the end of the text. A last line without a line
+// feed still comes back; a last line of nothing but CRs is no line.
+bool next_line(log_reader& reader, std::string_view& line);

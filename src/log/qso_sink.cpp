@@ -1,0 +1,60 @@
+#include "log/qso_sink.h"
+
+#include <algorithm>
+
+#include "base/failure.h"
+
+namespace {
+
+// Band file bytes go out in pieces of this size, or of the largest key.
+constexpr std::size_t WRITE_BLOCK = 64 * 1024;
+
+// Sheets never need the bytes of a band that is over the limit: they are
+// dropped once they are written, so such a band costs no more memory.
+void forget_written(band_file& band) {
+  if (band.lines <= static_cast<std::int32_t>(MAX_LINE)) return;
+  band.entries.clear();
+  band.bytes_offset += band.unwritten;
+  std::copy(band.bytes.begin() + static_cast<std::ptrdiff_t>(band.unwritten),
+            band.bytes.begin() + static_cast<std::ptrdiff_t>(band.used), band.bytes.begin());
+  band.used -= band.unwritten;
+  band.unwritten = 0;
+}
+
+}  // namespace
+
+bool write_pending(band_file& band) {
+  if (band.used > band.unwritten &&
+      !append_output(band.file, band.bytes.data() + band.unwritten, band.used - band.unwritten))
+    return false;
+  band.unwritten = band.used;
+  forget_written(band);
+  return true;
+}
+
+void qso_sink::take(int band_row, std::string_view call, int mode) {
+  band_file& band = bands[static_cast<std::size_t>(band_row)];
+  // Room for the mode and the eight bytes a short key is written with; the
+  // line end fits in what a short key leaves.
+  const std::size_t room = call.size() + 10;
+  if (band.used - band.unwritten + room > std::max(WRITE_BLOCK, band.block)) {
+    if (!write_pending(band)) {
+      band.failed = true;
+      fail(operation::DISTRIBUTE, "Write Error");
+    }
+    band.block = std::max(band.block, room);
+  }
+  if (band.bytes.size() < band.used + room)
+    band.bytes.resize(std::max(band.bytes.size() * 2, band.used + room + WRITE_BLOCK));
+  char* const start = band.bytes.data() + band.used;
+  std::size_t size = make_key(key, call, start);
+  if (by_mode && mode != NO_MODE) {
+    start[size++] = ' ';
+    start[size++] = static_cast<char>(mode);
+  }
+  band.entries.push_back({static_cast<std::uint32_t>(band.used), static_cast<std::uint32_t>(size)});
+  start[size] = '\r';
+  start[size + 1] = '\n';
+  band.used += size + 2;
+  ++band.lines;
+}

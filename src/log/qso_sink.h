@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "base/band_file.h"
+#include "base/band_table.h"
+#include "log/call_key.h"
+
+// A QSO without a mode character of its own.
+inline constexpr int NO_MODE = -1;
+
+// Where a log's reader hands its QSOs: each goes to its band's file as a call
+// key (with a blank and the mode character when the run counts modes apart),
+// and stays in memory for the band's sheet.
+struct qso_sink {
+  std::array<band_file, BAND_COUNT>& bands;
+  key_rule key;
+  bool by_mode;
+
+  // `band` is a row of the band table the log's format knows; `mode` a byte of
+  // the log or NO_MODE. A band file that cannot be written ends the run.
+  void take(int band, std::string_view call, int mode);
+};
+
+// Writes what the band holds and has not yet written; false on a write error.
+bool write_pending(band_file& band);

@@ -1,0 +1,72 @@
+#include "base/band_table.h"
+#include "log/log_format.h"
+#include "log/qso_sink.h"
+#include "log/tokens.h"
+
+namespace {
+
+// The band in MHz is right-aligned to end in column 61; its last few
+// characters tell every band apart.
+constexpr std::size_t BAND_COLUMN = 61;
+constexpr std::size_t MODE_COLUMN = 64;
+constexpr int CALL_TOKEN = 4;
+
+int band_of(std::string_view line) {
+  if (line.size() <= BAND_COLUMN) return NO_BAND;
+  switch (line[61]) {
+    case '9':
+      return 0;
+    case '5':
+      return 1;
+    case '7':
+      return 2;
+    case '4':
+      return line[60] == '1' ? 3 : 7;
+    case '1':
+      return 4;
+    case '8':
+      return 5;
+    case '0':
+      switch (line[59]) {
+        case ' ':
+          return 6;
+        case '2':
+          return 9;
+        case '4':
+          return line[58] == ' ' ? 8 : 10;
+        case '6':
+          return 11;
+        default:
+          return NO_BAND;
+      }
+    default:
+      return NO_BAND;
+  }
+}
+
+bool recognises(std::string_view, std::string_view) { return true; }
+
+void read(log_reader& log, qso_sink& sink) {
+  std::string_view line;
+  // The first line only names the log type.
+  if (!next_line(log, line)) return;
+  while (next_line(log, line)) {
+    const int band = band_of(line);
+    if (band == NO_BAND) continue;
+    // A line too short to hold a mode has none, rather than one it does not have.
+    const int mode = line.size() > MODE_COLUMN ? static_cast<unsigned char>(line[MODE_COLUMN])
+                                               : NO_MODE;
+    sink.take(band, nth_token(line, CALL_TOKEN), mode);
+  }
+}
+
+}  // namespace
+
+const log_format ZLOG_FORMAT = {
+    "Recognized this logfile as one of the zLog-types.\n",
+    BAND_COUNT,
+    key_rule::portable_suffix,
+    9,
+    recognises,
+    read,
+};

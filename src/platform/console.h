@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+// Sets the process up for a run: on some platforms the console must be told to
+// take the bytes as they are, on others a signal must not end the run quietly.
+void prepare_process();
+
+// Writes all of `text` to standard output; false when it could not.
+bool write_standard_output(std::string_view text);
+
+// Best effort: standard error is where a run says what standard output cannot.
+void write_standard_error(std::string_view text);
+
+// Whether standard output is a terminal rather than a file or a pipe.
+bool standard_output_is_console();

@@ -1,0 +1,74 @@
+#pragma once
+
+// Files as the run uses them: the log, opened for reading only, and the band
+// files, which the run creates itself and later rewrites as sheets through
+// the same handle. Each platform implements this in its own file. Nothing here
+// prints: failures go back to the caller, who knows which operation failed.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// What tells two open files apart on one machine; zero when unknown.
+struct file_identity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  bool operator==(const file_identity&) const = default;
+};
+
+struct input_file {
+  std::intptr_t handle = -1;
+  file_identity identity;
+
+  input_file() = default;
+  input_file(const input_file&) = delete;
+  input_file& operator=(const input_file&) = delete;
+  ~input_file();
+};
+
+// Opens `name` for reading only. False when it cannot be opened or is no
+// regular file (a directory, for one), so such a file is never taken for an
+// empty log.
+bool open_input(input_file& file, const std::string& name);
+
+// Takes an exclusive advisory lock on the log for the rest of the run, so that
+// two runs on one log never interleave; `busy` is called once when another run
+// holds it and this one has to wait. False when the file cannot be locked.
+bool lock_input(input_file& file, void (*busy)());
+
+// Reads up to `size` bytes: the count, 0 at the end of the file, -1 on error.
+std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size);
+
+struct output_file {
+  std::intptr_t handle = -1;
+  file_identity identity;
+
+  output_file() = default;
+  output_file(const output_file&) = delete;
+  output_file& operator=(const output_file&) = delete;
+  ~output_file();
+};
+
+// Creates `name` as a new regular file of this run's own. An old regular file
+// there is removed first, so that other names of it keep their bytes; anything
+// else at the name (a link, a FIFO, a device, a directory) is refused, and so is
+// a name that is the log itself.
+bool create_output(output_file& file, const std::string& name, const input_file& log);
+
+// Appends `size` bytes; false when not all of them were stored.
+bool append_output(output_file& file, const char* bytes, std::size_t size);
+
+// Writes `size` bytes at `offset`; gives how many of them were stored, fewer
+// on an error.
+std::size_t write_output_at(output_file& file, std::uint64_t offset, const char* bytes,
+                            std::size_t size);
+
+// Cuts the file or lengthens it to `length` bytes.
+bool set_output_length(output_file& file, std::uint64_t length);
+
+// False when the file could not be closed cleanly.
+bool close_output(output_file& file);
+
+// Removes the file from `name` when the name still stands for this very file,
+// then closes it: a file someone else put there in the meantime stays.
+void remove_output(output_file& file, const std::string& name);

@@ -1,0 +1,128 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file.h"
+
+namespace {
+
+file_identity identity_of(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+int fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+void close_handle(std::intptr_t& handle) {
+  if (handle >= 0) ::close(fd(handle));
+  handle = -1;
+}
+
+}  // namespace
+
+input_file::~input_file() { close_handle(handle); }
+
+bool open_input(input_file& file, const std::string& name) {
+  close_handle(file.handle);
+  // Non-blocking, so that a FIFO under the log's name cannot hold the run.
+  const int opened = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (opened < 0) return false;
+  struct stat st;
+  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(opened);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+  file.handle = opened;
+  file.identity = identity_of(st);
+  return true;
+}
+
+bool lock_input(input_file& file, void (*busy)()) {
+  if (::flock(fd(file.handle), LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno != EWOULDBLOCK) return false;
+  busy();
+  while (::flock(fd(file.handle), LOCK_EX) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(fd(file.handle), into, size);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+output_file::~output_file() { close_handle(handle); }
+
+bool create_output(output_file& file, const std::string& name, const input_file& log) {
+  close_handle(file.handle);
+  struct stat st;
+  if (::lstat(name.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || identity_of(st) == log.identity) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+      return false;
+    }
+    if (::unlink(name.c_str()) != 0) return false;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  // Exclusive and without following links: whatever appeared at the name since
+  // the look above is not ours to write.
+  const int created =
+      ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (created < 0) return false;
+  if (::fstat(created, &st) != 0) {
+    ::close(created);
+    return false;
+  }
+  file.handle = created;
+  file.identity = identity_of(st);
+  return true;
+}
+
+bool append_output(output_file& file, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd(file.handle), bytes, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+std::size_t write_output_at(output_file& file, std::uint64_t offset, const char* bytes,
+                            std::size_t size) {
+  std::size_t stored = 0;
+  while (stored < size) {
+    const ssize_t put = ::pwrite(fd(file.handle), bytes + stored, size - stored,
+                                 static_cast<off_t>(offset + stored));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    stored += static_cast<std::size_t>(put);
+  }
+  return stored;
+}
+
+bool set_output_length(output_file& file, std::uint64_t length) {
+  return ::ftruncate(fd(file.handle), static_cast<off_t>(length)) == 0;
+}
+
+bool close_output(output_file& file) {
+  if (file.handle < 0) return true;
+  const int closed = ::close(fd(file.handle));
+  file.handle = -1;
+  return closed == 0;
+}
+
+void remove_output(output_file& file, const std::string& name) {
+  struct stat st;
+  if (file.handle >= 0 && ::lstat(name.c_str(), &st) == 0 && identity_of(st) == file.identity)
+    ::unlink(name.c_str());
+  close_handle(file.handle);
+}

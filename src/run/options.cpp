@@ -1,0 +1,49 @@
+#include "run/options.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool begins_with_m(const char* word) { return word[0] == 'm'; }
+
+}  // namespace
+
+std::int16_t read_num(std::string_view word) {
+  std::size_t i = 0;
+  while (i < word.size() && (word[i] == ' ' || (word[i] >= '\t' && word[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  // Out of range clamps as the conversion does, before the reduction.
+  constexpr std::int64_t LIMIT = std::numeric_limits<std::int32_t>::max();
+  std::int64_t value = 0;
+  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i)
+    value = std::min<std::int64_t>(value * 10 + (word[i] - '0'), LIMIT + 1);
+  value = negative ? -value : std::min(value, LIMIT);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+std::optional<options> parse_arguments(int argc, const char* const* argv) {
+  options opts;
+  switch (argc - 1) {
+    case 1:
+      break;
+    case 2:
+      if (begins_with_m(argv[2]))
+        opts.by_mode = true;
+      else
+        opts.per_line = read_num(argv[2]);
+      break;
+    case 3:
+      if (!begins_with_m(argv[3])) return std::nullopt;
+      opts.per_line = read_num(argv[2]);
+      opts.by_mode = true;
+      break;
+    default:
+      return std::nullopt;
+  }
+  // The sheet layout divides by it: a line needs room for at least one station.
+  if (opts.per_line < 1) return std::nullopt;
+  opts.typed = argv[1];
+  return opts;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr std::int16_t DEFAULT_STATIONS_PER_LINE = 8;
+
+struct options {
+  std::string typed;  // the filename word as given
+  std::int16_t per_line = DEFAULT_STATIONS_PER_LINE;
+  bool by_mode = false;  // the same station in another mode is another station
+};
+
+// The options of a well-formed command line (the words after the program
+// name); nothing for a malformed one, which gets the usage text.
+std::optional<options> parse_arguments(int argc, const char* const* argv);
+
+// Num as a decimal text-to-long conversion with a 32-bit long gives it,
+// reduced to its low 16 bits: " +12abc" gives 12, "65544" gives 8.
+std::int16_t read_num(std::string_view word);

@@ -1,0 +1,91 @@
+#include "run/report.h"
+
+#include <cstdio>
+
+#include "base/band_table.h"
+
+namespace {
+
+void stars(report& out, std::string_view star, int count) {
+  for (int i = 0; i < count; ++i) out.text.append(star);
+}
+
+void rule(report& out, char c) { out.text.append(61, c).append("\n"); }
+
+template <typename... Args>
+void printf_into(report& out, const char* format, Args... args) {
+  char line[256];
+  const int size = std::snprintf(line, sizeof line, format, args...);
+  if (size > 0) out.text.append(line, static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
+void print(report& out, std::string_view text) { out.text.append(text); }
+
+void print_usage(report& out) {
+  out.text.append("\aTarvik version ")
+      .append(VERSION)
+      .append("          ")
+      .append(CREDIT)
+      .append(
+          "\n"
+          "usage: Tarvik  filename  Num  [m]\n"
+          "       filename : without .ext\n"
+          "       Num      : stations(>0) a line (default=8)\n"
+          "       [m]      : count the same station with different modes\n"
+          "\n"
+          "       > TARVIK 93acag7 5\n");
+}
+
+void print_banner(report& out) {
+  out.text.append("Tarvik version ").append(VERSION).append("               ").append(CREDIT);
+  out.text.append("\n");
+  rule(out, '=');
+}
+
+void print_band_start(report& out, int band, const std::string& file_name) {
+  out.text.append(BANDS[band].label).append(" : ").append(file_name);
+}
+
+void print_band_count(report& out, std::int16_t stations) {
+  printf_into(out, ",  %5d  QSO(s)", stations);
+  print_star_bar(out, stations);
+  out.text.append("\n");
+}
+
+void print_empty_band(report& out, int band, const std::string& file_name) {
+  print_band_start(out, band, file_name);
+  out.text.append(",      0  QSO\n");
+}
+
+void print_total(report& out, std::int32_t total) {
+  rule(out, '-');
+  printf_into(out, "\t\t\t\x1b[36mTOTAL = %5d  QSOs\x1b[m\n", total);
+  rule(out, '=');
+  out.text.append("\anormal termination...\n");
+}
+
+void print_star_bar(report& out, std::int16_t count) {
+  if (count <= 0) return;
+  const int q = count / 50;
+  const std::string_view red = "\x1b[31m*\x1b[m";
+  const std::string_view green = "\x1b[32m*\x1b[m";
+  const std::string_view yellow = "\x1b[33m*\x1b[m";
+  const std::string_view blue = "\x1b[34m*\x1b[m";
+  if (q <= 3) {
+    stars(out, red, q + 1);
+  } else if (q <= 9) {
+    stars(out, red, 4);
+    stars(out, green, q - 3);
+  } else if (q <= 15) {
+    stars(out, red, 4);
+    stars(out, green, 6);
+    stars(out, yellow, (q - 10) / 2 + 1);
+  } else {
+    stars(out, red, 4);
+    stars(out, green, 6);
+    stars(out, yellow, 3);
+    stars(out, blue, (q - 16) / 4 + 1);
+  }
+}

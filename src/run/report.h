@@ -1,0 +1,29 @@
+#pragma once
+
+// Everything the run prints on standard output, put together in one text that
+// goes out when the run ends.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view VERSION = "1.11";
+inline constexpr std::string_view CREDIT = "dupe sheets for contest logs";
+
+struct report {
+  std::string text;
+};
+
+void print(report& out, std::string_view text);
+void print_usage(report& out);
+void print_banner(report& out);
+// The start of a band's line, before its sheet is built.
+void print_band_start(report& out, int band, const std::string& file_name);
+// The rest of it: the station count and its star bar.
+void print_band_count(report& out, std::int16_t stations);
+void print_empty_band(report& out, int band, const std::string& file_name);
+void print_total(report& out, std::int32_t total);
+
+// The star bar of a count: one star per 50 stations up to 499 (red to 199,
+// then green), one yellow per 100 up to 799, then one blue per 200.
+void print_star_bar(report& out, std::int16_t count);

@@ -1,5 +1,0 @@
-#pragma once
-
-// The whole run from the command line to the closing line; gives the exit
-// status of a normal run. Failures leave it as run_failure.
-int run(int argc, const char* const* argv);

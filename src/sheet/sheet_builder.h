@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "base/band_file.h"
+#include "log/call_key.h"
+#include "sheet/entry_order.h"
+
+struct sheet_layout {
+  std::int16_t per_line;      // stations on a line, at least 1
+  std::int16_t column_width;  // of one station's field
+  key_rule key;               // turns an entry's key back into its call
+  bool by_mode;               // entries hold a mode behind their key
+};
+
+// What one sheet carries into the next, on purpose: the count of stations
+// since the last group heading is never reset between bands, and it decides
+// where the first station of a band breaks its line when that station opens
+// no group of its own (an entry of an empty key with a mode).
+struct sheet_carry {
+  std::int16_t column_count = 0;
+};
+
+// Storage that serves every band of a run.
+struct sheet_workspace {
+  std::vector<std::string_view> entries;
+  order_workspace order;
+  std::vector<char> out;
+};
+
+// Rewrites the band's file as its dupe sheet: every distinct station once (once
+// per mode when entries hold modes), sorted, grouped under the full-width form
+// of the key's first character. Gives the number of stations on it; ends the
+// run on a band over the entry limit or a write error.
+std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
+                         sheet_workspace& work);
