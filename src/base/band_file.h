@@ -28,8 +28,8 @@ struct band_file {
   // The file's bytes from `bytes_offset` on, CR LF line ends and all; what is
   // already written to the file stays too, while it may still reach a sheet.
   std::vector<char> bytes;
-  std::size_t used = 0;          // bytes of `bytes` in use
-  std::size_t unwritten = 0;     // first byte of `bytes` not yet in the file
+  std::size_t used = 0;            // bytes of `bytes` in use
+  std::size_t unwritten = 0;       // first byte of `bytes` not yet in the file
   std::uint64_t bytes_offset = 0;  // where bytes[0] stands in the file
   std::size_t block = 0;           // the largest piece a key has needed
   bool failed = false;             // a write failed: nothing more goes out

@@ -11,8 +11,8 @@ std::string open_log(input_file& log, const std::string& base, const std::string
   fail(operation::DISTRIBUTE, "Open Error");
 }
 
-void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count,
-                       const std::string& base, const input_file& log) {
+void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, const std::string& base,
+                       const input_file& log) {
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     band.name = base;

@@ -15,8 +15,8 @@ std::string open_log(input_file& log, const std::string& base, const std::string
 
 // Creates the band files of the first `count` bands, named after `base`;
 // ends the run when one cannot be created.
-void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count,
-                       const std::string& base, const input_file& log);
+void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, const std::string& base,
+                       const input_file& log);
 
 // Reads the whole log and writes every QSO to its band's file as a call key;
 // the files of bands that stayed empty are removed again.

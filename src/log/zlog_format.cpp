@@ -54,8 +54,8 @@ void read(log_reader& log, qso_sink& sink) {
     const int band = band_of(line);
     if (band == NO_BAND) continue;
     // A line too short to hold a mode has none, rather than one it does not have.
-    const int mode = line.size() > MODE_COLUMN ? static_cast<unsigned char>(line[MODE_COLUMN])
-                                               : NO_MODE;
+    const int mode =
+        line.size() > MODE_COLUMN ? static_cast<unsigned char>(line[MODE_COLUMN]) : NO_MODE;
     sink.take(band, nth_token(line, CALL_TOKEN), mode);
   }
 }

@@ -11,7 +11,6 @@
 #include "run/options.h"
 #include "sheet/sheet_builder.h"
 
-
 int run(int argc, const char* const* argv, report& out) {
   const std::optional<options> parsed = parse_arguments(argc, argv);
   if (!parsed) {

@@ -155,8 +155,7 @@ void write_stations(station_writer& writer, const std::vector<std::string_view>&
 
 std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
                          sheet_workspace& work) {
-  if (band.lines > static_cast<std::int32_t>(MAX_LINE))
-    fail(operation::LOAD_BAND, "Over MAX_LINE");
+  if (band.lines > static_cast<std::int32_t>(MAX_LINE)) fail(operation::LOAD_BAND, "Over MAX_LINE");
 
   std::vector<std::string_view>& entries = work.entries;
   sheet_output out{band, work.out};

@@ -6,13 +6,14 @@
 #include <random>
 #include <string>
 
-#include "distribute/tokens.h"
+#include "log/tokens.h"
 
 namespace {
 
 std::vector<std::string> ordered(std::vector<std::string> texts) {
   std::vector<std::string_view> views(texts.begin(), texts.end());
-  order_entries(views);
+  order_workspace work;
+  order_entries(views, work);
   return {views.begin(), views.end()};
 }
 
@@ -73,8 +74,8 @@ TEST(same_station, agrees_with_comparing_token_copies_on_random_entries) {
     for (char& c : a) c = alphabet[random() % 5];
     std::string b = a.substr(0, random() % (a.size() + 1));
     for (std::size_t extra = random() % 4; extra > 0; --extra) b += alphabet[random() % 5];
-    const bool expected = get_nth_token_space(a, 1) == get_nth_token_space(b, 1) &&
-                          get_nth_token_space(a, 2) == get_nth_token_space(b, 2);
+    const bool expected = std::string(nth_token(a, 1)) == std::string(nth_token(b, 1)) &&
+                          std::string(nth_token(a, 2)) == std::string(nth_token(b, 2));
     ASSERT_EQ(same_station(a, b), expected) << "'" << a << "' vs '" << b << "'";
   }
 }

@@ -1,28 +1,26 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cassert>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
-#include "run/run_state.h"
-
-// A fresh run in a fresh directory that is the working directory while the test
-// runs, so relative band-file names land in it.
-struct fresh_dir : ::testing::Test {
+// A fresh directory that is the working directory while the test runs, so
+// relative file names land in it.
+struct in_fresh_dir : ::testing::Test {
   std::filesystem::path dir;
   std::filesystem::path old_cwd;
 
   void SetUp() override {
-    g_run = run_state{};
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvik-unit-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    const auto base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    do {
+      dir = base / ("tarvik-unit-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(dir));
     old_cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);
   }
@@ -34,25 +32,30 @@ struct fresh_dir : ::testing::Test {
   static void write_file(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
-  static std::string read_file_bytes(const std::string& name) {
+  static std::string read_file(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  static bool exists(const std::string& name) { return std::filesystem::exists(name); }
+  static bool exists(const std::string& name) {
+    return std::filesystem::exists(std::filesystem::symlink_status(name));
+  }
 };
 
-struct fresh_run : ::testing::Test {
-  void SetUp() override { g_run = run_state{}; }
-};
+// DOS text of the lines, each ended by CR LF.
+inline std::string dos(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text.append(l).append("\r\n");
+  return text;
+}
 
 // A zLog-type QSO line: call as the 4th token, the band right-aligned to end in
 // column 61, the mode from column 64.
 inline std::string zlog_line(const std::string& call, const std::string& mhz,
                              const std::string& mode = "CW") {
-  std::string line = "12 20 0301 " + call + " 599100 599110M 110M";
-  assert(line.size() <= 58 && "call too long for the fixed columns");
+  std::string line = "12 20 0301 ";
+  line.append(call).append(" 599100 599110M 110M");
   line.resize(58, ' ');
-  line += std::string(4 - mhz.size(), ' ') + mhz + "  " + mode + " 1";
+  line.append(4 - mhz.size(), ' ').append(mhz).append("  ").append(mode).append(" 1");
   return line;
 }
 
@@ -61,8 +64,9 @@ inline std::string ccc_line(const std::string& call, const std::string& metres,
                             const std::string& mode = "CW") {
   std::string line = "1220 0301";
   line.resize(15 - metres.size(), ' ');
-  return line + metres + " " + mode + " " + call + " 599 100";
+  line.append(metres).append(" ").append(mode).append(" ").append(call).append(" 599 100");
+  return line;
 }
 
-inline const char* ZLOG_HEADER =
+inline const char* const ZLOG_HEADER =
     "mon day time  callsign      sent         rcvd      multi   MHz  mode pts memo";

@@ -1,10 +1,12 @@
-#include "distribute/tokens.h"
+#include "log/tokens.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
-TEST(get_nth_token_space, picks_blank_separated_tokens) {
+TEST(nth_token, picks_blank_separated_tokens) {
   struct row {
     const char* text;
     int n;
@@ -18,32 +20,24 @@ TEST(get_nth_token_space, picks_blank_separated_tokens) {
       {"   ", 1, ""},                // blanks only
       {"AB\tCD EF\n", 1, "AB\tCD"},  // a tab belongs to its token
       {"AB\tCD EF\n", 2, "EF\n"},    // so does the line feed
-      {"CBA1AQ", 2, ""},             // a key without a mode has no second token
       {"CBA1AQ", 0, ""},             // numbers below 1 give an empty token
       {"CBA1AQ", -3, ""},
-      {"A B C D E", 5, "E"},  // the CCC-type call position
+      {"A B C D E", 5, "E"},
   };
-  for (const row& r : rows)
-    EXPECT_EQ(get_nth_token_space(r.text, r.n), r.token) << r.text << " #" << r.n;
+  for (const row& r : rows) EXPECT_EQ(nth_token(r.text, r.n), r.token) << r.text << " #" << r.n;
 }
 
-TEST(get_nth_token_space, leaves_the_text_as_it_was) {
-  const std::string text = "  12 20 0301 QA1ABC  ";
-  const std::string before = text;
-  EXPECT_EQ(get_nth_token_space(text, 4), "QA1ABC");
-  EXPECT_EQ(text, before);
-}
-
-TEST(nth_token, views_into_the_text) {
+TEST(nth_token, views_into_the_text_even_when_empty) {
   const std::string text = "KEY M";
-  const std::string_view token = nth_token(text, 2);
-  EXPECT_EQ(token, "M");
-  EXPECT_EQ(token.data(), text.data() + 4);
+  EXPECT_EQ(nth_token(text, 2).data(), text.data() + 4);
+  const std::string_view past = nth_token(text, 3);
+  EXPECT_GE(past.data(), text.data());
+  EXPECT_LE(past.data(), text.data() + text.size());
 }
 
 TEST(nth_token, agrees_with_a_byte_walk_on_random_texts) {
-  // Long runs cross the eight-byte steps; 0xA0 differs from a blank in its top
-  // bit only, and 0x00 is an ordinary byte.
+  // Long runs cross the eight-byte steps and the 32- and 64-byte windows; 0xA0
+  // differs from a blank in its top bit only, and 0x00 is an ordinary byte.
   const std::string alphabet("  \xa0\x00A\t\x80\xff", 8);
   std::mt19937 random(11);
   for (int round = 0; round < 3000; ++round) {
@@ -64,5 +58,7 @@ TEST(nth_token, agrees_with_a_byte_walk_on_random_texts) {
       const std::string expected = n <= static_cast<int>(tokens.size()) ? tokens[n - 1] : "";
       ASSERT_EQ(nth_token(text, n), expected) << "round " << round << " #" << n;
     }
+    const std::size_t blank = text.find(' ');
+    ASSERT_EQ(find_blank(text), blank == std::string::npos ? text.size() : blank);
   }
 }

@@ -1,0 +1,65 @@
+#include "log/call_key.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string key_of(key_rule rule, const std::string& call) {
+  std::string out(call.size() + 8, '?');  // room for the eight-byte store
+  out.resize(make_key(rule, call, out.data()));
+  return out;
+}
+
+}  // namespace
+
+TEST(make_key, keys_calls_and_gives_them_back_by_the_same_rule) {
+  struct row {
+    key_rule rule;
+    const char* call;
+    const char* key;
+    const char* restored;
+  };
+  constexpr key_rule P = key_rule::portable_suffix;
+  constexpr key_rule R = key_rule::reversed;
+  const row rows[] = {
+      {P, "QA1ABC", "CBA1AQ", "QA1ABC"},
+      {P, "QA1ABC/1", "CBA1AQ/1", "QA1ABC/1"},
+      {P, "QA1ABC/1/P", "CBA1AQ/1", "QA1ABC/1"},       // a second suffix is dropped
+      {P, "QA1ABC//QRP", "CBA1AQ/QRP", "QA1ABC/QRP"},  // repeated slashes fold
+      {P, "KH6/QA1ABC", "6HK/QA1ABC", "KH6/QA1ABC"},   // a prefix is the head
+      {P, "/P/QA1ABC", "P//QA1ABC", "P/QA1ABC"},       // leading slashes belong to the head
+      {P, "QA1ABC/", "CBA1AQ/", "QA1ABC/"},            // an empty suffix stays empty
+      {P, "/QA1ABC", "CBA1AQ/", "QA1ABC/"},
+      {P, "///", "///", "///"},
+      {P, "Q", "Q", "Q"},
+      {P, "", "", ""},
+      {P, "QA1ABCDEFGHIJ", "JIHGFEDCBA1AQ", "QA1ABCDEFGHIJ"},  // longer than one word
+      {R, "QA1ABC/1", "1/CBA1AQ", "QA1ABC/1"},
+      {R, "\x82\xa0X", "X\xa0\x82", "\x82\xa0X"},  // bytes, not characters
+      {R, "", "", ""},
+  };
+  for (const row& r : rows) {
+    const std::string key = key_of(r.rule, r.call);
+    EXPECT_EQ(key, r.key) << r.call;
+    EXPECT_EQ(key_of(r.rule, key), r.restored) << r.call;
+  }
+}
+
+TEST(make_key, agrees_with_keying_in_place_for_every_short_arrangement) {
+  // Every arrangement of slashes and other bytes up to nine long: within one
+  // word and past it.
+  const char alphabet[] = {'A', '1', '/'};
+  for (int size = 0; size <= 9; ++size) {
+    int combinations = 1;
+    for (int i = 0; i < size; ++i) combinations *= 3;
+    for (int code = 0; code < combinations; ++code) {
+      std::string call;
+      for (int i = 0, c = code; i < size; ++i, c /= 3) call += alphabet[c % 3];
+      std::string in_place = call;
+      in_place.resize(portable_key_in_place(in_place.data(), in_place.size()));
+      ASSERT_EQ(key_of(key_rule::portable_suffix, call), in_place) << call;
+    }
+  }
+}

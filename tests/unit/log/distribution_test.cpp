@@ -1,0 +1,114 @@
+#include "log/distribution.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/failure.h"
+#include "unit_support.h"
+
+namespace {
+
+using distribution_test = in_fresh_dir;
+
+struct distributed {
+  std::array<band_file, BAND_COUNT> bands;
+  const log_format* format = nullptr;
+};
+
+// Opens, recognises and distributes the log BASE.TXT as a run does.
+void distribute_log(distributed& d, const std::string& base, bool by_mode = false) {
+  input_file log;
+  open_log(log, base, base);
+  log_reader reader;
+  ASSERT_TRUE(start_reading(reader, log));
+  d.format = &recognise_format(first_line_of(log_start(reader)), log_start(reader));
+  create_band_files(d.bands, d.format->band_count, base, log);
+  distribute(reader, *d.format, by_mode, d.bands, d.format->band_count);
+}
+
+std::string failure_of(const std::string& base) {
+  distributed d;
+  try {
+    distribute_log(d, base);
+  } catch (const run_failure& f) {
+    return f.message;
+  }
+  return "no failure";
+}
+
+}  // namespace
+
+TEST_F(distribution_test, writes_keys_by_band_and_removes_empty_band_files) {
+  write_file("T.TXT", dos({ZLOG_HEADER, zlog_line("QA1ABC", "14"), zlog_line("QA1ABC", "14"),
+                           zlog_line("QB2XYZ/3", "14"), zlog_line("QC3DEF", "1200"),
+                           zlog_line("QD4GHI", "13")}));
+  distributed d;
+  distribute_log(d, "T");
+  EXPECT_EQ(d.format, &ZLOG_FORMAT);
+  EXPECT_EQ(read_file("T.20D"), "CBA1AQ\r\nCBA1AQ\r\nZYX2BQ/3\r\n");
+  EXPECT_EQ(read_file("T.12D"), "FED3CQ\r\n");
+  EXPECT_EQ(d.bands[3].lines, 3);
+  EXPECT_EQ(d.bands[3].entries.size(), 3u);
+  for (int b : {0, 1, 2, 4, 5, 6, 7, 8, 10, 11}) {
+    EXPECT_FALSE(exists(d.bands[b].name)) << d.bands[b].name;
+    EXPECT_EQ(d.bands[b].lines, 0);
+  }
+  EXPECT_EQ(d.bands[11].name, "T.56D");
+}
+
+TEST_F(distribution_test, replaces_leftovers_of_its_own_bands_only) {
+  write_file("C.19D", "old sheet\r\n");
+  write_file("C.80D", "old sheet\r\n");
+  write_file("C.06D", "kept\r\n");  // 50 MHz is no band of a CCC-type log
+  std::filesystem::create_hard_link("C.19D", "OTHER");
+  write_file("C.TXT", dos({"C", ccc_line("QA1ABC", "160")}));
+  distributed d;
+  distribute_log(d, "C");
+  EXPECT_EQ(read_file("C.19D"), "CBA1AQ\r\n");
+  EXPECT_FALSE(exists("C.80D"));
+  EXPECT_EQ(read_file("C.06D"), "kept\r\n");
+  // The old file was replaced, not written through: its other name keeps it.
+  EXPECT_EQ(read_file("OTHER"), "old sheet\r\n");
+}
+
+TEST_F(distribution_test, finds_the_log_under_the_name_as_typed) {
+  write_file("lower.txt", dos({ZLOG_HEADER, zlog_line("QA1ABC", "28")}));
+  input_file log;
+  EXPECT_EQ(open_log(log, "LOWER", "lower"), "lower.txt");
+}
+
+TEST_F(distribution_test, fails_without_a_readable_log) {
+  EXPECT_EQ(failure_of("MISSING"), "text2call: Open Error\n");
+  std::filesystem::create_directory("DIR.TXT");
+  EXPECT_EQ(failure_of("DIR"), "text2call: Open Error\n");
+  EXPECT_FALSE(exists("DIR.19D"));
+}
+
+TEST_F(distribution_test, fails_when_a_band_file_cannot_be_created) {
+  write_file("B.TXT", dos({ZLOG_HEADER, zlog_line("QA1ABC", "7")}));
+  std::filesystem::create_directory("B.40D");
+  EXPECT_EQ(failure_of("B"), "text2call: Open Error\n\n");
+  // Files before the failing one stay, empty; later ones are never created.
+  EXPECT_EQ(read_file("B.19D"), "");
+  EXPECT_EQ(read_file("B.80D"), "");
+  EXPECT_FALSE(exists("B.20D"));
+}
+
+TEST_F(distribution_test, keeps_no_entries_of_a_band_over_the_limit) {
+  std::vector<std::string> lines{ZLOG_HEADER};
+  for (int i = 0; i < 12000; ++i) lines.push_back(zlog_line("QA" + std::to_string(i), "7"));
+  write_file("M.TXT", dos(lines));
+  distributed d;
+  distribute_log(d, "M");
+  EXPECT_EQ(d.bands[2].lines, 12000);
+  // What is not needed for a sheet that cannot be built is not held...
+  EXPECT_LT(d.bands[2].entries.size(), 12000u);
+  // ... but the band file holds every line.
+  std::string expected;
+  for (int i = 0; i < 12000; ++i) {
+    std::string call = "QA" + std::to_string(i);
+    expected.append(call.rbegin(), call.rend()).append("\r\n");
+  }
+  EXPECT_EQ(read_file("M.40D"), expected);
+}

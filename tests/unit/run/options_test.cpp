@@ -1,0 +1,70 @@
+#include "run/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::optional<options> parse(std::vector<const char*> words) {
+  words.insert(words.begin(), "tarvik");
+  return parse_arguments(static_cast<int>(words.size()), words.data());
+}
+
+}  // namespace
+
+TEST(parse_arguments, reads_num_and_the_mode_option) {
+  struct row {
+    std::vector<const char*> words;
+    std::int16_t per_line;
+    bool by_mode;
+  };
+  const std::vector<row> rows = {
+      {{"93acag7"}, 8, false},
+      {{"93acag7", "m"}, 8, true},
+      {{"93acag7", "mode"}, 8, true},
+      {{"93acag7", "m2"}, 8, true},
+      {{"93acag7", "5"}, 5, false},
+      {{"93acag7", "12abc"}, 12, false},
+      {{"93acag7", "65544"}, 8, false},  // the low 16 bits
+      {{"93acag7", " +3"}, 3, false},
+      {{"93acag7", "5", "m"}, 5, true},
+      {{"93acag7", "4", "mode"}, 4, true},
+  };
+  for (const row& r : rows) {
+    const std::optional<options> opts = parse(r.words);
+    ASSERT_TRUE(opts) << r.words.back();
+    EXPECT_EQ(opts->typed, "93acag7");
+    EXPECT_EQ(opts->per_line, r.per_line) << r.words.back();
+    EXPECT_EQ(opts->by_mode, r.by_mode) << r.words.back();
+  }
+}
+
+TEST(parse_arguments, refuses_a_malformed_line) {
+  const std::vector<std::vector<const char*>> rows = {
+      {},
+      {"93acag7", "5", "m", "extra"},
+      {"93acag7", "5", "M"},  // only a lower-case m turns the mode on
+      {"93acag7", "5", "x"},
+      {"93acag7", "M"},  // read as Num: no digits, 0
+      {"93acag7", "0"},
+      {"93acag7", "-4"},
+      {"93acag7", "65536"},        // reduces to 0
+      {"93acag7", "99999999999"},  // clamps, then reduces to -1
+      {"93acag7", "m", "m"},       // in three words the second is always Num
+  };
+  for (const auto& words : rows) EXPECT_FALSE(parse(words)) << words.size();
+}
+
+TEST(read_num, converts_like_a_decimal_text_to_long) {
+  struct row {
+    const char* word;
+    std::int16_t value;
+  };
+  const row rows[] = {
+      {"8", 8},           {"\t\n 12", 12},    {"+7x", 7},         {"-2", -2},        {"", 0},
+      {"abc", 0},         {"- 3", 0},         {"32767", 32767},   {"32768", -32768}, {"65544", 8},
+      {"2147483647", -1}, {"2147483648", -1}, {"-2147483649", 0},
+  };
+  for (const row& r : rows) EXPECT_EQ(read_num(r.word), r.value) << r.word;
+}

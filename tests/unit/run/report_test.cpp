@@ -1,0 +1,68 @@
+#include "run/report.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string bar(std::int16_t count) {
+  report out;
+  print_star_bar(out, count);
+  return out.text;
+}
+
+std::string stars(int red, int green, int yellow, int blue) {
+  std::string text;
+  for (int i = 0; i < red; ++i) text += "\x1b[31m*\x1b[m";
+  for (int i = 0; i < green; ++i) text += "\x1b[32m*\x1b[m";
+  for (int i = 0; i < yellow; ++i) text += "\x1b[33m*\x1b[m";
+  for (int i = 0; i < blue; ++i) text += "\x1b[34m*\x1b[m";
+  return text;
+}
+
+}  // namespace
+
+TEST(print_star_bar, grows_by_its_steps) {
+  struct row {
+    std::int16_t count;
+    int red, green, yellow, blue;
+  };
+  const row rows[] = {
+      {0, 0, 0, 0, 0},   {1, 1, 0, 0, 0},    {49, 1, 0, 0, 0},     {50, 2, 0, 0, 0},
+      {199, 4, 0, 0, 0}, {200, 4, 1, 0, 0},  {499, 4, 6, 0, 0},    {500, 4, 6, 1, 0},
+      {599, 4, 6, 1, 0}, {600, 4, 6, 2, 0},  {799, 4, 6, 3, 0},    {800, 4, 6, 3, 1},
+      {999, 4, 6, 3, 1}, {1000, 4, 6, 3, 2}, {10000, 4, 6, 3, 47},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(bar(r.count), stars(r.red, r.green, r.yellow, r.blue)) << r.count;
+}
+
+TEST(report, prints_band_lines_and_the_total) {
+  report out;
+  print_band_start(out, 0, "C.19D");
+  print_band_count(out, 2);
+  print_empty_band(out, 11, "C.56D");
+  print_total(out, 40000);
+  EXPECT_EQ(out.text,
+            "[1.9MHz] : C.19D,      2  QSO(s)\x1b[31m*\x1b[m\n"
+            "[5.6GHz] : C.56D,      0  QSO\n"
+            "-------------------------------------------------------------\n"
+            "\t\t\t\x1b[36mTOTAL = 40000  QSOs\x1b[m\n"
+            "=============================================================\n"
+            "\anormal termination...\n");
+}
+
+TEST(report, prints_the_banner_and_the_usage_text) {
+  report out;
+  print_banner(out);
+  print_usage(out);
+  EXPECT_EQ(out.text,
+            "Tarvik version 1.11               dupe sheets for contest logs\n"
+            "=============================================================\n"
+            "\aTarvik version 1.11          dupe sheets for contest logs\n"
+            "usage: Tarvik  filename  Num  [m]\n"
+            "       filename : without .ext\n"
+            "       Num      : stations(>0) a line (default=8)\n"
+            "       [m]      : count the same station with different modes\n"
+            "\n"
+            "       > TARVIK 93acag7 5\n");
+}

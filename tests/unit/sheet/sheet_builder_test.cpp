@@ -1,0 +1,167 @@
+#include "sheet/sheet_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "base/failure.h"
+#include "log/qso_sink.h"
+#include "unit_support.h"
+
+namespace {
+
+// A band file of `entries` as the distribution leaves it, on disk and in
+// memory, and a sheet built over it.
+struct sheet_test : in_fresh_dir {
+  sheet_layout layout{3, 9, key_rule::portable_suffix, false};
+  sheet_carry carry;
+  sheet_workspace work;
+  std::int16_t stations = -1;
+
+  std::string sheet_of(const std::vector<std::string>& entries, const std::string& name = "B.19D") {
+    std::array<band_file, BAND_COUNT> bands;
+    band_file& band = bands[0];
+    input_file none;
+    band.name = name;
+    EXPECT_TRUE(create_output(band.file, name, none));
+    for (const std::string& e : entries) {
+      const std::size_t offset = band.used;
+      band.bytes.resize(band.used + e.size() + 2);
+      std::copy(e.begin(), e.end(), band.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+      band.bytes[offset + e.size()] = '\r';
+      band.bytes[offset + e.size() + 1] = '\n';
+      band.entries.push_back(
+          {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(e.size())});
+      band.used += e.size() + 2;
+      ++band.lines;
+    }
+    EXPECT_TRUE(write_pending(band));
+    stations = build_sheet(band, layout, carry, work);
+    return read_file(name);
+  }
+
+  // What stands between the header's line and the footer's "\r\n\r\n".
+  std::string body_of(const std::vector<std::string>& entries) {
+    const std::string sheet = sheet_of(entries);
+    const std::size_t start = sheet.find("<<<<<<\r\n") + 8;
+    const std::size_t stop = sheet.rfind("\r\n\r\n");
+    return sheet.substr(start, stop - start);
+  }
+};
+
+}  // namespace
+
+TEST_F(sheet_test, lays_out_the_sample_band_byte_for_byte) {
+  const std::string sheet = sheet_of({"CBA1AQ", "CBX2AQ", "CED3BQ", "CGF4CQ", "CH5AQ", "K6DQ",
+                                      "KBA7EQ", "ZZ8AQ", "ZZ9FQ/3", "CBA1AQ"},
+                                     "SAMPLE.19D");
+  // Worked out by hand from the layout: 216 bytes.
+  EXPECT_EQ(sheet,
+            ">>>>>>  DupeCheckSheet  File :   SAMPLE.19D  <<<<<<\r\n\r\n\r\n"
+            "\x82\x62: QA1ABC    QA2XBC    QB3DEC   \r\n"
+            "    QC4FGC    QA5HC    \r\n\r\n"
+            "\x82\x6a: QD6K      QE7ABK   \r\n\r\n"
+            "\x82\x79: QA8ZZ     QF9ZZ/3  \r\n\r\n"
+            ">>>>>>      Stations  =     9      <<<<<<\r\n");
+  EXPECT_EQ(stations, 9);
+}
+
+TEST_F(sheet_test, centres_header_and_footer_on_the_line_width) {
+  struct row {
+    std::int16_t width, per_line;
+    int header_blanks, footer_blanks;
+  };
+  const row rows[] = {
+      {9, 5, 0, 4},  {9, 8, 13, 17}, {9, 4, 0, 0},    {11, 4, 0, 3}, {11, 8, 21, 25},
+      {11, 3, 0, 0}, {9, 6, 4, 8},   {9, 4000, 0, 0},  // the 16-bit product 36000 reads as negative
+  };
+  for (const row& r : rows) {
+    layout.column_width = r.width;
+    layout.per_line = r.per_line;
+    const std::string sheet = sheet_of({"CBA1AQ"});
+    EXPECT_EQ(sheet.find('>'), static_cast<std::size_t>(r.header_blanks))
+        << r.width << "x" << r.per_line;
+    const std::size_t footer = sheet.rfind("\r\n\r\n") + 4;
+    EXPECT_EQ(sheet.find('>', footer) - footer, static_cast<std::size_t>(r.footer_blanks))
+        << r.width << "x" << r.per_line;
+  }
+}
+
+TEST_F(sheet_test, breaks_groups_into_lines_of_stations_per_line) {
+  // Exactly three stations fill the heading line; a fourth starts a continuation.
+  EXPECT_EQ(body_of({"A1", "A2", "A3"}), "\r\n\r\n\x82\x60: 1A        2A        3A       ");
+  EXPECT_EQ(body_of({"A1", "A2", "A3", "A4"}),
+            "\r\n\r\n\x82\x60: 1A        2A        3A       \r\n    4A       ");
+  layout.per_line = 1;
+  EXPECT_EQ(body_of({"A1", "A2", "B1"}),
+            "\r\n\r\n\x82\x60: 1A       \r\n    2A       \r\n\r\n\x82\x61: 1B       ");
+}
+
+TEST_F(sheet_test, sorts_and_writes_each_station_once) {
+  EXPECT_EQ(body_of({"B1", "A2", "B1", "A1", "A2"}),
+            "\r\n\r\n\x82\x60: 1A        2A       \r\n\r\n\x82\x61: 1B       ");
+  EXPECT_EQ(stations, 3);
+}
+
+TEST_F(sheet_test, writes_long_calls_whole_and_groups_by_exact_byte) {
+  EXPECT_EQ(body_of({"CBA1AQXXXXXXX", "CBA2AQ", "c1"}),
+            "\r\n\r\n\x82\x62: XXXXXXXQA1ABC QA2ABC   \r\n\r\n\x82\x83: 1c       ");
+  EXPECT_EQ(body_of({std::string(40, 'A'), "B"}),
+            "\r\n\r\n\x82\x60: " + std::string(40, 'A') + "\r\n\r\n\x82\x61: B        ");
+}
+
+TEST_F(sheet_test, restores_ccc_calls_by_reversing) {
+  layout = {3, 11, key_rule::reversed, false};
+  EXPECT_EQ(body_of({"1/CBA1AQ", "CBA1AQ"}),
+            "\r\n\r\n\x82\x50: QA1ABC/1   \r\n\r\n\x82\x62: QA1ABC     ");
+}
+
+TEST_F(sheet_test, heads_unprintable_and_empty_keys_with_zero_bytes) {
+  EXPECT_EQ(body_of({"", "", "\x01Q"}),
+            std::string("\r\n\r\n\0\0:          \r\n\r\n\0\x01: Q\x01       ", 34));
+}
+
+TEST_F(sheet_test, counts_each_mode_of_a_station_with_the_mode_option) {
+  layout.by_mode = true;
+  EXPECT_EQ(body_of({"CBA1AQ C", "CBA1AQ P", "CBA1AQ C", "CBA1AQ/1 C"}),
+            "\r\n\r\n\x82\x62: QA1ABC    QA1ABC    QA1ABC/1 ");
+  EXPECT_EQ(stations, 3);
+}
+
+TEST_F(sheet_test, carries_the_column_count_into_an_entry_that_opens_with_a_blank) {
+  layout.by_mode = true;
+  // Three stations leave the count at a multiple of the line: the blank entry of
+  // the next band gets a line break but no heading.
+  body_of({"A1 C", "A2 C", "A3 C"});
+  EXPECT_EQ(carry.column_count, 3);
+  EXPECT_EQ(body_of({" C"}), "\r\n    C        ");
+  // Now the count is 4: no break at all.
+  EXPECT_EQ(body_of({" S"}), " S        ");
+  EXPECT_EQ(stations, 1);
+}
+
+TEST_F(sheet_test, cuts_a_band_file_longer_than_its_sheet) {
+  std::vector<std::string> same(500, "CBA1AQ");
+  const std::string sheet = sheet_of(same);
+  EXPECT_EQ(sheet,
+            ">>>>>>  DupeCheckSheet  File :        B.19D  <<<<<<\r\n\r\n\r\n"
+            "\x82\x62: QA1ABC   \r\n\r\n"
+            ">>>>>>      Stations  =     1      <<<<<<\r\n");
+  EXPECT_EQ(stations, 1);
+}
+
+TEST_F(sheet_test, builds_ten_thousand_entries_and_refuses_one_more) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < 10000; ++i) entries.push_back("K" + std::to_string(i % 500));
+  sheet_of(entries);
+  EXPECT_EQ(stations, 500);
+  entries.push_back("X");
+  try {
+    sheet_of(entries, "F.19D");
+    ADD_FAILURE() << "no failure";
+  } catch (const run_failure& f) {
+    EXPECT_EQ(f.message, "read_file: Over MAX_LINE\n");
+  }
+  // Nothing is written over a band file whose sheet cannot be built.
+  std::string band_file_bytes;
+  for (const std::string& e : entries) band_file_bytes.append(e).append("\r\n");
+  EXPECT_EQ(read_file("F.19D"), band_file_bytes);
+}
