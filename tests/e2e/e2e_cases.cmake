@@ -101,7 +101,7 @@ function(tarvik_add_e2e_driver_selftest)
   add_test(NAME e2e_driver.selftest_wrapper
     COMMAND e2e_driver "$<TARGET_FILE:e2e_fake_tool>" "${wrapped}" "${work_root}/wrapped")
   set_tests_properties(e2e_driver.selftest_wrapper PROPERTIES LABELS e2e_driver
-    ENVIRONMENT "TARVIK_TEST_WRAPPER=$<TARGET_FILE:e2e_fake_tool> --wrap")
+    FIXTURES_REQUIRED e2e_driver_wrapped ENVIRONMENT "TARVIK_TEST_WRAPPER=$<TARGET_FILE:e2e_fake_tool> --wrap")
   add_test(NAME e2e_driver.selftest_wrapper_missing
     COMMAND e2e_driver "$<TARGET_FILE:e2e_fake_tool>" "${wrapped}" "${work_root}/wrapped")
   set_tests_properties(e2e_driver.selftest_wrapper_missing PROPERTIES LABELS e2e_driver
