@@ -1,14 +1,17 @@
 # End-to-end cases: each directory under cases/ runs the tool once through e2e_driver.
 #
 #   include(e2e/e2e_cases.cmake)
-#   tarvik_add_e2e_cases(tarvik)          # one test e2e.<case> per directory cases/<case>/
+#   tarvik_add_e2e_cases(BINARY [WRAPPER]) # one test e2e.<case> per directory cases/<case>/,
+#                                         # each running BINARY (behind WRAPPER, if given)
 #   tarvik_add_e2e_driver_selftest()      # proves the driver can tell right from wrong
 include_guard(GLOBAL)
 
 # Both functions need the driver; whichever runs first builds it.
 function(_tarvik_add_e2e_driver)
   if(NOT TARGET e2e_driver)
-    add_executable(e2e_driver "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/e2e_driver.cpp")
+    add_executable(e2e_driver "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/e2e_driver.cpp"
+      "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/case_generator.cpp")
+    target_link_libraries(e2e_driver PRIVATE tarvik_test_support)
   endif()
 endfunction()
 
@@ -25,16 +28,20 @@ function(_tarvik_e2e_case_dirs out_var parent)
   set(${out_var} "${dirs}" PARENT_SCOPE)
 endfunction()
 
-function(tarvik_add_e2e_cases binary_target)
+function(tarvik_add_e2e_cases binary)
   _tarvik_add_e2e_driver()
+  set(wrapper "${ARGV1}")
   set(work_root "${CMAKE_CURRENT_BINARY_DIR}/e2e-work")
   file(MAKE_DIRECTORY "${work_root}")
   _tarvik_e2e_case_dirs(cases "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/cases")
   foreach(case_dir IN LISTS cases)
     get_filename_component(name "${case_dir}" NAME)
     add_test(NAME "e2e.${name}"
-      COMMAND e2e_driver "$<TARGET_FILE:${binary_target}>" "${case_dir}" "${work_root}")
+      COMMAND e2e_driver "${binary}" "${case_dir}" "${work_root}")
     set_tests_properties("e2e.${name}" PROPERTIES LABELS e2e TIMEOUT 60)
+    if(wrapper)
+      set_tests_properties("e2e.${name}" PROPERTIES ENVIRONMENT "TARVIK_TEST_WRAPPER=${wrapper}")
+    endif()
   endforeach()
 endfunction()
 
@@ -48,6 +55,8 @@ function(tarvik_add_e2e_driver_selftest)
     add_executable(e2e_fake_tool "${here}/fake_tool.cpp")
   endif()
   set(work_root "${CMAKE_CURRENT_BINARY_DIR}/e2e-selftest-work")
+  # The fake tool runs here, so a wrapper set for the binary under test must not apply.
+  set(no_wrapper "TARVIK_TEST_WRAPPER=")
   file(MAKE_DIRECTORY "${work_root}")
   set(check "${CMAKE_COMMAND}" "-DDRIVER=$<TARGET_FILE:e2e_driver>"
     "-DTOOL=$<TARGET_FILE:e2e_fake_tool>" "-DWORK_ROOT=${work_root}")
@@ -67,7 +76,7 @@ function(tarvik_add_e2e_driver_selftest)
     add_test(NAME "e2e_driver.selftest_${name}"
       COMMAND e2e_driver "$<TARGET_FILE:e2e_fake_tool>" "${case_dir}" "${work_root}/plain")
     set_tests_properties("e2e_driver.selftest_${name}" PROPERTIES
-      LABELS e2e_driver FIXTURES_REQUIRED e2e_driver_plain)
+      LABELS e2e_driver FIXTURES_REQUIRED e2e_driver_plain ENVIRONMENT "${no_wrapper}")
     if(NOT want_status STREQUAL "0")
       set_tests_properties("e2e_driver.selftest_${name}" PROPERTIES WILL_FAIL TRUE)
     endif()
@@ -76,11 +85,29 @@ function(tarvik_add_e2e_driver_selftest)
     # does not pass either.
     add_test(NAME "e2e_driver.selftest_${name}_report"
       COMMAND ${check} "-DCASE=${case_dir}" "-DNAME=${name}_report" -P "${here}/check_driver.cmake")
-    set_tests_properties("e2e_driver.selftest_${name}_report" PROPERTIES LABELS e2e_driver)
+    set_tests_properties("e2e_driver.selftest_${name}_report" PROPERTIES
+      LABELS e2e_driver ENVIRONMENT "${no_wrapper}")
   endforeach()
 
   add_test(NAME e2e_driver.selftest_record
     COMMAND ${check} "-DCASE=${here}/driver_selftest/pass_full" -DNAME=record -DMODE=record
       -P "${here}/check_driver.cmake")
-  set_tests_properties(e2e_driver.selftest_record PROPERTIES LABELS e2e_driver)
+  set_tests_properties(e2e_driver.selftest_record PROPERTIES
+    LABELS e2e_driver ENVIRONMENT "${no_wrapper}")
+
+  # The case's stdout starts with what only the wrapper prints, so it passes behind the
+  # wrapper and fails without it: the driver does run the binary through the wrapper.
+  set(wrapped "${here}/driver_wrapper_selftest/pass_wrapped")
+  add_test(NAME e2e_driver.selftest_wrapper
+    COMMAND e2e_driver "$<TARGET_FILE:e2e_fake_tool>" "${wrapped}" "${work_root}/wrapped")
+  set_tests_properties(e2e_driver.selftest_wrapper PROPERTIES LABELS e2e_driver
+    FIXTURES_REQUIRED e2e_driver_wrapped ENVIRONMENT "TARVIK_TEST_WRAPPER=$<TARGET_FILE:e2e_fake_tool> --wrap")
+  add_test(NAME e2e_driver.selftest_wrapper_missing
+    COMMAND e2e_driver "$<TARGET_FILE:e2e_fake_tool>" "${wrapped}" "${work_root}/wrapped")
+  set_tests_properties(e2e_driver.selftest_wrapper_missing PROPERTIES LABELS e2e_driver
+    WILL_FAIL TRUE ENVIRONMENT "${no_wrapper}" FIXTURES_REQUIRED e2e_driver_wrapped)
+  add_test(NAME e2e_driver.selftest_wrapper_cleanup
+    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${work_root}/wrapped")
+  set_tests_properties(e2e_driver.selftest_wrapper_cleanup PROPERTIES
+    FIXTURES_CLEANUP e2e_driver_wrapped)
 endfunction()

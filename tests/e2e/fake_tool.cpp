@@ -7,6 +7,10 @@
 // BASE.BIG (so a file size limit shows), echoes each EXTRA as [EXTRA] and makes an empty
 // directory NAME for an EXTRA +NAME, then exits with STATUS, or is killed by SIGTERM when
 // STATUS is "kill".
+//
+//   fake_tool --wrap PROGRAM [ARGS...]
+//
+// Stands in for a wrapper such as an emulator: says [wrapped], then runs PROGRAM.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -53,6 +57,12 @@ std::string_view write_big(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string_view(argv[1]) == "--wrap") {
+    say("[wrapped]\r\n");
+    execv(argv[2], argv + 2);
+    say("exec failed\r\n");
+    return 126;
+  }
   if (argc < 3) {
     say("fake_tool: no arguments\r\n");
     return 1;

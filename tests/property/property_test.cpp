@@ -14,13 +14,17 @@
 #include <vector>
 
 #include "log_generator.h"
-#include "sandbox.h"
+#include "support/files.h"
+#include "support/process.h"
 #include "tarvik_output.h"
 
 namespace {
 
 using namespace std::string_literals;
 using bench::log_type;
+using test_support::process_result;
+using test_support::read_file;
+using test_support::write_file;
 
 struct property_case {
   const char* name;
@@ -141,9 +145,15 @@ class tarvik_run : public ::testing::TestWithParam<property_case> {
     std::cerr << "run directory kept: " << dir_.path().string() << "\n";
   }
 
-  run_result run_tarvik() {
+  process_result run_tarvik() {
     write_file(dir_.path() / log_name, bench::generate_log(shape_of(GetParam())));
-    return run_program(TARVIK_BINARY, arguments(GetParam()), dir_.path());
+    test_support::process_spec spec;
+    spec.command = test_support::tool_command(TARVIK_BINARY, arguments(GetParam()));
+    spec.dir = dir_.path();
+    process_result run = test_support::run_process(spec);
+    // Passed on, so that sanitizer reports reach the test log.
+    std::cerr << run.err;
+    return run;
   }
 
   parsed_sheet sheet_of(int band) const {
@@ -160,12 +170,12 @@ class tarvik_run : public ::testing::TestWithParam<property_case> {
   bool has_qsos(int band) const { return !truth_[static_cast<std::size_t>(band)].entries.empty(); }
   const band_truth& truth(int band) const { return truth_[static_cast<std::size_t>(band)]; }
 
-  temp_dir dir_;
+  test_support::temp_dir dir_{"tarvik-property"};
   const std::vector<band_truth> truth_ = truth_of(GetParam());
 };
 
 TEST_P(tarvik_run, terminates_normally) {
-  const run_result run = run_tarvik();
+  const process_result run = run_tarvik();
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_TRUE(run.out.ends_with("\anormal termination...\n"))
@@ -188,7 +198,7 @@ TEST_P(tarvik_run, lists_every_station_once_per_key_and_mode) {
 }
 
 TEST_P(tarvik_run, counts_agree_on_sheet_and_console) {
-  const run_result run = run_tarvik();
+  const process_result run = run_tarvik();
   int total = 0;
   for (int band = 0; band < band_count(); ++band) {
     SCOPED_TRACE(sheet_name(band));
@@ -290,7 +300,10 @@ TEST_P(tarvik_run, leaves_nothing_but_its_own_files) {
   for (int band = 0; band < band_count(); ++band)
     if (has_qsos(band)) expected[sheet_name(band)] = std::nullopt;
 
-  const std::map<std::string, std::string> found = snapshot(dir_.path());
+  // Directories end in '/', as in the table above.
+  std::map<std::string, std::string> found;
+  for (const auto& [name, entry] : test_support::read_tree(dir_.path()))
+    found[entry.kind == test_support::entry_kind::directory ? name + "/" : name] = entry.bytes;
   for (const auto& [name, bytes] : expected) {
     const auto it = found.find(name);
     if (it == found.end()) {
