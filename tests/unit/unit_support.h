@@ -3,39 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
 
 // A fresh directory that is the working directory while the test runs, so
 // relative file names land in it.
 struct in_fresh_dir : ::testing::Test {
-  std::filesystem::path dir;
-  std::filesystem::path old_cwd;
-
-  void SetUp() override {
-    const auto base = std::filesystem::temp_directory_path();
-    std::random_device random;
-    do {
-      dir = base / ("tarvik-unit-" + std::to_string(random()));
-    } while (!std::filesystem::create_directory(dir));
-    old_cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_cwd);
-    std::filesystem::remove_all(dir);
-  }
+  test_support::temp_dir dir{"tarvik-unit"};
+  test_support::working_dir inside{dir.path()};
 
   static void write_file(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
+    test_support::write_file(name, bytes);
   }
-  static std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  static std::string read_file(const std::string& name) { return test_support::read_file(name); }
   static bool exists(const std::string& name) {
     return std::filesystem::exists(std::filesystem::symlink_status(name));
   }
