@@ -45,6 +45,8 @@ void distribute(log_reader& log, const log_format& format, bool by_mode,
   write_on_unwind guard{bands, count};
   qso_sink sink{bands, format.key, by_mode};
   or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
+  // A log that could not be read to its end gives no sheets that look complete.
+  if (log.failed) fail(operation::DISTRIBUTE, "Read Error");
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     if (!write_pending(band)) {

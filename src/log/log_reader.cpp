@@ -1,5 +1,6 @@
 #include "log/log_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/byte_scan.h"
@@ -51,7 +52,8 @@ bool fill(log_reader& reader) {
     reader.end -= reader.begin;
     reader.begin = 0;
   }
-  if (reader.end == reader.buffer.size()) reader.buffer.resize(reader.buffer.size() * 2);
+  if (reader.end == reader.buffer.size())
+    reader.buffer.resize(std::min(reader.buffer.size() * 2, LINE_HOLD + READ_BLOCK));
   const std::ptrdiff_t got = read_input(*reader.file, reader.buffer.data() + reader.end,
                                         reader.buffer.size() - reader.end);
   if (got <= 0) {
@@ -67,6 +69,21 @@ bool fill(log_reader& reader) {
     reader.end += size;
   }
   return true;
+}
+
+// Drops what is left of a line that was cut, up to and including its line feed.
+void skip_rest_of_line(log_reader& reader) {
+  for (;;) {
+    char* const base = reader.buffer.data();
+    if (auto* nl = static_cast<char*>(
+            std::memchr(base + reader.begin, '\n', reader.end - reader.begin))) {
+      reader.begin = static_cast<std::size_t>(nl - base) + 1;
+      reader.skipping = false;
+      return;
+    }
+    reader.begin = reader.end;
+    if (!fill(reader)) return;
+  }
 }
 
 }  // namespace
@@ -94,12 +111,23 @@ std::string first_line_of(std::string_view text, std::size_t limit) {
 }
 
 bool next_line(log_reader& reader, std::string_view& line) {
+  if (reader.skipping) skip_rest_of_line(reader);
   for (;;) {
     char* const base = reader.buffer.data();
     std::size_t size = 0;
     if (char* nl = find_line_end(base + reader.begin, base + reader.end, size)) {
       line = std::string_view(base + reader.begin, size);
       reader.begin = static_cast<std::size_t>(nl - base) + 1;
+      return true;
+    }
+    // A line this long holds nothing a log format reads beyond its start; the
+    // rest is not kept, so that memory does not grow with it.
+    if (reader.end - reader.begin >= LINE_HOLD) {
+      const std::size_t held = drop_crs(base + reader.begin, LINE_HOLD);
+      line = std::string_view(base + reader.begin, held);
+      reader.begin += LINE_HOLD;
+      reader.skipping = true;
+      ++reader.lines_cut;
       return true;
     }
     // The line goes on past what is read; it is searched again from its start,

@@ -10,6 +10,10 @@
 
 #include "platform/file.h"
 
+// The most of one line that is kept: longer lines are read up to here and the
+// rest of them is passed over.
+inline constexpr std::size_t LINE_HOLD = 1024 * 1024;
+
 struct log_reader {
   input_file* file = nullptr;
   std::vector<char> buffer;
@@ -17,6 +21,8 @@ struct log_reader {
   std::size_t end = 0;    // one past the last byte read and cut at a Ctrl-Z
   bool at_end = false;    // no more bytes will come
   bool failed = false;    // a read failed: the text ended early
+  bool skipping = false;  // the line handed out last was cut; its rest is still to pass
+  std::size_t lines_cut = 0;
 };
 
 // Reads the first block of `file`. False when not even that can be read.
@@ -28,7 +34,8 @@ std::string_view log_start(const log_reader& reader);
 // The first line of `text` without its CRs, at most `limit` bytes of it.
 std::string first_line_of(std::string_view text, std::size_t limit = 4096);
 
-// The next line without its line feed and its CRs; the view stays valid until
-// the next call. False at the end of the text. A last line without a line
-// feed still comes back; a last line of nothing but CRs is no line.
+// The next line without its line feed and its CRs, at most LINE_HOLD bytes of
+// it; the view stays valid until the next call. False at the end of the text,
+// and after a read error. A last line without a line feed still comes back; a
+// last line of nothing but CRs is no line.
 bool next_line(log_reader& reader, std::string_view& line);

@@ -12,8 +12,11 @@ int main(int argc, char** argv) {
     out.text.append(f.message);
     status = 1;
   } catch (const std::bad_alloc&) {
-    out.text.append("tarvik: Not enough memory\n");
-    status = 1;
+    // Only the report itself is left to run out of memory here.
+    out.text.clear();
+    out.text.shrink_to_fit();
+    write_standard_error("tarvik: Not enough memory\n");
+    return 1;
   }
   if (!write_standard_output(out.text)) {
     write_standard_error("tarvik: cannot write to standard output\n");

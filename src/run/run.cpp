@@ -8,8 +8,17 @@
 #include "log/distribution.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
+#include "platform/console.h"
 #include "run/options.h"
 #include "sheet/sheet_builder.h"
+
+namespace {
+
+void say_waiting() {
+  write_standard_error("tarvik: another run is using this log; waiting for it to finish\n");
+}
+
+}  // namespace
 
 int run(int argc, const char* const* argv, report& out) {
   const std::optional<options> parsed = parse_arguments(argc, argv);
@@ -26,14 +35,19 @@ int run(int argc, const char* const* argv, report& out) {
 
   input_file log_file;
   open_log(log_file, base, opts.typed);
+  // Two runs on one log would write the same band files: the second waits.
+  if (!lock_input(log_file, say_waiting)) fail(operation::DISTRIBUTE, "Open Error");
   log_reader log;
-  if (!start_reading(log, log_file)) fail(operation::DISTRIBUTE, "Open Error");
+  const bool readable =
+      or_out_of_memory(operation::DISTRIBUTE, [&] { return start_reading(log, log_file); });
+  if (!readable) fail(operation::DISTRIBUTE, "Open Error");
   const std::string_view start = log_start(log);
   const log_format& format = recognise_format(first_line_of(start), start);
   print(out, format.recognition);
 
   std::array<band_file, BAND_COUNT> bands;
-  create_band_files(bands, format.band_count, base, log_file);
+  or_out_of_memory(operation::DISTRIBUTE,
+                   [&] { create_band_files(bands, format.band_count, base, log_file); });
   print(out, "now distributing.  Wait...\r");
   distribute(log, format, opts.by_mode, bands, format.band_count);
   print(out, "just distributed ...                 \n");

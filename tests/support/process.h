@@ -19,6 +19,9 @@ struct process_spec {
   // with EFBIG instead of killing the program) and bytes of address space.
   std::optional<std::uint64_t> file_size_limit;
   std::optional<std::uint64_t> address_space_limit;
+  // Leaves SIGXFSZ as the program finds it by default, so that a program that
+  // does not ignore it is killed past the file-size limit.
+  bool default_file_size_signal = false;
   // Added to the inherited environment, replacing a variable of the same name.
   std::vector<std::pair<std::string, std::string>> environment;
 };

@@ -133,7 +133,8 @@ process_result run_process(const process_spec& spec) {
     if (chdir(dir.c_str()) != 0) child_fail(report_pipe[1], 1);
     limit(RLIMIT_FSIZE, spec.file_size_limit, report_pipe[1], 2);
     limit(RLIMIT_AS, spec.address_space_limit, report_pipe[1], 3);
-    if (spec.file_size_limit) signal(SIGXFSZ, SIG_IGN);
+    if (spec.file_size_limit && !spec.default_file_size_signal) signal(SIGXFSZ, SIG_IGN);
+    if (spec.default_file_size_signal) signal(SIGXFSZ, SIG_DFL);
     execve(program.c_str(), argv.data(), envp.data());
     child_fail(report_pipe[1], 4);
   }

@@ -1,0 +1,188 @@
+// Runs that meet hostile or unlucky surroundings: links and FIFOs at band-file
+// names, another run on the same log, a log that cannot be read to its end,
+// too little memory, a file-size limit, a full standard output. Whatever
+// happens, the log and every file outside the band-file names keep their
+// bytes, and a failure says so.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "support/files.h"
+#include "support/process.h"
+
+namespace fs = std::filesystem;
+using namespace test_support;
+
+namespace {
+
+const std::string BANNER =
+    "Tarvik version 1.11               dupe sheets for contest logs\n"
+    "=============================================================\n";
+const std::string RECOGNIZED = "Recognized this logfile as one of the zLog-types.\n";
+
+std::string zlog_line(const std::string& call, const std::string& mhz) {
+  std::string line = "12 20 0301 " + call + " 599100 599110M 110M";
+  line.resize(58, ' ');
+  return line + std::string(4 - mhz.size(), ' ') + mhz + "  CW 1\r\n";
+}
+
+// QSOs on 1.9 MHz and 7 MHz only.
+const std::string LOG = "header\r\n" + zlog_line("QA1ABC", "1.9") + zlog_line("QB2DEF", "7");
+
+process_result run_tarvik(const fs::path& dir, std::vector<std::string> args = {"Z"},
+                          process_spec spec = {}) {
+  spec.command = tool_command(TARVIK_BINARY, args);
+  spec.dir = dir;
+  return run_process(spec);
+}
+
+struct attack {
+  const char* what;
+  std::function<void(const fs::path& dir, const fs::path& outside)> set_up;
+};
+
+}  // namespace
+
+TEST(file_safety, refuses_band_file_names_that_are_not_its_own_regular_files) {
+  const attack attacks[] = {
+      {"symbolic link to the log",
+       [](const fs::path& d, const fs::path&) { fs::create_symlink("Z.TXT", d / "Z.19D"); }},
+      {"hard link of the log",
+       [](const fs::path& d, const fs::path&) { fs::create_hard_link(d / "Z.TXT", d / "Z.80D"); }},
+      {"link to a file outside, on a band with QSOs",
+       [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "file", d / "Z.40D"); }},
+      {"link to a file outside, on a band without QSOs",
+       [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "file", d / "Z.20D"); }},
+      {"dangling link",
+       [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "new", d / "Z.19D"); }},
+      {"FIFO",
+       [](const fs::path& d, const fs::path&) {
+         ASSERT_EQ(mkfifo((d / "Z.15D").c_str(), 0644), 0);
+       }},
+  };
+  for (const attack& a : attacks) {
+    temp_dir dir("tarvik-safety");
+    temp_dir outside("tarvik-outside");
+    write_file(dir.path() / "Z.TXT", LOG);
+    write_file(outside.path() / "file", "someone else's\n");
+    a.set_up(dir.path(), outside.path());
+    const tree outside_before = read_tree(outside.path());
+
+    const process_result r = run_tarvik(dir.path());
+    EXPECT_EQ(r.exit_code, 1) << a.what;
+    EXPECT_EQ(r.out, BANNER + RECOGNIZED + "text2call: Open Error\n\n") << a.what;
+    EXPECT_EQ(read_file(dir.path() / "Z.TXT"), LOG) << a.what;
+    EXPECT_EQ(read_tree(outside.path()), outside_before) << a.what;
+  }
+}
+
+TEST(file_safety, takes_no_fifo_for_a_log) {
+  temp_dir dir("tarvik-safety");
+  ASSERT_EQ(mkfifo((dir.path() / "Z.TXT").c_str(), 0644), 0);
+  const process_result r = run_tarvik(dir.path());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, BANNER + "text2call: Open Error\n");
+}
+
+TEST(file_safety, lets_a_second_run_on_the_same_log_wait_for_the_first) {
+  std::string log = "header\r\n";
+  const char* const bands[] = {"1.9", "3.5", "7", "14", "21", "28"};
+  for (int i = 0; i < 30000; ++i) log += zlog_line("QA" + std::to_string(i % 4000), bands[i % 6]);
+  temp_dir clean("tarvik-clean");
+  write_file(clean.path() / "Z.TXT", log);
+  const process_result alone = run_tarvik(clean.path());
+  ASSERT_EQ(alone.exit_code, 0);
+  const tree expected = read_tree(clean.path());
+
+  for (int round = 0; round < 8; ++round) {
+    temp_dir shared("tarvik-shared");
+    write_file(shared.path() / "Z.TXT", log);
+    process_result first, second;
+    std::thread other([&] { first = run_tarvik(shared.path()); });
+    second = run_tarvik(shared.path());
+    other.join();
+    EXPECT_EQ(first.out, alone.out) << round;
+    EXPECT_EQ(second.out, alone.out) << round;
+    EXPECT_EQ(read_tree(shared.path()), expected) << round;
+  }
+}
+
+#if !defined(TARVIK_SANITIZED)
+TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
+  std::string log = "header\r\n";
+  const char* const bands[] = {"1.9", "3.5", "7",   "14",   "21",   "28",
+                               "50",  "144", "430", "1200", "2400", "5600"};
+  for (int i = 0; i < 120000; ++i) log += zlog_line("QA" + std::to_string(i % 9000), bands[i % 12]);
+  temp_dir dir("tarvik-memory");
+  write_file(dir.path() / "Z.TXT", log);
+  int failed = 0;
+  for (std::uint64_t kib = 1200; kib <= 6000; kib += 400) {
+    process_spec spec;
+    spec.address_space_limit = kib * 1024;
+    const process_result r = run_tarvik(dir.path(), {"Z", "m"}, spec);
+    EXPECT_EQ(r.signal, 0) << kib << " KiB: " << r.err;
+    if (r.exit_code == 0) {
+      EXPECT_NE(r.out.find("normal termination"), std::string::npos) << kib;
+    } else {
+      ++failed;
+      EXPECT_EQ(r.exit_code, 1) << kib;
+      const bool message = r.out.ends_with("Not enough memory\n") ||
+                           r.err.find("Not enough memory") != std::string::npos;
+      EXPECT_TRUE(message) << kib << " KiB: " << r.out << r.err;
+    }
+    EXPECT_EQ(read_file(dir.path() / "Z.TXT"), log);
+  }
+  EXPECT_GT(failed, 0) << "no limit was low enough to test anything";
+}
+
+TEST(file_safety, reads_a_line_of_tens_of_megabytes_in_little_memory) {
+  temp_dir dir("tarvik-long-line");
+  std::string log = "header\r\n" + zlog_line("QA1ABC", "7");
+  log += "x 2 3 QB2DEF ";
+  log.append(40u << 20, 'y');
+  log += "\r\n" + zlog_line("QC3GHI", "7");
+  write_file(dir.path() / "Z.TXT", log);
+  log.clear();
+  log.shrink_to_fit();
+  process_spec spec;
+  spec.address_space_limit = 16u << 20;
+  const process_result r = run_tarvik(dir.path(), {"Z"}, spec);
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::string sheet = read_file(dir.path() / "Z.40D");
+  EXPECT_NE(sheet.find(" QA1ABC "), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find(" QC3GHI "), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("Stations  =     2"), std::string::npos) << sheet;
+}
+#endif
+
+TEST(file_safety, reports_a_file_size_limit_as_a_write_error) {
+  temp_dir dir("tarvik-fsize");
+  std::string log = "header\r\n";
+  for (int i = 0; i < 3000; ++i) log += zlog_line("QA" + std::to_string(i), "7");
+  write_file(dir.path() / "Z.TXT", log);
+  process_spec spec;
+  spec.file_size_limit = 4096;
+  spec.default_file_size_signal = true;
+  const process_result r = run_tarvik(dir.path(), {"Z"}, spec);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(r.out.ends_with("text2call: Write Error\n")) << r.out;
+}
+
+TEST(file_safety, fails_when_standard_output_cannot_be_written) {
+  temp_dir dir("tarvik-full");
+  write_file(dir.path() / "Z.TXT", LOG);
+  process_spec spec;
+  std::string command;
+  for (const std::string& word : tool_command(TARVIK_BINARY, {"Z"})) command += "'" + word + "' ";
+  spec.command = {"/bin/sh", "-c", "exec " + command + ">/dev/full"};
+  spec.dir = dir.path();
+  const process_result r = run_process(spec);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("standard output"), std::string::npos) << r.err;
+}

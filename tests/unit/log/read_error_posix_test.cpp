@@ -1,0 +1,41 @@
+// A log whose reading fails part of the way: the descriptor is swapped for
+// one of a directory after the first block, so the next read gives an error
+// as a failing disk would.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "base/failure.h"
+#include "log/distribution.h"
+#include "unit_support.h"
+
+using read_error_test = in_fresh_dir;
+
+TEST_F(read_error_test, ends_the_distribution_with_a_read_error) {
+  std::vector<std::string> lines{ZLOG_HEADER};
+  // Far more than the first block.
+  for (int i = 0; i < 9000; ++i) lines.push_back(zlog_line("QA" + std::to_string(i), "7"));
+  write_file("R.TXT", dos(lines));
+  std::filesystem::create_directory("D");
+  input_file log;
+  open_log(log, "R", "R");
+  log_reader reader;
+  ASSERT_TRUE(start_reading(reader, log));
+  const int dir = ::open("D", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  ASSERT_EQ(::dup2(dir, static_cast<int>(log.handle)), static_cast<int>(log.handle));
+  ::close(dir);
+  std::array<band_file, BAND_COUNT> bands;
+  create_band_files(bands, BAND_COUNT, "R", log);
+  try {
+    distribute(reader, ZLOG_FORMAT, false, bands, BAND_COUNT);
+    ADD_FAILURE() << "no failure";
+  } catch (const run_failure& f) {
+    EXPECT_EQ(f.message, "text2call: Read Error\n");
+  }
+  // What was read before the error reached its band file.
+  EXPECT_FALSE(read_file("R.40D").empty());
+}
