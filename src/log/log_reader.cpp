@@ -75,8 +75,8 @@ bool fill(log_reader& reader) {
 void skip_rest_of_line(log_reader& reader) {
   for (;;) {
     char* const base = reader.buffer.data();
-    if (auto* nl = static_cast<char*>(
-            std::memchr(base + reader.begin, '\n', reader.end - reader.begin))) {
+    if (auto* nl =
+            static_cast<char*>(std::memchr(base + reader.begin, '\n', reader.end - reader.begin))) {
       reader.begin = static_cast<std::size_t>(nl - base) + 1;
       reader.skipping = false;
       return;

@@ -60,10 +60,8 @@ TEST(file_safety, refuses_band_file_names_that_are_not_its_own_regular_files) {
        [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "file", d / "Z.20D"); }},
       {"dangling link",
        [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "new", d / "Z.19D"); }},
-      {"FIFO",
-       [](const fs::path& d, const fs::path&) {
-         ASSERT_EQ(mkfifo((d / "Z.15D").c_str(), 0644), 0);
-       }},
+      {"FIFO", [](const fs::path& d,
+                  const fs::path&) { ASSERT_EQ(mkfifo((d / "Z.15D").c_str(), 0644), 0); }},
   };
   for (const attack& a : attacks) {
     temp_dir dir("tarvik-safety");
