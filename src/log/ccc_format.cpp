@@ -1,4 +1,5 @@
 #include "log/log_format.h"
+#include "log/qso_fields.h"
 #include "log/qso_sink.h"
 #include "log/tokens.h"
 
@@ -39,7 +40,10 @@ void read(log_reader& log, qso_sink& sink) {
   while (next_line(log, line)) {
     const int band = band_of(line);
     // These logs carry no mode that the sheet could tell apart.
-    if (band != NO_BAND) sink.take(band, nth_token(line, CALL_TOKEN), NO_MODE);
+    if (band != NO_BAND)
+      sink.take(band, nth_token(line, CALL_TOKEN), NO_MODE);
+    else if (!is_blank_line(line))
+      ++sink.skipped.unknown_band;
   }
 }
 

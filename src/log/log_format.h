@@ -25,9 +25,25 @@ struct log_format {
   void (*read)(log_reader& log, qso_sink& sink);
 };
 
-// The kind of a log, tried in a fixed order; a log that matches none of the
-// others is a zLog-type log.
-const log_format& recognise_format(std::string_view first_line, std::string_view start);
+// The row of the first kind, in a fixed order, whose signature the log's
+// start shows; a log that matches none of the others is a zLog-type log.
+const log_format& match_format(std::string_view first_line, std::string_view start);
 
+// The kind the run reads the log as: the matched row; for a log that holds
+// another one (a summary sheet), the inner log's row with the outer reader,
+// which finds the inner log and reads it.
+log_format recognise_format(std::string_view first_line, std::string_view start);
+
+// The start of the log a summary sheet holds, as far as `start` shows it;
+// empty when `start` holds no LOGSHEET line.
+std::string_view summary_inner_start(std::string_view start);
+
+extern const log_format SUMMARY_SHEET_FORMAT;
+extern const log_format ZLOG_LONG_FORMAT;
+extern const log_format ZLOG_ALL_FORMAT;
+extern const log_format CTESTWIN_FORMAT;
+extern const log_format JARL_LIST_FORMAT;
+extern const log_format ADIF_FORMAT;
+extern const log_format CABRILLO_FORMAT;
 extern const log_format ZLOG_FORMAT;
 extern const log_format CCC_FORMAT;

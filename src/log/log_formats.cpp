@@ -3,16 +3,29 @@
 namespace {
 
 // In the order they are tried: the signatures of the exports that have one
-// first, then the first-character rule, which takes any log at all.
+// first, then the first-character rule, which takes any log at all. The
+// summary sheet starts with "<" as an ADIF file may: it goes before ADIF.
 const log_format* const FORMATS[] = {
-    &CCC_FORMAT,
-    &ZLOG_FORMAT,
+    &SUMMARY_SHEET_FORMAT, &ZLOG_LONG_FORMAT, &ZLOG_ALL_FORMAT, &CTESTWIN_FORMAT, &JARL_LIST_FORMAT,
+    &ADIF_FORMAT,          &CABRILLO_FORMAT,  &CCC_FORMAT,      &ZLOG_FORMAT,
 };
 
 }  // namespace
 
-const log_format& recognise_format(std::string_view first_line, std::string_view start) {
+const log_format& match_format(std::string_view first_line, std::string_view start) {
   for (const log_format* format : FORMATS)
     if (format->recognises(first_line, start)) return *format;
   return ZLOG_FORMAT;
+}
+
+log_format recognise_format(std::string_view first_line, std::string_view start) {
+  const log_format& outer = match_format(first_line, start);
+  if (&outer != &SUMMARY_SHEET_FORMAT) return outer;
+  const std::string_view inner = summary_inner_start(start);
+  const std::string line = first_line_of(inner);
+  // A summary sheet inside a summary sheet is no log this program knows.
+  const log_format& found = match_format(line, inner);
+  log_format format = &found == &SUMMARY_SHEET_FORMAT ? ZLOG_FORMAT : found;
+  format.read = outer.read;
+  return format;
 }

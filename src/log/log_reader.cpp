@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/byte_scan.h"
 
@@ -97,6 +98,15 @@ bool start_reading(log_reader& reader, input_file& file) {
   return !reader.failed;
 }
 
+void start_reading_text(log_reader& reader, std::vector<char> text) {
+  reader.file = nullptr;
+  reader.end = text.size();
+  reader.buffer = std::move(text);
+  reader.begin = 0;
+  reader.at_end = true;
+  reader.failed = false;
+}
+
 std::string_view log_start(const log_reader& reader) {
   return {reader.buffer.data() + reader.begin, reader.end - reader.begin};
 }
@@ -141,4 +151,11 @@ bool next_line(log_reader& reader, std::string_view& line) {
       return true;
     }
   }
+}
+
+std::string_view next_bytes(log_reader& reader) {
+  if (reader.begin == reader.end && !fill(reader)) return {};
+  const std::string_view bytes(reader.buffer.data() + reader.begin, reader.end - reader.begin);
+  reader.begin = reader.end;
+  return bytes;
 }

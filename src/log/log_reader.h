@@ -28,6 +28,9 @@ struct log_reader {
 // Reads the first block of `file`. False when not even that can be read.
 bool start_reading(log_reader& reader, input_file& file);
 
+// Reads `text` as a whole log held in memory: a log inside another one.
+void start_reading_text(log_reader& reader, std::vector<char> text);
+
 // The log's first bytes as read, CRs and all, for telling its format.
 std::string_view log_start(const log_reader& reader);
 
@@ -39,3 +42,8 @@ std::string first_line_of(std::string_view text, std::size_t limit = 4096);
 // and after a read error. A last line without a line feed still comes back; a
 // last line of nothing but CRs is no line.
 bool next_line(log_reader& reader, std::string_view& line);
+
+// The next bytes as they stand in the log, CRs and line feeds kept, for a
+// format whose fields count bytes; the view stays valid until the next call.
+// Empty at the end of the text.
+std::string_view next_bytes(log_reader& reader);

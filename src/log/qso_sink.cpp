@@ -58,3 +58,12 @@ void qso_sink::take(int band_row, std::string_view call, int mode) {
   band.used += size + 2;
   ++band.lines;
 }
+
+void qso_sink::offer(int band_row, std::string_view call, int mode) {
+  if (call.empty())
+    ++skipped.no_call;
+  else if (band_row == NO_BAND)
+    ++skipped.unknown_band;
+  else
+    take(band_row, call, mode);
+}

@@ -1,7 +1,9 @@
 #include "base/band_table.h"
 #include "log/log_format.h"
+#include "log/qso_fields.h"
 #include "log/qso_sink.h"
 #include "log/tokens.h"
+#include "log/zlog_columns.h"
 
 namespace {
 
@@ -52,7 +54,11 @@ void read(log_reader& log, qso_sink& sink) {
   if (!next_line(log, line)) return;
   while (next_line(log, line)) {
     const int band = band_of(line);
-    if (band == NO_BAND) continue;
+    if (band == NO_BAND) {
+      // Only a line that is skipped pays for being counted.
+      if (!is_blank_line(line)) ++sink.skipped.unknown_band;
+      continue;
+    }
     // A line too short to hold a mode has none, rather than one it does not have.
     const int mode =
         line.size() > MODE_COLUMN ? static_cast<unsigned char>(line[MODE_COLUMN]) : NO_MODE;
@@ -61,6 +67,8 @@ void read(log_reader& log, qso_sink& sink) {
 }
 
 }  // namespace
+
+int zlog_band(std::string_view line) { return band_of(line); }
 
 const log_format ZLOG_FORMAT = {
     "Recognized this logfile as one of the zLog-types.\n",

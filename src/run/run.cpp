@@ -9,6 +9,7 @@
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "platform/console.h"
+#include "run/notes.h"
 #include "run/options.h"
 #include "sheet/sheet_builder.h"
 
@@ -34,7 +35,7 @@ int run(int argc, const char* const* argv, report& out) {
   upper_ascii(base, last_component(base));
 
   input_file log_file;
-  open_log(log_file, base, opts.typed);
+  const std::string log_name = open_log(log_file, base, opts.typed);
   // Two runs on one log would write the same band files: the second waits.
   if (!lock_input(log_file, say_waiting)) fail(operation::DISTRIBUTE, "Open Error");
   log_reader log;
@@ -42,14 +43,16 @@ int run(int argc, const char* const* argv, report& out) {
       or_out_of_memory(operation::DISTRIBUTE, [&] { return start_reading(log, log_file); });
   if (!readable) fail(operation::DISTRIBUTE, "Open Error");
   const std::string_view start = log_start(log);
-  const log_format& format = recognise_format(first_line_of(start), start);
+  const log_format format = recognise_format(first_line_of(start), start);
+  const bool more_than_first_line = holds_more_than_first_line(start);
   print(out, format.recognition);
 
   std::array<band_file, BAND_COUNT> bands;
   or_out_of_memory(operation::DISTRIBUTE,
                    [&] { create_band_files(bands, format.band_count, base, log_file); });
   print(out, "now distributing.  Wait...\r");
-  distribute(log, format, opts.by_mode, bands, format.band_count);
+  const distribution_counts counts =
+      distribute(log, format, opts.by_mode, bands, format.band_count);
   print(out, "just distributed ...                 \n");
 
   const sheet_layout layout{opts.per_line, format.column_width, format.key, opts.by_mode};
@@ -69,5 +72,6 @@ int run(int argc, const char* const* argv, report& out) {
     total += stations;
   }
   print_total(out, total);
+  write_standard_error(run_notes(log_name, more_than_first_line, counts, total));
   return 0;
 }

@@ -13,7 +13,7 @@ using distribution_test = in_fresh_dir;
 
 struct distributed {
   std::array<band_file, BAND_COUNT> bands;
-  const log_format* format = nullptr;
+  log_format format{};
 };
 
 // Opens, recognises and distributes the log BASE.TXT as a run does.
@@ -22,9 +22,9 @@ void distribute_log(distributed& d, const std::string& base, bool by_mode = fals
   open_log(log, base, base);
   log_reader reader;
   ASSERT_TRUE(start_reading(reader, log));
-  d.format = &recognise_format(first_line_of(log_start(reader)), log_start(reader));
-  create_band_files(d.bands, d.format->band_count, base, log);
-  distribute(reader, *d.format, by_mode, d.bands, d.format->band_count);
+  d.format = recognise_format(first_line_of(log_start(reader)), log_start(reader));
+  create_band_files(d.bands, d.format.band_count, base, log);
+  distribute(reader, d.format, by_mode, d.bands, d.format.band_count);
 }
 
 std::string failure_of(const std::string& base) {
@@ -45,7 +45,7 @@ TEST_F(distribution_test, writes_keys_by_band_and_removes_empty_band_files) {
                            zlog_line("QD4GHI", "13")}));
   distributed d;
   distribute_log(d, "T");
-  EXPECT_EQ(d.format, &ZLOG_FORMAT);
+  EXPECT_EQ(d.format.recognition, ZLOG_FORMAT.recognition);
   EXPECT_EQ(read_file("T.20D"), "CBA1AQ\r\nCBA1AQ\r\nZYX2BQ/3\r\n");
   EXPECT_EQ(read_file("T.12D"), "FED3CQ\r\n");
   EXPECT_EQ(d.bands[3].lines, 3);
@@ -72,10 +72,24 @@ TEST_F(distribution_test, replaces_leftovers_of_its_own_bands_only) {
   EXPECT_EQ(read_file("OTHER"), "old sheet\r\n");
 }
 
-TEST_F(distribution_test, finds_the_log_under_the_name_as_typed) {
-  write_file("lower.txt", dos({ZLOG_HEADER, zlog_line("QA1ABC", "28")}));
+TEST_F(distribution_test, tries_every_name_of_the_log_in_order) {
+  // Every name the log may have, in the order they are tried, for the base
+  // "DIR/LOG" typed as "DIR/log".
+  const char* const names[] = {
+      "LOG.TXT", "log.TXT", "log.txt", "LOG.ALL",  "LOG.all",  "log.ALL",  "log.all",  "LOG.ADI",
+      "LOG.adi", "log.ADI", "log.adi", "LOG.ADIF", "LOG.adif", "log.ADIF", "log.adif", "LOG.LOG",
+      "LOG.log", "log.LOG", "log.log", "LOG.CBR",  "LOG.cbr",  "log.CBR",  "log.cbr",
+  };
+  std::filesystem::create_directory("DIR");
+  // With every name there, each is found once all before it are gone.
+  for (const char* name : names) write_file(std::string("DIR/") + name, name);
+  for (const char* name : names) {
+    input_file log;
+    EXPECT_EQ(open_log(log, "DIR/LOG", "DIR/log"), std::string("DIR/") + name);
+    std::filesystem::remove(std::string("DIR/") + name);
+  }
   input_file log;
-  EXPECT_EQ(open_log(log, "LOWER", "lower"), "lower.txt");
+  EXPECT_THROW(open_log(log, "DIR/LOG", "DIR/log"), run_failure);
 }
 
 TEST_F(distribution_test, fails_without_a_readable_log) {

@@ -21,7 +21,7 @@ std::array<std::vector<std::string>, BAND_COUNT> read_as(const log_format& forma
   log_reader reader;
   EXPECT_TRUE(start_reading(reader, file));
   std::array<band_file, BAND_COUNT> bands;
-  qso_sink sink{bands, format.key, by_mode};
+  qso_sink sink{bands, format.key, by_mode, {}};
   format.read(reader, sink);
   std::array<std::vector<std::string>, BAND_COUNT> entries;
   for (int b = 0; b < BAND_COUNT; ++b) {
@@ -99,9 +99,9 @@ TEST_F(formats_test, ccc_routes_by_the_wavelength_and_ignores_the_mode) {
 }
 
 TEST(recognise_format, takes_a_first_c_for_ccc_and_anything_else_for_zlog) {
-  EXPECT_EQ(&recognise_format("CCC log", "CCC log\r\n"), &CCC_FORMAT);
+  EXPECT_EQ(&match_format("CCC log", "CCC log\r\n"), &CCC_FORMAT);
   for (const char* first : {"", "c", " C", "mon day"})
-    EXPECT_EQ(&recognise_format(first, first), &ZLOG_FORMAT) << first;
+    EXPECT_EQ(&match_format(first, first), &ZLOG_FORMAT) << first;
   EXPECT_EQ(CCC_FORMAT.band_count, 6);
   EXPECT_EQ(ZLOG_FORMAT.band_count, BAND_COUNT);
 }

@@ -1,0 +1,143 @@
+#include <string>
+
+#include "base/band_table.h"
+#include "log/log_format.h"
+#include "log/qso_fields.h"
+#include "log/qso_sink.h"
+
+namespace {
+
+// A length past this is no field but a broken file.
+constexpr std::size_t MAX_FIELD = std::size_t{1} << 30;
+
+// The fields of one record that give its QSO; copied, since a record may
+// stand across two reads of the file.
+struct record {
+  std::string call, band, freq, mode;
+  bool open = false;  // a field of it has been read
+
+  void clear() { *this = record{}; }
+};
+
+// The band rows in table order, as ADIF names them.
+int band_of_name(std::string_view band) {
+  static constexpr std::string_view NAMES[BAND_COUNT] = {
+      "160m", "80m", "40m", "20m", "15m", "10m", "6m", "2m", "70cm", "23cm", "13cm", "6cm",
+  };
+  for (int b = 0; b < BAND_COUNT; ++b)
+    if (equals_ignoring_case(band, NAMES[b])) return b;
+  return NO_BAND;
+}
+
+void hand_over(const record& r, qso_sink& sink) {
+  int band = NO_BAND;
+  if (!r.band.empty())
+    band = band_of_name(trimmed(r.band));
+  else if (const long long khz = khz_of_mhz_text(trimmed(r.freq)); khz >= 0)
+    band = band_of_khz(khz);
+  sink.offer(band, trimmed(r.call), mode_of(trimmed(r.mode)));
+}
+
+enum class step { done, more, cut_short };
+
+// Reads the fields of `text` from `at` on into `r`, handing every record
+// that ends to `sink`. Gives where to go on from: a field that `text` holds
+// only the start of is read again once more has come.
+step read_fields(std::string_view text, std::size_t& at, bool at_end, record& r, qso_sink& sink) {
+  for (;;) {
+    const std::size_t open = text.find('<', at);
+    if (open == std::string_view::npos) {
+      at = text.size();
+      return step::done;
+    }
+    const std::size_t close = text.find_first_of(":><", open + 1);
+    if (close == std::string_view::npos) {
+      at = open;
+      return at_end ? step::done : step::more;
+    }
+    at = open + 1;
+    // Anything that is not a tag is text between fields.
+    if (text[close] == '<') continue;
+    const std::string_view name = text.substr(open + 1, close - open - 1);
+    if (text[close] == '>') {
+      at = close + 1;
+      if (equals_ignoring_case(name, "EOR")) {
+        if (r.open) hand_over(r, sink);
+        r.clear();
+      } else if (equals_ignoring_case(name, "EOH")) {
+        // What the header held is no QSO.
+        r.clear();
+      }
+      continue;
+    }
+    std::size_t length = 0;
+    std::size_t digit = close + 1;
+    for (; digit < text.size() && text[digit] >= '0' && text[digit] <= '9'; ++digit) {
+      length = length * 10 + static_cast<std::size_t>(text[digit] - '0');
+      if (length > MAX_FIELD) break;
+    }
+    if (digit == text.size()) {
+      at = open;
+      return at_end ? step::done : step::more;
+    }
+    if (digit == close + 1 || length > MAX_FIELD) continue;
+    // A type letter may follow the length.
+    const std::size_t end = text.find_first_of("><", digit);
+    if (end == std::string_view::npos) {
+      at = open;
+      return at_end ? step::done : step::more;
+    }
+    if (text[end] == '<' || (end != digit && text[digit] != ':')) continue;
+    if (text.size() - (end + 1) < length) {
+      at = open;
+      return at_end ? step::cut_short : step::more;
+    }
+    const std::string_view data = text.substr(end + 1, length);
+    at = end + 1 + length;
+    r.open = true;
+    if (equals_ignoring_case(name, "CALL"))
+      r.call.assign(data);
+    else if (equals_ignoring_case(name, "BAND"))
+      r.band.assign(data);
+    else if (equals_ignoring_case(name, "FREQ"))
+      r.freq.assign(data);
+    else if (equals_ignoring_case(name, "MODE"))
+      r.mode.assign(data);
+  }
+}
+
+bool recognises(std::string_view, std::string_view start) {
+  if (!start.empty() && start.front() == '<') return true;
+  const std::size_t header_end = find_ignoring_case(start, "<EOH>");
+  return header_end != std::string_view::npos && header_end < find_ignoring_case(start, "<EOR>");
+}
+
+void read(log_reader& log, qso_sink& sink) {
+  // Field lengths count bytes as they stand, CRs too.
+  std::string pending;
+  record r;
+  for (;;) {
+    const std::string_view bytes = next_bytes(log);
+    const bool at_end = bytes.empty();
+    pending.append(bytes);
+    std::size_t at = 0;
+    const step s = read_fields(pending, at, at_end, r, sink);
+    if (at_end) {
+      // A record without its end, or a field longer than the file, is cut short.
+      if (s == step::cut_short || r.open) ++sink.skipped.cut_short;
+      return;
+    }
+    pending.erase(0, at);
+  }
+}
+
+}  // namespace
+
+const log_format ADIF_FORMAT = {
+    "Recognized this logfile as one of the ADIF-types.\n",
+    BAND_COUNT,
+    key_rule::portable_suffix,
+    9,
+    recognises,
+    read,
+};

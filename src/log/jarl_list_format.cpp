@@ -1,0 +1,49 @@
+#include <vector>
+
+#include "base/band_table.h"
+#include "log/log_format.h"
+#include "log/qso_fields.h"
+#include "log/qso_sink.h"
+
+namespace {
+
+// date, time, band, mode, call sign, then the exchange.
+constexpr std::size_t BAND_TOKEN = 2, MODE_TOKEN = 3, CALL_TOKEN = 4;
+
+bool is_rule(std::string_view line) {
+  const std::string_view text = trimmed(line);
+  return text.find_first_not_of("- \t") == std::string_view::npos;
+}
+
+bool recognises(std::string_view first_line, std::string_view) {
+  return first_line.starts_with("DATE") && first_line.find("CALLSIGN") != std::string_view::npos;
+}
+
+void read(log_reader& log, qso_sink& sink) {
+  std::string_view line;
+  // The first line names the columns.
+  if (!next_line(log, line)) return;
+  std::vector<std::string_view> tokens;
+  while (next_line(log, line)) {
+    // A blank line is a rule of nothing.
+    if (is_rule(line)) continue;
+    split_tokens(line, tokens);
+    if (tokens.size() <= CALL_TOKEN) {
+      ++sink.skipped.cut_short;
+      continue;
+    }
+    sink.offer(band_of_mhz_name(tokens[BAND_TOKEN]), tokens[CALL_TOKEN],
+               mode_of(tokens[MODE_TOKEN]));
+  }
+}
+
+}  // namespace
+
+const log_format JARL_LIST_FORMAT = {
+    "Recognized this logfile as one of the list-types.\n",
+    BAND_COUNT,
+    key_rule::portable_suffix,
+    9,
+    recognises,
+    read,
+};

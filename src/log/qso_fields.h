@@ -1,0 +1,47 @@
+#pragma once
+
+// What the exports of other logging programs have in common: trimmed fixed
+// columns, tokens between blanks or tabs, bands named in MHz or given as a
+// frequency, and call signs told from the exchange around them.
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+// Columns `from` up to but not including `to` of `line` (as far as the line
+// goes), without the blanks around them.
+std::string_view column_field(std::string_view line, std::size_t from, std::size_t to);
+
+std::string_view trimmed(std::string_view text);
+
+// Whether the line holds nothing but blanks and tabs.
+bool is_blank_line(std::string_view line);
+
+// The tokens of `text` between blanks and tabs, into `tokens` (cleared first).
+void split_tokens(std::string_view text, std::vector<std::string_view>& tokens);
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);
+bool equals_ignoring_case(std::string_view a, std::string_view b);
+// Where `what` first stands in `text`, letters of either case alike; npos when
+// nowhere.
+std::size_t find_ignoring_case(std::string_view text, std::string_view what);
+
+// The band row of a band named in MHz as the logging programs write it:
+// "1.9", "3.5", "7", ... "5600", and "1.2G", "2.4G", "5.6G". NO_BAND otherwise.
+int band_of_mhz_name(std::string_view name);
+
+// The band row of a frequency in kHz inside one of the twelve bands' edges.
+int band_of_khz(long long khz);
+
+// A frequency in MHz with a decimal point ("14.025"), in whole kHz; negative
+// when the text is no such number.
+long long khz_of_mhz_text(std::string_view text);
+
+// The mode byte of a mode field: its first byte, NO_MODE when it is empty.
+int mode_of(std::string_view mode);
+
+// Letters, digits and '/' only, and at least one letter.
+bool is_call_shaped(std::string_view token);
+
+// A Maidenhead locator: two letters A-R, two digits, perhaps two letters A-X.
+bool is_grid_locator(std::string_view token);

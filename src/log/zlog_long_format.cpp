@@ -1,0 +1,46 @@
+#include "base/band_table.h"
+#include "log/log_format.h"
+#include "log/qso_fields.h"
+#include "log/qso_sink.h"
+#include "log/tokens.h"
+#include "log/zlog_columns.h"
+
+namespace {
+
+// Wide exchange fields move every column behind the call right by this much.
+constexpr std::size_t SHIFT = 42;
+constexpr std::size_t MHZ_COLUMN = 59 + SHIFT;
+constexpr std::size_t MODE_COLUMN = 64 + SHIFT;
+constexpr int CALL_TOKEN = 4;
+
+bool recognises(std::string_view first_line, std::string_view) {
+  return first_line.size() >= MHZ_COLUMN + 3 && first_line.substr(MHZ_COLUMN, 3) == "MHz";
+}
+
+void read(log_reader& log, qso_sink& sink) {
+  std::string_view line;
+  // The first line only names the columns.
+  if (!next_line(log, line)) return;
+  while (next_line(log, line)) {
+    if (is_blank_line(line)) continue;
+    const int band = line.size() > SHIFT ? zlog_band(line.substr(SHIFT)) : NO_BAND;
+    if (band == NO_BAND) {
+      ++sink.skipped.unknown_band;
+      continue;
+    }
+    const int mode =
+        line.size() > MODE_COLUMN ? static_cast<unsigned char>(line[MODE_COLUMN]) : NO_MODE;
+    sink.offer(band, nth_token(line, CALL_TOKEN), mode);
+  }
+}
+
+}  // namespace
+
+const log_format ZLOG_LONG_FORMAT = {
+    "Recognized this logfile as one of the zLog-types.\n",
+    BAND_COUNT,
+    key_rule::portable_suffix,
+    9,
+    recognises,
+    read,
+};

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "format_reading.h"
+
+namespace {
+
+const std::string HEAD = "Contest log\r\n<ADIF_VER:5>3.1.0 <CALL:6>JA9XYZ <EOH>\r\n";
+
+TEST(adif_format, reads_fields_by_their_length) {
+  expect_rows(
+      ADIF_FORMAT, HEAD,
+      {
+          {"<CALL:6>JA1AAA<BAND:3>40m<MODE:2>CW<EOR>", "2 JA1AAA C"},
+          {"<call:6:s>JA1AAA <Band:4:E>70CM <mode:2>FM <eor>", "8 JA1AAA F"},  // case, types
+          {"<CALL:8>JR3CCC/1 <BAND:4>160m <EOR>", "0 JR3CCC/1 -"},             // no MODE: no mode
+          {"<CALL:6>JA1AAA <BAND:3>6cm <MODE:3>SSB <EOR>", "11 JA1AAA S"},
+          // Data holds '<', '>', a line end and what looks like the record's end.
+          {"<NOTES:12>a <EOR>\r\n<b> <CALL:6>JA1AAA <BAND:2>2m <EOR>", "7 JA1AAA -"},
+          // A CR inside a field counts as one of its bytes.
+          {"<NOTES:3>a\r\n<CALL:6>JA1AAA <BAND:3>20m <EOR>", "3 JA1AAA -"},
+          {"<CALL:6>JA1AAA <FREQ:6>21.030 <EOR>", "4 JA1AAA -"},  // FREQ when BAND is missing
+          {"<CALL:6>JA1AAA <FREQ:4>1296 <EOR>", "9 JA1AAA -"},
+          {"<CALL:6>JA1AAA <FREQ:5>14.35 <EOR>", "3 JA1AAA -"},  // the band edge itself
+          {"<CALL:6>JA1AAA <FREQ:6>14.351 <EOR>", "", 0, 1, 0},
+          {"<CALL:6>JA1AAA <BAND:4>33cm <FREQ:3>7.0 <EOR>", "", 0, 1, 0},  // BAND decides
+          {"<CALL:6>JA1AAA <EOR>", "", 0, 1, 0},
+          {"<BAND:3>40m <CALL:0> <EOR>", "", 1, 0, 0},
+          {"<CALL:6>JA1AAA < junk <BAND:3>40m text <X> <EOR>", "2 JA1AAA -"},  // not tags
+          {"<CALL:6>JA1AAA <BAND:3>40m", "", 0, 0, 1},                         // no end of record
+          {"<CALL:6>JA1AAA <BAND:30>40m <EOR>", "", 0, 0, 1},  // longer than the file
+          {"\r\n", ""},
+      });
+}
+
+TEST(adif_format, header_fields_are_no_qso) {
+  const format_reading got = read_with(ADIF_FORMAT, HEAD);
+  EXPECT_TRUE(got.qsos.empty());
+  EXPECT_EQ(got.skipped.total(), 0);
+}
+
+TEST(adif_format, a_record_may_stand_across_two_reads) {
+  // A file bigger than one read of the reader, so that reads end inside
+  // records.
+  std::string log = "<EOH>\n";
+  // Long notes that look like fields: a block mostly ends inside data.
+  std::string notes;
+  while (notes.size() < 1000) notes += "<CALL:6>JQ1ZZZ <EOR>";
+  std::int32_t records = 0;
+  for (; log.size() < 300 * 1024; ++records)
+    log += "<CALL:6>JA1AAA <NOTES:" + std::to_string(notes.size()) + ">" + notes +
+           " <BAND:3>40m <MODE:2>CW <EOR>\r\n";
+  log += "<CALL:6>JH2BBB <BAND:3>20m <EOR>\r\n";
+  const std::string name = ::testing::TempDir() + "adif_blocks.adi";
+  {
+    FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(log.data(), 1, log.size(), f);
+    std::fclose(f);
+  }
+  input_file file;
+  ASSERT_TRUE(open_input(file, name));
+  log_reader reader;
+  ASSERT_TRUE(start_reading(reader, file));
+  std::array<band_file, BAND_COUNT> bands;
+  qso_sink sink{bands, ADIF_FORMAT.key, false, {}};
+  ADIF_FORMAT.read(reader, sink);
+  EXPECT_EQ(bands[2].lines, records);
+  // Every call whole, wherever a block ended inside it.
+  for (const entry_place& e : bands[2].entries) ASSERT_EQ(bands[2].entry(e), "AAA1AJ");
+  EXPECT_EQ(bands[3].lines, 1);
+  EXPECT_EQ(sink.skipped.total(), 0);
+  std::remove(name.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "format_reading.h"
+
+namespace {
+
+const std::string HEAD = "START-OF-LOG: 3.0\r\nCALLSIGN: JA9XYZ\r\n";
+
+TEST(cabrillo_format, finds_the_worked_call) {
+  expect_rows(
+      CABRILLO_FORMAT, HEAD,
+      {
+          {"QSO:  7012 CW 2017-06-04 0900 JA9XYZ 599 10M JA1AAA 599 20M\r\n", "2 JA1AAA C"},
+          {"QSO:\t7012\tCW\t2017-06-04\t0900\tJA9XYZ\t599\t10M\tJA1AAA\t599\t20M\r\n",
+           "2 JA1AAA C"},
+          // An odd token count: the last one is the transmitter id.
+          {"QSO: 14025 PH 2017-06-04 0900 JA9XYZ 59 10M JA1AAA 59 20M 1\r\n", "3 JA1AAA P"},
+          // Four tokens each way.
+          {"QSO: 21030 CW 2017-06-04 0900 JA9XYZ 599 1 A 73 JA1AAA 599 2 B 74\r\n", "4 JA1AAA C"},
+          // Sent RST and serial, received four: the guess is a serial, so the
+          // first call-shaped token after the sending call is taken.
+          {"QSO: 28100 CW 2017-06-04 0900 JA9XYZ 599 001 JA1AAA 599 002 A 73\r\n", "5 JA1AAA C"},
+          // A grid square is call-shaped but no call: when the guess fails, it
+          // is passed over.
+          {"QSO: 50100 PH 2017-06-04 0900 JA9XYZ PM95 JR3CCC/1 599 001 QM05\r\n", "6 JR3CCC/1 P"},
+          {"QSO: 50 FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "6 JA1AAA F"},
+          {"QSO: 144 FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "7 JA1AAA F"},
+          {"QSO: 432 FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "8 JA1AAA F"},
+          {"QSO: 1.2G FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "9 JA1AAA F"},
+          {"QSO: 2.3G FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "10 JA1AAA F"},
+          {"QSO: 5.7G FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "11 JA1AAA F"},
+          {"QSO: 1830 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "0 JA1AAA C"},
+          {"QSO: 3500 RY 2017-06-04 0900 JA9XYZ 599 QAZ 599\r\n", "1 QAZ R"},  // no digit
+          {"QSO: 222 FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "", 0, 1, 0},
+          {"QSO: 10100 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "", 0, 1, 0},
+          {"QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 001 599 002\r\n", "", 1, 0, 0},
+          {"QSO: 7012 CW 2017-06-04 0900\r\n", "", 0, 0, 1},
+          {"X-QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 10M JA1AAA 599 20M\r\n", ""},
+          {"END-OF-LOG:\r\n", ""},
+      });
+}
+
+TEST(cabrillo_format, a_first_line_that_is_a_qso_is_read) {
+  const format_reading got = read_with(CABRILLO_FORMAT,
+                                       "QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\n"
+                                       "QSO: 7012 CW 2017-06-04 0901 JA9XYZ 599 JH2BBB 599\n");
+  EXPECT_EQ(got.qsos, (std::vector<std::string>{"2 JA1AAA C", "2 JH2BBB C"}));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+
+// Reads a log held in a string through one format's reader into a real sink
+// whose band files are never opened (a small log never fills a write block),
+// and gives what reached each band as "<band row> <call> <mode>", sorted.
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/band_file.h"
+#include "log/log_format.h"
+#include "log/log_reader.h"
+#include "log/qso_sink.h"
+
+struct format_reading {
+  std::vector<std::string> qsos;
+  skipped_qsos skipped;
+};
+
+inline format_reading read_with(const log_format& format, std::string_view text) {
+  log_reader reader;
+  start_reading_text(reader, std::vector<char>(text.begin(), text.end()));
+  std::array<band_file, BAND_COUNT> bands;
+  qso_sink sink{bands, format.key, true, {}};
+  format.read(reader, sink);
+  format_reading got;
+  got.skipped = sink.skipped;
+  for (int b = 0; b < BAND_COUNT; ++b) {
+    const band_file& band = bands[static_cast<std::size_t>(b)];
+    for (const entry_place& e : band.entries) {
+      const std::string_view entry = band.entry(e);
+      const std::size_t blank = entry.find(' ');
+      const std::string_view key = entry.substr(0, blank);
+      std::string call(key.size() + 8, '\0');
+      call.resize(make_key(format.key, key, call.data()));
+      const std::string mode =
+          blank == std::string_view::npos ? "-" : std::string(entry.substr(blank + 1));
+      got.qsos.push_back(std::to_string(b) + " " + call + " " + mode);
+    }
+  }
+  std::sort(got.qsos.begin(), got.qsos.end());
+  return got;
+}
+
+// One QSO line or record after the log's own first lines, and what it gives.
+struct qso_row {
+  std::string text;
+  std::string qso;  // "<band row> <call> <mode>", or empty when skipped
+  int no_call = 0, unknown_band = 0, cut_short = 0;
+};
+
+inline void expect_rows(const log_format& format, const std::string& head,
+                        const std::vector<qso_row>& rows, const std::string& tail = "") {
+  for (const qso_row& r : rows) {
+    const format_reading got = read_with(format, head + r.text + tail);
+    const std::vector<std::string> want =
+        r.qso.empty() ? std::vector<std::string>{} : std::vector<std::string>{r.qso};
+    EXPECT_EQ(got.qsos, want) << r.text;
+    EXPECT_EQ(got.skipped.no_call, r.no_call) << r.text;
+    EXPECT_EQ(got.skipped.unknown_band, r.unknown_band) << r.text;
+    EXPECT_EQ(got.skipped.cut_short, r.cut_short) << r.text;
+  }
+}

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "log/log_format.h"
+#include "log/log_reader.h"
+
+namespace {
+
+TEST(recognise_format, tries_the_signatures_in_order) {
+  struct row {
+    std::string start;
+    const log_format* format;
+  };
+  const std::string long_header = std::string(101, ' ') + "MHz  mode\r\n";
+  const row rows[] = {
+      {long_header, &ZLOG_LONG_FORMAT},
+      {std::string(100, ' ') + "MHz\r\n", &ZLOG_FORMAT},  // one column off: the short form
+      {"zLog for Windows Version 2.8\r\n", &ZLOG_ALL_FORMAT},
+      {"Worked 1000 stations\r\n", &CTESTWIN_FORMAT},
+      {"DATE (JST) TIME   BAND MODE  CALLSIGN\r\n", &JARL_LIST_FORMAT},
+      {"DATE TIME BAND\r\n", &ZLOG_FORMAT},  // no CALLSIGN: no list
+      {"<ADIF_VER:5>3.1.0 <EOH>\r\n", &ADIF_FORMAT},
+      {"<CALL:6>JA1AAA <EOR>\r\n", &ADIF_FORMAT},
+      // A header may start with "C"; its <EOH> comes before the first record.
+      {"Created by hand\r\n<eoh>\r\n<CALL:6>JA1AAA <EOR>\r\n", &ADIF_FORMAT},
+      {"Created by hand\r\n<CALL:6>JA1AAA <EOR> <EOH>\r\n", &CCC_FORMAT},
+      {"START-OF-LOG: 3.0\r\n", &CABRILLO_FORMAT},
+      {"QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", &CABRILLO_FORMAT},
+      {"X-QSO: 7012 CW\r\n", &ZLOG_FORMAT},
+      {"CCC log\r\n", &CCC_FORMAT},
+      {"mon day time  callsign      sent         rcvd      multi   MHz  mode\r\n", &ZLOG_FORMAT},
+      {"", &ZLOG_FORMAT},
+  };
+  for (const row& r : rows) {
+    const log_format format = recognise_format(first_line_of(r.start), r.start);
+    EXPECT_EQ(format.recognition, r.format->recognition) << r.start;
+    EXPECT_EQ(format.read, r.format->read) << r.start;
+    EXPECT_EQ(format.band_count, r.format->band_count) << r.start;
+  }
+}
+
+TEST(recognise_format, new_formats_take_the_zlog_type_properties) {
+  for (const log_format* f : {&ZLOG_LONG_FORMAT, &ZLOG_ALL_FORMAT, &CTESTWIN_FORMAT,
+                              &JARL_LIST_FORMAT, &ADIF_FORMAT, &CABRILLO_FORMAT}) {
+    EXPECT_EQ(f->band_count, ZLOG_FORMAT.band_count);
+    EXPECT_EQ(f->key, ZLOG_FORMAT.key);
+    EXPECT_EQ(f->column_width, ZLOG_FORMAT.column_width);
+  }
+  EXPECT_EQ(ZLOG_LONG_FORMAT.recognition, ZLOG_FORMAT.recognition);
+  EXPECT_EQ(ZLOG_ALL_FORMAT.recognition, ZLOG_FORMAT.recognition);
+  EXPECT_EQ(CTESTWIN_FORMAT.recognition, "Recognized this logfile as one of the CTESTWIN-types.\n");
+  EXPECT_EQ(JARL_LIST_FORMAT.recognition, "Recognized this logfile as one of the list-types.\n");
+  EXPECT_EQ(ADIF_FORMAT.recognition, "Recognized this logfile as one of the ADIF-types.\n");
+  EXPECT_EQ(CABRILLO_FORMAT.recognition, "Recognized this logfile as one of the Cabrillo-types.\n");
+}
+
+}  // namespace

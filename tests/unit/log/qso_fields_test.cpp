@@ -1,0 +1,62 @@
+#include "log/qso_fields.h"
+
+#include <gtest/gtest.h>
+
+#include "base/band_table.h"
+
+namespace {
+
+TEST(band_of_khz, takes_the_twelve_bands_edges_inclusive) {
+  struct row {
+    long long khz;
+    int band;
+  };
+  const row rows[] = {
+      {1799, NO_BAND}, {1800, 0},    {2000, 0},       {2001, NO_BAND},   {3500, 1},
+      {4000, 1},       {7300, 2},    {7301, NO_BAND}, {14350, 3},        {21450, 4},
+      {29700, 5},      {54000, 6},   {144000, 7},     {148001, NO_BAND}, {420000, 8},
+      {450000, 8},     {1240000, 9}, {2450000, 10},   {5650000, 11},     {5925001, NO_BAND},
+  };
+  for (const row& r : rows) EXPECT_EQ(band_of_khz(r.khz), r.band) << r.khz;
+}
+
+TEST(khz_of_mhz_text, reads_whole_and_decimal_mhz) {
+  struct row {
+    const char* text;
+    long long khz;
+  };
+  const row rows[] = {
+      {"14.025", 14025}, {"7", 7000}, {"21.0305", 21030}, {"1296.1", 1296100},
+      {"", -1},          {"7,0", -1}, {".5", -1},         {"14.0x", -1},
+  };
+  for (const row& r : rows) EXPECT_EQ(khz_of_mhz_text(r.text), r.khz) << r.text;
+}
+
+TEST(is_call_shaped, letters_digits_and_slashes_with_a_letter) {
+  EXPECT_TRUE(is_call_shaped("JA1AAA"));
+  EXPECT_TRUE(is_call_shaped("JR3CCC/1"));
+  EXPECT_TRUE(is_call_shaped("QAZ"));
+  EXPECT_FALSE(is_call_shaped("599"));
+  EXPECT_FALSE(is_call_shaped("JA1-AAA"));
+  EXPECT_FALSE(is_call_shaped(""));
+}
+
+TEST(is_grid_locator, four_or_six_characters) {
+  EXPECT_TRUE(is_grid_locator("PM95"));
+  EXPECT_TRUE(is_grid_locator("pm95tq"));
+  EXPECT_FALSE(is_grid_locator("PS95"));    // S is past R
+  EXPECT_FALSE(is_grid_locator("PM95YA"));  // Y is past X
+  EXPECT_FALSE(is_grid_locator("JA1A"));
+  EXPECT_FALSE(is_grid_locator("PM9"));
+}
+
+TEST(band_of_mhz_name, names_the_twelve_bands) {
+  const char* const names[] = {"1.9", "3.5", "7",   "14",   "21",   "28",
+                               "50",  "144", "430", "1200", "2400", "5600"};
+  for (int b = 0; b < BAND_COUNT; ++b) EXPECT_EQ(band_of_mhz_name(names[b]), b) << names[b];
+  EXPECT_EQ(band_of_mhz_name("2.4G"), 10);
+  EXPECT_EQ(band_of_mhz_name("10G"), NO_BAND);
+  EXPECT_EQ(band_of_mhz_name("07"), NO_BAND);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "format_reading.h"
+
+namespace {
+
+const std::string HEAD =
+    "zLog for Windows Version 2.8\r\n\r\n"
+    "Date       Time  Callsign     RSTs ExSent RSTr ExRcvd  Mult  Mult2 MHz  Mode Pt\r\n\r\n";
+
+// Date and time in 0-15, call in 17-29, band in 66-70, mode in 71-75.
+std::string line(std::string call, std::string band, std::string mode) {
+  call.resize(13, ' ');
+  band.resize(5, ' ');
+  return "2017/06/04 09:00 " + call + std::string(36, '.') + band + mode + "\r\n";
+}
+
+TEST(zlog_all_format, reads_fixed_columns_trimmed) {
+  expect_rows(ZLOG_ALL_FORMAT, HEAD,
+              {
+                  {line("JA1AAA", "1.9", "CW"), "0 JA1AAA C"},
+                  {line("JA1AAA", "7", "SSB"), "2 JA1AAA S"},
+                  {line("JR3CCC/1", "430", "FM"), "8 JR3CCC/1 F"},
+                  {line("JA1AAA", "1200", "FT8"), "9 JA1AAA F"},
+                  {line("JA1AAA", "1.2G", "CW"), "9 JA1AAA C"},  // GHz bands also as "G"
+                  {line("JA1AAA", "5.6G", "CW"), "11 JA1AAA C"},
+                  {line("JA1AAA", "5600", ""), "11 JA1AAA -"},  // no mode: none on the sheet
+                  {line("JA1AAA", "135k", "CW"), "", 0, 1, 0},  // not one of the twelve
+                  {line("", "7", "CW"), "", 1, 0, 0},           // no call
+                  {"2017/06/04 09:00 JA1AAA    599\r\n", "", 0, 0, 1},  // ends before the band
+                  {"\r\n   \r\n", ""},                                  // blank lines are no QSOs
+              });
+}
+
+TEST(zlog_all_format, date_heading_only_before_the_first_qso) {
+  // Behind the first QSO a line starting with "Date" is read as a QSO.
+  const format_reading got =
+      read_with(ZLOG_ALL_FORMAT, HEAD + line("JA1AAA", "7", "CW") + "Date 2\r\n");
+  EXPECT_EQ(got.qsos, std::vector<std::string>{"2 JA1AAA C"});
+  EXPECT_EQ(got.skipped.cut_short, 1);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "run/notes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string WARNING =
+    "tarvik: warning: no QSO of LOG.ADI is on a band this program knows; is it a zLog, CCC, "
+    "CTESTWIN, ADIF or Cabrillo export?\n";
+
+TEST(run_notes, summary_line_and_warnings) {
+  struct row {
+    bool more;
+    distribution_counts counts;
+    std::int32_t stations;
+    std::string notes;
+  };
+  const row rows[] = {
+      {true,
+       {12, {}},
+       10,
+       "tarvik: 12 QSOs read, 10 stations on the sheets, 2 duplicates removed\n"},
+      {true, {1, {}}, 1, "tarvik: 1 QSO read, 1 station on the sheets, 0 duplicates removed\n"},
+      {true, {3, {}}, 2, "tarvik: 3 QSOs read, 2 stations on the sheets, 1 duplicate removed\n"},
+      // Only a log of more than its first line is worth the warning.
+      {false, {0, {}}, 0, "tarvik: 0 QSOs read, 0 stations on the sheets, 0 duplicates removed\n"},
+      {true,
+       {0, {}},
+       0,
+       WARNING + "tarvik: 0 QSOs read, 0 stations on the sheets, 0 duplicates removed\n"},
+      {true,
+       {0, {0, 2, 0}},
+       0,
+       WARNING + "tarvik: warning: 2 QSOs skipped: 2 on no band this program knows\n"
+                 "tarvik: 0 QSOs read, 0 stations on the sheets, 0 duplicates removed\n"},
+      {true,
+       {5, {1, 2, 1}},
+       5,
+       "tarvik: warning: 4 QSOs skipped: 1 with no call, 2 on no band this program knows, 1 cut "
+       "short\n"
+       "tarvik: 5 QSOs read, 5 stations on the sheets, 0 duplicates removed\n"},
+      {true,
+       {5, {0, 0, 1}},
+       4,
+       "tarvik: warning: 1 QSO skipped: 1 cut short\n"
+       "tarvik: 5 QSOs read, 4 stations on the sheets, 1 duplicate removed\n"},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(run_notes("LOG.ADI", r.more, r.counts, r.stations), r.notes) << r.notes;
+}
+
+TEST(holds_more_than_first_line, needs_a_byte_behind_the_first_line) {
+  EXPECT_FALSE(holds_more_than_first_line(""));
+  EXPECT_FALSE(holds_more_than_first_line("header"));
+  EXPECT_FALSE(holds_more_than_first_line("header\r\n"));
+  EXPECT_FALSE(holds_more_than_first_line("header\r\n\r\n\n"));
+  EXPECT_TRUE(holds_more_than_first_line("header\r\n "));
+  EXPECT_TRUE(holds_more_than_first_line("\nQSO"));
+}
+
+}  // namespace
