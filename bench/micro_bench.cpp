@@ -1,49 +1,30 @@
 // Micro-benchmarks of the three hot paths of a run, so that a slowdown shows
-// where it is: routing one log line, loading and ordering a full band file,
-// and writing a sheet.
+// where it is: reading log lines through a format into a qso_sink, ordering a
+// full band, and building a band's sheet.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "distribute/band_table.h"
-#include "distribute/call_key.h"
-#include "distribute/tokens.h"
+#include "base/band_file.h"
+#include "base/band_table.h"
+#include "log/log_format.h"
+#include "log/log_reader.h"
+#include "log/qso_sink.h"
 #include "log_generator.h"
-#include "run/run_state.h"
-#include "sheet/band_file_loading.h"
+#include "platform/file.h"
 #include "sheet/entry_order.h"
-#include "sheet/sheet_writer.h"
+#include "sheet/sheet_builder.h"
 
 namespace {
 
-// The QSO lines of a generated zLog-type log, CR and LF removed.
-std::vector<std::string> log_lines(int lines_per_band, int bands) {
-  const std::string log = bench::generate_log({bench::log_type::zlog, lines_per_band, bands, 7});
-  std::vector<std::string> lines;
-  std::size_t at = log.find('\n') + 1;  // the header is never routed
-  while (at < log.size()) {
-    const std::size_t nl = log.find('\n', at);
-    lines.push_back(log.substr(at, nl - at - 1));
-    at = nl + 1;
-  }
-  return lines;
-}
-
-// A band file of `count` keys with modes, as the distribution writes it.
-std::string band_file(int count) {
-  std::string text;
-  for (const std::string& line : log_lines(count, 1)) {
-    std::string key(nth_token(line, 4));
-    separate_pot(key);
-    text.append(key).append(" ").append(1, line[64]).append("\r\n");
-  }
-  return text;
-}
+constexpr int BAND_ENTRIES = 10000;
 
 struct scratch_dir {
   std::filesystem::path path;
@@ -53,60 +34,119 @@ struct scratch_dir {
     path = pattern;
   }
   ~scratch_dir() { std::filesystem::remove_all(path); }
+  std::string file(const char* name) const { return (path / name).string(); }
 };
 
-void route_log_line(benchmark::State& state) {
-  const std::vector<std::string> lines = log_lines(1000, 12);
-  std::string record(64, ' ');
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const std::string& line = lines[i++ % lines.size()];
-    const int band = route_zlog_line(line);
-    const std::size_t size = separate_pot_copy(nth_token(line, 4), record.data());
-    benchmark::DoNotOptimize(band);
-    benchmark::DoNotOptimize(size);
-  }
-  state.SetItemsProcessed(state.iterations());
+void write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
 }
-BENCHMARK(route_log_line);
 
-void load_and_order_band(benchmark::State& state) {
-  const scratch_dir dir;
-  const std::string name = (dir.path / "B.19D").string();
-  std::ofstream(name, std::ios::binary) << band_file(10000);
-  text_lines entries;
-  for (auto _ : state) {
-    read_file(name, entries);
-    order_entries(entries.lines);
-    benchmark::DoNotOptimize(entries.lines.data());
+// The band files of a run, created in `dir` as the distribution creates them.
+void create_bands(std::array<band_file, BAND_COUNT>& bands, const scratch_dir& dir,
+                  const input_file& log) {
+  for (int b = 0; b < BAND_COUNT; ++b) {
+    band_file& band = bands[static_cast<std::size_t>(b)];
+    band.name = dir.file("B") + std::string(BANDS[b].extension);
+    if (!create_output(band.file, band.name, log)) std::abort();
   }
-  state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(load_and_order_band)->Unit(benchmark::kMicrosecond);
 
-void write_sheet(benchmark::State& state) {
+// A zLog-type log of 12 bands x 1000 lines with modes, read through the
+// format's reader into a sink: the line cut, the band columns, the call token
+// and the key. Each pass reads the log from its start into emptied bands; the
+// bands' bytes stay in memory, below the write block.
+void read_log_into_sink(benchmark::State& state) {
   const scratch_dir dir;
-  const std::string name = (dir.path / "B.19D").string();
-  std::ofstream(name, std::ios::binary) << band_file(10000);
-  text_lines entries;
-  read_file(name, entries);
-  order_entries(entries.lines);
-  g_run = run_state{};
-  g_run.log_type = log_kind::zlog;
-  g_run.mode_option = true;
-  g_run.stations_per_line = 8;
-  g_run.column_width = 9;
-  const std::string sheet_name = (dir.path / "S.19D").string();
+  const std::string log_name = dir.file("B.TXT");
+  write_file(log_name, bench::generate_log({bench::log_type::zlog, 1000, 12, 7}));
+  input_file log_file;
+  if (!open_input(log_file, log_name)) std::abort();
+  std::array<band_file, BAND_COUNT> bands;
+  create_bands(bands, dir, log_file);
+  std::int64_t qsos = 0;
   for (auto _ : state) {
-    text_writer sheet;
-    if (!create_text_writer(sheet, sheet_name)) std::abort();
-    g_run.previous_group = ' ';
-    write_stations(sheet, entries.lines);
-    if (!close_text_writer(sheet)) std::abort();
+    state.PauseTiming();
+    input_file file;
+    if (!open_input(file, log_name)) std::abort();
+    for (band_file& band : bands) {
+      band.lines = 0;
+      band.used = band.unwritten = 0;
+      band.entries.clear();
+    }
+    state.ResumeTiming();
+    log_reader reader;
+    if (!start_reading(reader, file)) std::abort();
+    const log_format& format =
+        recognise_format(first_line_of(log_start(reader)), log_start(reader));
+    qso_sink sink{bands, format.key, true};
+    format.read(reader, sink);
+    for (const band_file& band : bands) qsos += band.lines;
+    benchmark::DoNotOptimize(bands[0].bytes.data());
   }
-  state.SetItemsProcessed(state.iterations() * 10000);
+  state.SetItemsProcessed(qsos);
 }
-BENCHMARK(write_sheet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(read_log_into_sink)->Unit(benchmark::kMicrosecond);
+
+// One band of BAND_ENTRIES entries with modes, as the sink leaves it.
+void fill_band(band_file& band) {
+  const std::string log = bench::generate_log({bench::log_type::zlog, BAND_ENTRIES, 1, 7});
+  const scratch_dir dir;
+  const std::string log_name = dir.file("B.TXT");
+  write_file(log_name, log);
+  input_file file;
+  if (!open_input(file, log_name)) std::abort();
+  std::array<band_file, BAND_COUNT> bands;
+  create_bands(bands, dir, file);
+  log_reader reader;
+  if (!start_reading(reader, file)) std::abort();
+  qso_sink sink{bands, ZLOG_FORMAT.key, true};
+  ZLOG_FORMAT.read(reader, sink);
+  if (bands[0].lines != BAND_ENTRIES) std::abort();
+  band.bytes = bands[0].bytes;
+  band.entries = bands[0].entries;
+  band.used = band.unwritten = bands[0].used;
+  band.lines = bands[0].lines;
+}
+
+void order_band(benchmark::State& state) {
+  band_file band;
+  fill_band(band);
+  std::vector<std::string_view> entries;
+  order_workspace work;
+  for (auto _ : state) {
+    entries.clear();
+    for (const entry_place& e : band.entries) entries.push_back(band.entry(e));
+    order_entries(entries, work);
+    benchmark::DoNotOptimize(entries.data());
+  }
+  state.SetItemsProcessed(state.iterations() * BAND_ENTRIES);
+}
+BENCHMARK(order_band)->Unit(benchmark::kMicrosecond);
+
+// The sheet of that band, from its entries in memory to the rewritten file:
+// ordering, duplicate suppression, layout and the writes.
+void build_band_sheet(benchmark::State& state) {
+  band_file band;
+  fill_band(band);
+  const scratch_dir dir;
+  const std::string log_name = dir.file("B.TXT");
+  write_file(log_name, "");
+  input_file log;
+  if (!open_input(log, log_name)) std::abort();
+  band.name = dir.file("B.19D");
+  const sheet_layout layout{8, ZLOG_FORMAT.column_width, ZLOG_FORMAT.key, true};
+  sheet_carry carry;
+  sheet_workspace work;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // build_sheet closes the file; every pass gets a fresh one.
+    if (!create_output(band.file, band.name, log)) std::abort();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(build_sheet(band, layout, carry, work));
+  }
+  state.SetItemsProcessed(state.iterations() * BAND_ENTRIES);
+}
+BENCHMARK(build_band_sheet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
-// A band file of arbitrary bytes through sort: whatever it holds, the sheet
-// must come out framed by its header and footer as DOS text, with a station
-// count the entries allow.
+// A band of arbitrary entries, held as the distribution holds it (its bytes in
+// memory and written to a real band file), through build_sheet with an
+// arbitrary layout: the band file must become the sheet and nothing of the
+// band file may stay behind it; the sheet is framed by its centred header and
+// its footer with the station count, has CR LF line ends only, and is byte for
+// byte what the plain model makes of the entries.
 
 #include <algorithm>
 #include <cstddef>
@@ -8,110 +11,131 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/band_file.h"
+#include "base/failure.h"
 #include "fuzz_support.h"
-#include "run/failure.h"
-#include "run/run_state.h"
-#include "sheet/band_file_loading.h"
-#include "sheet/sheet_writer.h"
+#include "sheet/sheet_builder.h"
+#include "sheet_model.h"
 
 namespace {
 
 const std::string BAND_FILE = "B.19D";
+const std::string LOG_NAME = "B.TXT";
 
-// The first two bytes choose the layout and how the entries are read back.
-struct options {
-  std::int16_t stations_per_line = 1;
-  std::int16_t column_width = 9;
-  log_kind log_type = log_kind::zlog;
-  bool mode = false;
+// The first two bytes choose the layout and the carry from an earlier band.
+struct choice {
+  sheet_layout layout;
+  std::int16_t column_count;
 };
 
-options read_options(std::uint8_t layout, std::uint8_t reading) {
-  options o;
-  o.stations_per_line = static_cast<std::int16_t>(1 + layout % 20);
-  o.column_width = (reading & 1) != 0 ? 11 : 9;
-  o.log_type = (reading & 2) != 0 ? log_kind::ccc : log_kind::zlog;
-  o.mode = (reading & 4) != 0;
-  return o;
+choice read_choice(std::uint8_t shape, std::uint8_t flags) {
+  choice c{};
+  // Mostly the layouts of real runs, now and then extreme ones: a 16-bit line
+  // width that wraps, a negative field width.
+  const bool extreme = (flags & 0x80) != 0;
+  c.layout.per_line = static_cast<std::int16_t>(extreme ? 1 + (shape << 7) : 1 + shape % 20);
+  c.layout.column_width = static_cast<std::int16_t>(extreme ? static_cast<std::int8_t>(shape)
+                                                            : ((flags & 1) != 0 ? 11 : 9));
+  c.layout.key = (flags & 2) != 0 ? key_rule::reversed : key_rule::portable_suffix;
+  c.layout.by_mode = (flags & 4) != 0;
+  c.column_count = static_cast<std::int16_t>((flags & 8) != 0 ? shape : 0);
+  return c;
 }
 
-std::string blanks(int count) {
-  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
+// The entries: lines of the rest, without CRs (no call or mode holds one).
+std::vector<std::string> read_entries(std::string_view bytes) {
+  std::vector<std::string> entries;
+  std::string entry;
+  for (const char c : bytes) {
+    if (c == '\n') {
+      entries.push_back(entry);
+      entry.clear();
+    } else if (c != '\r') {
+      entry.push_back(c);
+    }
+  }
+  if (!entry.empty()) entries.push_back(entry);
+  return entries;
 }
 
-// Both are centred on a full line of stations; the name is right-aligned in
-// twelve columns.
-std::string expected_header(int line_width) {
-  return blanks(line_width / 2 - 23) + ">>>>>>  DupeCheckSheet  File :        " + BAND_FILE +
-         "  <<<<<<\r\n";
-}
-
-std::string expected_footer(int line_width, int stations) {
-  char count[64];
-  std::snprintf(count, sizeof count, ">>>>>>      Stations  = %5d      <<<<<<\r\n", stations);
-  return "\r\n\r\n" + blanks((line_width - 37) / 2) + count;
-}
-
-bool starts_with(std::string_view text, std::string_view part) {
-  return text.size() >= part.size() && text.compare(0, part.size(), part) == 0;
-}
-
-bool ends_with(std::string_view text, std::string_view part) {
-  return text.size() >= part.size() &&
-         text.compare(text.size() - part.size(), part.size(), part) == 0;
-}
-
-void check_sheet(std::size_t lines) {
-  std::string sheet;
-  require(read_bytes(BAND_FILE, sheet), "the sheet replaces the band file");
-  const int line_width = g_run.column_width * g_run.stations_per_line;
-  const std::string header = expected_header(line_width);
-  const std::string footer = expected_footer(line_width, g_run.stations);
-  require(sheet.size() >= header.size() + footer.size(), "header and footer both fit");
-  require(starts_with(sheet, header), "the sheet opens with its centred header");
-  require(ends_with(sheet, footer), "the sheet closes with the footer holding the station count");
-  require(only_cr_lf_line_ends(sheet), "every sheet line ends in CR LF");
-
-  // A negative count turns huge here and fails as well.
-  require(static_cast<std::size_t>(g_run.stations) <= lines, "no more stations than entries");
-  require(lines == 0 || g_run.stations >= 1, "entries give at least one station");
+// As the distribution leaves a band: the entries in its bytes, each with its
+// CR LF, all of them written to the band file already.
+void fill_band(band_file& band, const std::vector<std::string>& entries) {
+  for (const std::string& e : entries) {
+    band.entries.push_back(
+        {static_cast<std::uint32_t>(band.bytes.size()), static_cast<std::uint32_t>(e.size())});
+    band.bytes.insert(band.bytes.end(), e.begin(), e.end());
+    band.bytes.push_back('\r');
+    band.bytes.push_back('\n');
+  }
+  band.used = band.unwritten = band.bytes.size();
+  band.lines = static_cast<std::int32_t>(entries.size());
+  if (!append_output(band.file, band.bytes.data(), band.bytes.size()))
+    require(false, "fuzz: write the band file");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::size_t skip = std::min<std::size_t>(size, 2);
-  const options opts = read_options(size > 0 ? data[0] : 0, size > 1 ? data[1] : 0);
-  const std::string_view band_file(reinterpret_cast<const char*>(data) + skip, size - skip);
-  const std::size_t lines = line_count(as_read(band_file));
+  if (size < 2) return -1;
+  const choice c = read_choice(data[0], data[1]);
+  const std::vector<std::string> entries =
+      read_entries(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
 
   enter_scratch_dir();
-  write_bytes(BAND_FILE, band_file);
-  g_run = run_state{};
-  g_run.log_type = opts.log_type;
-  g_run.mode_option = opts.mode;
-  g_run.stations_per_line = opts.stations_per_line;
-  g_run.column_width = opts.column_width;
-  g_run.previous_group = ' ';
-  bool too_many = false;
-  bool failed = false;
-  try {
-    sort(BAND_FILE);
-  } catch (const run_failure& f) {
-    // The program's own way out with a message: not a finding in itself.
-    failed = true;
-    too_many = f.message == "read_file: Over MAX_LINE\n";
-  }
-  require(too_many == (lines > MAX_LINE), "a band file fails exactly when it passes MAX_LINE");
-  if (too_many) {
-    std::string kept;
-    require(read_bytes(BAND_FILE, kept) && kept == band_file,
-            "a band file that fails to load stays as it was");
-  } else if (!failed) {
-    check_sheet(lines);
+  write_bytes(LOG_NAME, "");
+  std::string band_bytes;
+  {
+    input_file log;
+    require(open_input(log, LOG_NAME), "fuzz: open the log");
+    band_file band;
+    band.name = BAND_FILE;
+    require(create_output(band.file, band.name, log), "fuzz: create the band file");
+    fill_band(band, entries);
+    band_bytes.assign(band.bytes.begin(), band.bytes.end());
+
+    sheet_carry carry{c.column_count};
+    sheet_workspace work;
+    std::int16_t model_count = c.column_count;
+    const std::string expected = model_sheet(BAND_FILE, entries, c.layout, model_count);
+    try {
+      const std::int16_t stations = build_sheet(band, c.layout, carry, work);
+      require(entries.size() <= MAX_LINE, "a band over MAX_LINE gets no sheet");
+      std::string sheet;
+      require(read_bytes(BAND_FILE, sheet), "the sheet stands under the band file's name");
+      require(only_cr_lf_line_ends(sheet), "every sheet line ends in CR LF");
+      require(static_cast<std::size_t>(stations) <= entries.size(),
+              "no more stations than entries");
+      require(entries.empty() == (stations == 0), "entries give at least one station");
+      const auto count = static_cast<std::size_t>(model_stations(entries).size());
+      require(static_cast<std::size_t>(stations) == count,
+              "one station per run of neighbours equal in key and mode");
+      char footer[64];
+      std::snprintf(footer, sizeof footer, ">>>>>>      Stations  = %5d      <<<<<<\r\n", stations);
+      require(sheet.size() >= std::string_view(footer).size() &&
+                  sheet.compare(sheet.size() - std::string_view(footer).size(), std::string::npos,
+                                footer) == 0,
+              "the sheet ends with the footer of its count, nothing of the band file behind");
+      if (sheet != expected) {
+        std::size_t at = 0;
+        while (at < sheet.size() && at < expected.size() && sheet[at] == expected[at]) ++at;
+        std::fprintf(stderr, "sheet differs from the model at byte %zu of %zu (model %zu)\n", at,
+                     sheet.size(), expected.size());
+      }
+      require(sheet == expected, "the sheet is the model's, header to footer");
+      require(carry.column_count == model_count, "the carry leaves the sheet as the model's");
+    } catch (const run_failure& f) {
+      require(entries.size() > MAX_LINE && f.message == "read_file: Over MAX_LINE\n",
+              "a sheet fails only for a band over MAX_LINE, and says so");
+      std::string kept;
+      require(read_bytes(BAND_FILE, kept) && kept == band_bytes,
+              "a band over MAX_LINE keeps its band file as it was");
+    }
   }
   std::remove(BAND_FILE.c_str());
+  std::remove(LOG_NAME.c_str());
   leave_scratch_dir();
   return 0;
 }

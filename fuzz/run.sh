@@ -14,7 +14,7 @@ seconds=$1
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 build="$top/build-fuzz"
-targets=(fuzz_distribute fuzz_sheet fuzz_call_key)
+targets=(fuzz_run fuzz_sheet fuzz_call_key)
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DTARVIK_FUZZ=ON -DTARVIK_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
@@ -36,7 +36,8 @@ for target in "${targets[@]}"; do
   work="$scratch/$target"
   mkdir -p "$work/corpus" "$work/artifacts"
   cp "$here/corpus/$target/"* "$work/corpus/"
-  # Standard output is closed: text2call reports every log it reads there.
+  # Standard output is closed: nothing a target runs should print, and a
+  # stray line must not flood the log.
   "$build/fuzz/$target" \
     -max_total_time="$seconds" -max_len="$(max_len_of "$target")" -rss_limit_mb=2048 \
     -timeout=30 -print_final_stats=1 -close_fd_mask=1 \

@@ -1,0 +1,34 @@
+#pragma once
+
+// A slow, plain model of what the program must make of its entries, written
+// from the documented behaviour with strings and standard algorithms only, so
+// that the fast paths (word-wise keys and comparisons, token masks, the radix
+// order) are checked against something that shares none of their tricks.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "log/call_key.h"
+#include "sheet/sheet_builder.h"
+
+// Token n (from 1) of a text: runs of bytes other than the blank.
+std::string model_token(std::string_view text, int n);
+
+// A call's key under a rule: reversed, or for the portable rule the part up to
+// the first slash that follows another byte reversed, one slash, and the
+// first run of non-slashes behind the slashes there.
+std::string model_key(key_rule rule, std::string_view call);
+
+// The entries that reach a sheet, in sheet order: sorted byte-wise, and of
+// every run of neighbours equal in tokens 1 and 2 only the last.
+std::vector<std::string> model_stations(std::vector<std::string> entries);
+
+// The sheet's bytes for a band file `name` holding `entries`; `column_count`
+// carries from one band to the next as the program's does.
+std::string model_sheet(const std::string& name, const std::vector<std::string>& entries,
+                        const sheet_layout& layout, std::int16_t& column_count);
+
+// "<label> : <name>" and the count field of a band's report line.
+std::string model_band_line(int band, const std::string& name, int stations);
