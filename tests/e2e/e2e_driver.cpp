@@ -6,7 +6,8 @@
 // A case is data: args (one argument per line), input/ (copied into a fresh run
 // directory), optionally fsize_limit (bytes a file may grow to) and a generate script
 // for files too large to store (case_generator.h), and expected/stdout, expected/status
-// and expected/files/ (everything the run directory must hold afterwards, nothing more).
+// and expected/files/ (everything the run directory must hold afterwards, nothing more);
+// expected/stderr, where a case has one, is compared too.
 // With TARVIK_TEST_WRAPPER set, the binary runs behind that command (such as "wine").
 //
 // Exit status: 0 the case passed (or was recorded), 1 the binary's result differs,
@@ -260,6 +261,9 @@ int run_case(bool record, const fs::path& binary, const fs::path& case_dir,
   }
 
   bool passed = compare_bytes("stdout", expected_out, result.out);
+  // Standard error is compared only where a case says what it must hold.
+  if (fs::exists(expected_dir / "stderr"))
+    passed = compare_bytes("stderr", read_file(expected_dir / "stderr"), result.err) && passed;
   passed = check_status(result, expected_status) && passed;
   passed = compare_trees(expected_files, actual) && passed;
   if (passed) return exit_pass;
