@@ -150,7 +150,8 @@ TEST_F(sheet_test, cuts_a_band_file_longer_than_its_sheet) {
 
 TEST_F(sheet_test, builds_ten_thousand_entries_and_refuses_one_more) {
   std::vector<std::string> entries;
-  for (int i = 0; i < 10000; ++i) entries.push_back(std::string("K").append(std::to_string(i % 500)));
+  for (int i = 0; i < 10000; ++i)
+    entries.push_back(std::string("K").append(std::to_string(i % 500)));
   sheet_of(entries);
   EXPECT_EQ(stations, 500);
   entries.push_back("X");
