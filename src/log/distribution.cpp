@@ -3,31 +3,83 @@
 #include <string_view>
 
 #include "base/failure.h"
+#include "base/shift_jis.h"
 #include "log/qso_sink.h"
 
-std::string open_log(input_file& log, const std::string& base, const std::string& typed) {
+namespace {
+
+bool open_under_known_names(input_file& log, const std::string& base, const std::string& typed,
+                            std::string& name) {
   // The log is named in upper case on the file systems this format comes from;
   // elsewhere the name may have been kept as it was typed.
-  for (std::string name : {base + ".TXT", typed + ".TXT", typed + ".txt"})
-    if (open_input(log, name)) return name;
+  for (std::string candidate : {base + ".TXT", typed + ".TXT", typed + ".txt"})
+    if (open_input(log, candidate)) return name = candidate, true;
   // The exports of other logging programs, under their own extensions.
   for (const std::string_view ext : {".ALL", ".ADI", ".ADIF", ".LOG", ".CBR"}) {
     std::string lower(ext);
     for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    for (std::string name :
+    for (std::string candidate :
          {base + std::string(ext), base + lower, typed + std::string(ext), typed + lower})
-      if (open_input(log, name)) return name;
+      if (open_input(log, candidate)) return name = candidate, true;
   }
-  fail(operation::DISTRIBUTE, "Open Error");
+  return false;
+}
+
+std::string upper(std::string text) {
+  upper_ascii(text);
+  return text;
+}
+
+// Where the file system tells case apart, a log saved as MyLog.TXT is still the
+// one meant; but only when no other name could be meant as well.
+bool open_ignoring_case(input_file& log, const std::string& base, std::string& name) {
+  const std::size_t dir_end = last_component(base);
+  const std::string dir = base.substr(0, dir_end);
+  const std::string wanted = upper(base.substr(dir_end) + ".TXT");
+  std::string match;
+  int matches = 0;
+  for (const std::string& entry : directory_names(dir))
+    if (upper(entry) == wanted) ++matches, match = entry;
+  return matches == 1 && open_input(log, name = dir + match);
+}
+
+bool ends_in_txt(const std::string& word) {
+  return word.size() > 4 && upper(word.substr(word.size() - 4)) == ".TXT";
+}
+
+}  // namespace
+
+log_lookup open_log(input_file& log, const std::string& base, const std::string& typed) {
+  log_lookup found{base + ".TXT", base, "", false};
+  if (open_under_known_names(log, base, typed, found.name)) return found.opened = true, found;
+  found.reason = last_file_error();
+  // The name as a file manager shows it, extension and all.
+  if (ends_in_txt(typed)) {
+    const std::string shorter_base = base.substr(0, base.size() - 4);
+    const std::string shorter_typed = typed.substr(0, typed.size() - 4);
+    if (open_under_known_names(log, shorter_base, shorter_typed, found.name)) {
+      found.base = shorter_base;
+      return found.opened = true, found;
+    }
+    found.base = shorter_base;
+  }
+  if (open_ignoring_case(log, found.base, found.name)) return found.opened = true, found;
+  found.name = base + ".TXT";
+  found.base = base;
+  return found;
 }
 
 void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, const std::string& base,
-                       const input_file& log) {
+                       const input_file& log, std::string& refused) {
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     band.name = base;
     band.name.append(BANDS[b].extension);
-    if (!create_output(band.file, band.name, log)) fail_with("text2call: Open Error\n\n");
+    if (!create_output(band.file, band.name, log)) {
+      // Said once on standard error, as the console line names no file.
+      refused = band.name + ": " + last_file_error();
+      fail_with("text2call: Open Error\n\n");
+    }
   }
 }
 

@@ -11,17 +11,26 @@
 #include "log/qso_sink.h"
 #include "platform/file.h"
 
-// Opens the log for reading under the first of the names it may have and
-// gives the name opened; ends the run when there is none. The names: BASE.TXT,
+struct log_lookup {
+  std::string name;    // as opened; when none was, the first name tried
+  std::string base;    // what the band files are named after
+  std::string reason;  // why the first name could not be opened
+  bool opened;
+};
+
+// Opens the log for reading under the first of the names it may have: BASE.TXT,
 // then as typed with .TXT and .txt; then, for each of .ALL, .ADI, .ADIF, .LOG
 // and .CBR in turn, BASE and then the name as typed, each with the extension
-// in upper and then in lower case.
-std::string open_log(input_file& log, const std::string& base, const std::string& typed);
+// in upper and then in lower case. Then the same without a ".txt" typed along
+// (the band files are then named without it), then a single file whose name is
+// BASE.TXT but for case.
+log_lookup open_log(input_file& log, const std::string& base, const std::string& typed);
 
 // Creates the band files of the first `count` bands, named after `base`;
-// ends the run when one cannot be created.
+// ends the run when one cannot be created, and `refused` then names the file
+// and the system's reason.
 void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, const std::string& base,
-                       const input_file& log);
+                       const input_file& log, std::string& refused);
 
 // What the distribution did with the log's QSOs.
 struct distribution_counts {

@@ -14,3 +14,6 @@ void write_standard_error(std::string_view text);
 
 // Whether standard output is a terminal rather than a file or a pipe.
 bool standard_output_is_console();
+
+// Whether the user asked for no colour escapes (NO_COLOR set and not empty).
+bool colour_refused();

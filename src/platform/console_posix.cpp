@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/console.h"
 
@@ -33,3 +34,8 @@ bool write_standard_output(std::string_view text) { return write_all(STDOUT_FILE
 void write_standard_error(std::string_view text) { (void)write_all(STDERR_FILENO, text); }
 
 bool standard_output_is_console() { return ::isatty(STDOUT_FILENO) == 1; }
+
+bool colour_refused() {
+  const char* const value = std::getenv("NO_COLOR");
+  return value != nullptr && value[0] != '\0';
+}

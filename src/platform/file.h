@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What tells two open files apart on one machine; zero when unknown.
 struct file_identity {
@@ -25,6 +26,12 @@ struct input_file {
   input_file& operator=(const input_file&) = delete;
   ~input_file();
 };
+
+// Why the last file operation here failed, in the system's words.
+std::string last_file_error();
+
+// The names in a directory ("" for the working one), or none when it cannot be read.
+std::vector<std::string> directory_names(const std::string& dir);
 
 // Opens `name` for reading only. False when it cannot be opened or is no
 // regular file (a directory, for one), so such a file is never taken for an

@@ -1,9 +1,11 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/file.h"
 
@@ -21,6 +23,17 @@ void close_handle(std::intptr_t& handle) {
 }
 
 }  // namespace
+
+std::string last_file_error() { return std::strerror(errno); }
+
+std::vector<std::string> directory_names(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* const d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return names;
+  while (const dirent* entry = ::readdir(d)) names.emplace_back(entry->d_name);
+  ::closedir(d);
+  return names;
+}
 
 input_file::~input_file() { close_handle(handle); }
 
@@ -64,7 +77,8 @@ bool create_output(output_file& file, const std::string& name, const input_file&
   struct stat st;
   if (::lstat(name.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode) || identity_of(st) == log.identity) {
-      errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+      // Not a file of this run's to replace: a link, a FIFO, the log itself.
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EPERM;
       return false;
     }
     if (::unlink(name.c_str()) != 0) return false;

@@ -25,6 +25,11 @@ std::int16_t read_num(std::string_view word) {
 
 std::optional<options> parse_arguments(int argc, const char* const* argv) {
   options opts;
+  if (argc == 2) {
+    const std::string_view word = argv[1];
+    if (word == "--help" || word == "-h" || word == "/?") return opts.what = action::help, opts;
+    if (word == "--version") return opts.what = action::version, opts;
+  }
   switch (argc - 1) {
     case 1:
       break;

@@ -7,7 +7,10 @@
 
 inline constexpr std::int16_t DEFAULT_STATIONS_PER_LINE = 8;
 
+enum class action { run, help, version };
+
 struct options {
+  action what = action::run;
   std::string typed;  // the filename word as given
   std::int16_t per_line = DEFAULT_STATIONS_PER_LINE;
   bool by_mode = false;  // the same station in another mode is another station

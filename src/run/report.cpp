@@ -7,6 +7,8 @@
 namespace {
 
 void stars(report& out, std::string_view star, int count) {
+  // A star is ESC [ 3x m * ESC [ m; without colour only its middle is left.
+  if (!out.colour) star = star.substr(5, 1);
   for (int i = 0; i < count; ++i) out.text.append(star);
 }
 
@@ -23,8 +25,10 @@ void printf_into(report& out, const char* format, Args... args) {
 
 void print(report& out, std::string_view text) { out.text.append(text); }
 
-void print_usage(report& out) {
-  out.text.append("\aTarvik version ")
+namespace {
+
+void usage_text(report& out) {
+  out.text.append("Tarvik version ")
       .append(VERSION)
       .append("          ")
       .append(CREDIT)
@@ -37,6 +41,18 @@ void print_usage(report& out) {
           "\n"
           "       > TARVIK 93acag7 5\n");
 }
+
+}  // namespace
+
+// A malformed command line rings the bell; a user who asked for help hears none.
+void print_usage(report& out) {
+  out.text.append("\a");
+  usage_text(out);
+}
+
+void print_help(report& out) { usage_text(out); }
+
+void print_version(report& out) { out.text.append("Tarvik version ").append(VERSION).append("\n"); }
 
 void print_banner(report& out) {
   out.text.append("Tarvik version ").append(VERSION).append("               ").append(CREDIT);
@@ -61,7 +77,9 @@ void print_empty_band(report& out, int band, const std::string& file_name) {
 
 void print_total(report& out, std::int32_t total) {
   rule(out, '-');
-  printf_into(out, "\t\t\t\x1b[36mTOTAL = %5d  QSOs\x1b[m\n", total);
+  printf_into(out,
+              out.colour ? "\t\t\t\x1b[36mTOTAL = %5d  QSOs\x1b[m\n" : "\t\t\tTOTAL = %5d  QSOs\n",
+              total);
   rule(out, '=');
   out.text.append("\anormal termination...\n");
 }

@@ -12,10 +12,14 @@ inline constexpr std::string_view CREDIT = "dupe sheets for contest logs";
 
 struct report {
   std::string text;
+  bool colour = true;  // colour escapes in the star bars and the TOTAL line
 };
 
 void print(report& out, std::string_view text);
 void print_usage(report& out);
+// The usage text asked for, with no bell.
+void print_help(report& out);
+void print_version(report& out);
 void print_banner(report& out);
 // The start of a band's line, before its sheet is built.
 void print_band_start(report& out, int band, const std::string& file_name);

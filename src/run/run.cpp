@@ -28,14 +28,23 @@ int run(int argc, const char* const* argv, report& out) {
     return 1;
   }
   const options& opts = *parsed;
+  if (opts.what == action::help) return print_help(out), 0;
+  if (opts.what == action::version) return print_version(out), 0;
+  out.colour = !colour_refused();
   print_banner(out);
 
-  std::string base = opts.typed;
+  std::string typed_base = opts.typed;
   // Only the file's own name is upper-cased; a directory is kept as typed.
-  upper_ascii(base, last_component(base));
+  upper_ascii(typed_base, last_component(typed_base));
 
   input_file log_file;
-  const std::string log_name = open_log(log_file, base, opts.typed);
+  const log_lookup lookup = open_log(log_file, typed_base, opts.typed);
+  if (!lookup.opened) {
+    write_standard_error("tarvik: cannot open " + lookup.name + ": " + lookup.reason + "\n");
+    fail(operation::DISTRIBUTE, "Open Error");
+  }
+  const std::string& log_name = lookup.name;
+  const std::string& base = lookup.base;
   // Two runs on one log would write the same band files: the second waits.
   if (!lock_input(log_file, say_waiting)) fail(operation::DISTRIBUTE, "Open Error");
   log_reader log;
@@ -48,8 +57,14 @@ int run(int argc, const char* const* argv, report& out) {
   print(out, format.recognition);
 
   std::array<band_file, BAND_COUNT> bands;
-  or_out_of_memory(operation::DISTRIBUTE,
-                   [&] { create_band_files(bands, format.band_count, base, log_file); });
+  std::string refused;
+  try {
+    or_out_of_memory(operation::DISTRIBUTE,
+                     [&] { create_band_files(bands, format.band_count, base, log_file, refused); });
+  } catch (const run_failure&) {
+    if (!refused.empty()) write_standard_error("tarvik: cannot create " + refused + "\n");
+    throw;
+  }
   print(out, "now distributing.  Wait...\r");
   const distribution_counts counts =
       distribute(log, format, opts.by_mode, bands, format.band_count);

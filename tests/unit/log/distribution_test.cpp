@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/failure.h"
+#include "base/shift_jis.h"
 #include "unit_support.h"
 
 namespace {
@@ -19,11 +20,12 @@ struct distributed {
 // Opens, recognises and distributes the log BASE.TXT as a run does.
 void distribute_log(distributed& d, const std::string& base, bool by_mode = false) {
   input_file log;
-  open_log(log, base, base);
+  if (!open_log(log, base, base).opened) fail(operation::DISTRIBUTE, "Open Error");
   log_reader reader;
   ASSERT_TRUE(start_reading(reader, log));
   d.format = recognise_format(first_line_of(log_start(reader)), log_start(reader));
-  create_band_files(d.bands, d.format.band_count, base, log);
+  std::string refused;
+  create_band_files(d.bands, d.format.band_count, base, log, refused);
   distribute(reader, d.format, by_mode, d.bands, d.format.band_count);
 }
 
@@ -85,11 +87,46 @@ TEST_F(distribution_test, tries_every_name_of_the_log_in_order) {
   for (const char* name : names) write_file(std::string("DIR/") + name, name);
   for (const char* name : names) {
     input_file log;
-    EXPECT_EQ(open_log(log, "DIR/LOG", "DIR/log"), std::string("DIR/") + name);
+    EXPECT_EQ(open_log(log, "DIR/LOG", "DIR/log").name, std::string("DIR/") + name);
     std::filesystem::remove(std::string("DIR/") + name);
   }
   input_file log;
-  EXPECT_THROW(open_log(log, "DIR/LOG", "DIR/log"), run_failure);
+  const log_lookup none = open_log(log, "DIR/LOG", "DIR/log");
+  EXPECT_FALSE(none.opened);
+  EXPECT_EQ(none.name, "DIR/LOG.TXT");
+  EXPECT_EQ(none.reason, "No such file or directory");
+}
+
+TEST_F(distribution_test, finds_a_log_typed_with_its_extension_or_in_another_case) {
+  struct row {
+    const char* file;
+    const char* typed;
+    const char* name;
+    const char* base;
+  };
+  const row rows[] = {
+      {"mylog.txt", "mylog.txt", "mylog.txt", "MYLOG"},  // as a file manager shows it
+      {"MYLOG.TXT", "mylog.TXT", "MYLOG.TXT", "MYLOG"},
+      {"MyLog.TXT", "mylog", "MyLog.TXT", "MYLOG"},  // case told apart by the file system
+      {"MYLOG.txt", "mylog", "MYLOG.txt", "MYLOG"},
+      {"MyLog.Txt", "mylog.txt", "MyLog.Txt", "MYLOG"},
+  };
+  for (const row& r : rows) {
+    write_file(r.file, "x");
+    std::string base = r.typed;
+    upper_ascii(base);
+    input_file log;
+    const log_lookup found = open_log(log, base, r.typed);
+    EXPECT_TRUE(found.opened) << r.file;
+    EXPECT_EQ(found.name, r.name) << r.file;
+    EXPECT_EQ(found.base, r.base) << r.file;
+    std::filesystem::remove(r.file);
+  }
+  // Two files that differ only in case: neither is taken.
+  write_file("MyLog.TXT", "x");
+  write_file("mylog.Txt", "x");
+  input_file log;
+  EXPECT_FALSE(open_log(log, "MYLOG", "mylog").opened);
 }
 
 TEST_F(distribution_test, fails_without_a_readable_log) {

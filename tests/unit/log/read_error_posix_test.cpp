@@ -21,7 +21,7 @@ TEST_F(read_error_test, ends_the_distribution_with_a_read_error) {
   write_file("R.TXT", dos(lines));
   std::filesystem::create_directory("D");
   input_file log;
-  open_log(log, "R", "R");
+  ASSERT_TRUE(open_log(log, "R", "R").opened);
   log_reader reader;
   ASSERT_TRUE(start_reading(reader, log));
   const int dir = ::open("D", O_RDONLY | O_DIRECTORY);
@@ -29,7 +29,8 @@ TEST_F(read_error_test, ends_the_distribution_with_a_read_error) {
   ASSERT_EQ(::dup2(dir, static_cast<int>(log.handle)), static_cast<int>(log.handle));
   ::close(dir);
   std::array<band_file, BAND_COUNT> bands;
-  create_band_files(bands, BAND_COUNT, "R", log);
+  std::string refused;
+  create_band_files(bands, BAND_COUNT, "R", log, refused);
   try {
     distribute(reader, ZLOG_FORMAT, false, bands, BAND_COUNT);
     ADD_FAILURE() << "no failure";

@@ -68,3 +68,16 @@ TEST(read_num, converts_like_a_decimal_text_to_long) {
   };
   for (const row& r : rows) EXPECT_EQ(read_num(r.word), r.value) << r.word;
 }
+
+TEST(parse_arguments, takes_help_and_version_only_as_the_one_word) {
+  for (const char* word : {"--help", "-h", "/?"}) {
+    const std::optional<options> opts = parse({word});
+    ASSERT_TRUE(opts) << word;
+    EXPECT_EQ(opts->what, action::help) << word;
+  }
+  ASSERT_TRUE(parse({"--version"}));
+  EXPECT_EQ(parse({"--version"})->what, action::version);
+  // With more words these are log names like any other.
+  EXPECT_EQ(parse({"--help", "5"})->what, action::run);
+  EXPECT_EQ(parse({"93acag7"})->what, action::run);
+}

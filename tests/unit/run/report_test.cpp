@@ -66,3 +66,18 @@ TEST(report, prints_the_banner_and_the_usage_text) {
             "\n"
             "       > TARVIK 93acag7 5\n");
 }
+
+TEST(report, leaves_the_colour_out_when_asked_to) {
+  report out;
+  out.colour = false;
+  print_star_bar(out, 1000);
+  out.text += "\n";
+  print_total(out, 7);
+  EXPECT_EQ(out.text,
+            "***************\n"
+            "-------------------------------------------------------------\n"
+            "\t\t\tTOTAL =     7  QSOs\n"
+            "=============================================================\n"
+            "\anormal termination...\n");
+  EXPECT_EQ(out.text.find('\x1b'), std::string::npos);
+}

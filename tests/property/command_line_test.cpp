@@ -1,0 +1,93 @@
+// The habits of a command-line tool, on the real binary: help and version,
+// a log named as a file manager shows it, the reason a log cannot be opened,
+// and NO_COLOR.
+
+#include <gtest/gtest.h>
+
+#include "support/files.h"
+#include "support/process.h"
+
+using namespace test_support;
+
+namespace {
+
+const std::string USAGE_BODY =
+    "Tarvik version 1.11          dupe sheets for contest logs\n"
+    "usage: Tarvik  filename  Num  [m]\n"
+    "       filename : without .ext\n"
+    "       Num      : stations(>0) a line (default=8)\n"
+    "       [m]      : count the same station with different modes\n"
+    "\n"
+    "       > TARVIK 93acag7 5\n";
+
+std::string zlog_line(const std::string& call, const std::string& mhz) {
+  std::string line = "12 20 0301 " + call + " 599100 599110M 110M";
+  line.resize(58, ' ');
+  return line + std::string(4 - mhz.size(), ' ') + mhz + "  CW 1\r\n";
+}
+
+process_result run_tarvik(const temp_dir& dir, const std::vector<std::string>& args,
+                          std::vector<std::pair<std::string, std::string>> environment = {}) {
+  process_spec spec;
+  spec.command = tool_command(TARVIK_BINARY, args);
+  spec.dir = dir.path();
+  spec.environment = std::move(environment);
+  return run_process(spec);
+}
+
+}  // namespace
+
+TEST(command_line, prints_help_and_version_and_exits_0) {
+  temp_dir dir("tarvik-cli");
+  for (const char* word : {"--help", "-h", "/?"}) {
+    const process_result r = run_tarvik(dir, {word});
+    EXPECT_EQ(r.exit_code, 0) << word;
+    EXPECT_EQ(r.out, USAGE_BODY) << word;
+  }
+  const process_result version = run_tarvik(dir, {"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "Tarvik version 1.11\n");
+  // No words at all is still a malformed line: the bell, the usage, status 1.
+  const process_result none = run_tarvik(dir, {});
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.out, "\a" + USAGE_BODY);
+  EXPECT_TRUE(read_tree(dir.path()).empty());
+}
+
+TEST(command_line, finds_a_log_named_with_its_extension_or_in_another_case) {
+  const std::string log = "header\r\n" + zlog_line("QA1ABC", "14");
+  struct row {
+    const char* file;
+    const char* word;
+  };
+  for (const row& r : {row{"mylog.txt", "mylog.txt"}, row{"MyLog.TXT", "mylog"}}) {
+    temp_dir dir("tarvik-cli");
+    write_file(dir.path() / r.file, log);
+    const process_result result = run_tarvik(dir, {r.word});
+    EXPECT_EQ(result.exit_code, 0) << r.file << result.out;
+    const tree files = read_tree(dir.path());
+    EXPECT_EQ(files.size(), 2u) << r.file;
+    EXPECT_NE(read_file(dir.path() / "MYLOG.20D").find("QA1ABC"), std::string::npos) << r.file;
+  }
+}
+
+TEST(command_line, names_the_missing_log_and_the_reason_on_standard_error) {
+  temp_dir dir("tarvik-cli");
+  const process_result r = run_tarvik(dir, {"mylog"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(r.out.ends_with("text2call: Open Error\n")) << r.out;
+  EXPECT_EQ(r.err, "tarvik: cannot open MYLOG.TXT: No such file or directory\n");
+}
+
+TEST(command_line, leaves_colour_out_with_no_color) {
+  temp_dir dir("tarvik-cli");
+  write_file(dir.path() / "Z.TXT", "header\r\n" + zlog_line("QA1ABC", "14"));
+  const process_result plain = run_tarvik(dir, {"Z"}, {{"NO_COLOR", "1"}});
+  EXPECT_EQ(plain.exit_code, 0);
+  EXPECT_EQ(plain.out.find('\x1b'), std::string::npos) << plain.out;
+  EXPECT_NE(plain.out.find("[ 14MHz] : Z.20D,      1  QSO(s)*\n"), std::string::npos);
+  EXPECT_NE(plain.out.find("\t\t\tTOTAL =     1  QSOs\n"), std::string::npos);
+  // Set but empty is not set.
+  const process_result coloured = run_tarvik(dir, {"Z"}, {{"NO_COLOR", ""}});
+  EXPECT_NE(coloured.out.find("\x1b[31m*\x1b[m"), std::string::npos);
+}
