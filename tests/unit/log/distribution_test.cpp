@@ -74,7 +74,20 @@ TEST_F(distribution_test, replaces_leftovers_of_its_own_bands_only) {
   EXPECT_EQ(read_file("OTHER"), "old sheet\r\n");
 }
 
+namespace {
+
+// Whether names that differ in case only are different files here.
+bool case_is_told_apart() {
+  in_fresh_dir::write_file("case", "");
+  const bool apart = !in_fresh_dir::exists("CASE");
+  std::filesystem::remove("case");
+  return apart;
+}
+
+}  // namespace
+
 TEST_F(distribution_test, tries_every_name_of_the_log_in_order) {
+  if (!case_is_told_apart()) GTEST_SKIP() << "the file system does not tell case apart";
   // Every name the log may have, in the order they are tried, for the base
   // "DIR/LOG" typed as "DIR/log".
   const char* const names[] = {
@@ -98,6 +111,7 @@ TEST_F(distribution_test, tries_every_name_of_the_log_in_order) {
 }
 
 TEST_F(distribution_test, finds_a_log_typed_with_its_extension_or_in_another_case) {
+  if (!case_is_told_apart()) GTEST_SKIP() << "the file system does not tell case apart";
   struct row {
     const char* file;
     const char* typed;

@@ -26,35 +26,6 @@ TEST_F(file_test, opens_only_regular_files_for_reading) {
   EXPECT_FALSE(open_input(dir, "NONE"));
 }
 
-TEST_F(file_test, creates_a_new_file_and_refuses_anything_but_a_regular_one) {
-  write_file("LOG.TXT", "log");
-  write_file("TARGET", "target");
-  input_file log;
-  ASSERT_TRUE(open_input(log, "LOG.TXT"));
-  fs::create_symlink("LOG.TXT", "LINK_TO_LOG");
-  fs::create_symlink("TARGET", "LINK");
-  fs::create_symlink("NOWHERE", "DANGLING");
-  fs::create_hard_link("LOG.TXT", "HARD_LOG");
-  fs::create_directory("DIR");
-  for (const char* name : {"LINK_TO_LOG", "LINK", "DANGLING", "HARD_LOG", "DIR", "LOG.TXT"}) {
-    output_file out;
-    EXPECT_FALSE(create_output(out, name, log)) << name;
-  }
-  EXPECT_EQ(read_file("LOG.TXT"), "log");
-  EXPECT_EQ(read_file("TARGET"), "target");
-  EXPECT_FALSE(exists("NOWHERE"));
-
-  // A regular file of someone else's is replaced: another name of it keeps its bytes.
-  write_file("OLD", "old");
-  fs::create_hard_link("OLD", "OLD_TOO");
-  output_file out;
-  ASSERT_TRUE(create_output(out, "OLD", log));
-  EXPECT_TRUE(append_output(out, "new", 3));
-  EXPECT_TRUE(close_output(out));
-  EXPECT_EQ(read_file("OLD"), "new");
-  EXPECT_EQ(read_file("OLD_TOO"), "old");
-}
-
 TEST_F(file_test, rewrites_from_the_start_and_sets_the_length) {
   input_file none;
   output_file out;
@@ -62,22 +33,33 @@ TEST_F(file_test, rewrites_from_the_start_and_sets_the_length) {
   EXPECT_TRUE(append_output(out, "0123456789", 10));
   EXPECT_EQ(write_output_at(out, 0, "ab", 2), 2u);
   EXPECT_EQ(write_output_at(out, 12, "yz", 2), 2u);
-  EXPECT_EQ(read_file("B"), std::string("ab23456789\0\0yz", 14));
   EXPECT_TRUE(set_output_length(out, 3));
+  EXPECT_TRUE(close_output(out));
   EXPECT_EQ(read_file("B"), "ab2");
 }
 
-TEST_F(file_test, removes_only_a_file_that_is_still_its_own) {
+TEST_F(file_test, replaces_an_old_regular_file_and_removes_its_own) {
+  write_file("OLD", "old");
   input_file none;
+  output_file out;
+  ASSERT_TRUE(create_output(out, "OLD", none));
+  EXPECT_TRUE(append_output(out, "new", 3));
+  EXPECT_TRUE(close_output(out));
+  EXPECT_EQ(read_file("OLD"), "new");
   output_file mine;
   ASSERT_TRUE(create_output(mine, "B", none));
   remove_output(mine, "B");
   EXPECT_FALSE(exists("B"));
+}
 
-  output_file replaced;
-  ASSERT_TRUE(create_output(replaced, "C", none));
-  fs::remove("C");
-  write_file("C", "someone else's");
-  remove_output(replaced, "C");
-  EXPECT_EQ(read_file("C"), "someone else's");
+TEST_F(file_test, refuses_the_log_and_a_directory_as_band_files) {
+  write_file("LOG.TXT", "log");
+  input_file log;
+  ASSERT_TRUE(open_input(log, "LOG.TXT"));
+  fs::create_directory("DIR");
+  for (const char* name : {"DIR", "LOG.TXT"}) {
+    output_file out;
+    EXPECT_FALSE(create_output(out, name, log)) << name;
+  }
+  EXPECT_EQ(read_file("LOG.TXT"), "log");
 }

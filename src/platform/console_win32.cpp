@@ -1,0 +1,46 @@
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/console.h"
+
+namespace {
+
+bool write_all(DWORD which, std::string_view text) {
+  const HANDLE h = ::GetStdHandle(which);
+  const char* at = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const DWORD piece = left > 0x10000 ? 0x10000 : static_cast<DWORD>(left);
+    DWORD put = 0;
+    if (!::WriteFile(h, at, piece, &put, nullptr) || put == 0) return false;
+    at += put;
+    left -= put;
+  }
+  return true;
+}
+
+}  // namespace
+
+void prepare_process() {
+  // The report's colours are escapes; a console shows them only when told to.
+  // Redirected output gets the same bytes and nothing is changed for it.
+  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (::GetConsoleMode(out, &mode))
+    ::SetConsoleMode(out, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
+bool write_standard_output(std::string_view text) { return write_all(STD_OUTPUT_HANDLE, text); }
+
+void write_standard_error(std::string_view text) { (void)write_all(STD_ERROR_HANDLE, text); }
+
+bool standard_output_is_console() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+bool colour_refused() {
+  const char* const value = std::getenv("NO_COLOR");
+  return value != nullptr && value[0] != '\0';
+}

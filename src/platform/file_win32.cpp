@@ -1,0 +1,181 @@
+#include <windows.h>
+
+#include "platform/file.h"
+
+namespace {
+
+HANDLE as_handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+void close_handle(std::intptr_t& handle) {
+  if (handle != -1) ::CloseHandle(as_handle(handle));
+  handle = -1;
+}
+
+file_identity identity_of(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(h, &info)) return {};
+  return {info.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+// A reserved device name (NUL, CON, COM1 ...) opens a device, not a file.
+bool is_disk_file(HANDLE h) { return ::GetFileType(h) == FILE_TYPE_DISK; }
+
+}  // namespace
+
+std::string last_file_error() {
+  char text[512];
+  const DWORD size = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, ::GetLastError(), 0, text, sizeof text, nullptr);
+  std::string reason(text, size);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                             reason.back() == ' ' || reason.back() == '.'))
+    reason.pop_back();
+  return reason;
+}
+
+std::vector<std::string> directory_names(const std::string& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  const HANDLE search = ::FindFirstFileA((dir + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.emplace_back(found.cFileName);
+  while (::FindNextFileA(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
+input_file::~input_file() { close_handle(handle); }
+
+bool open_input(input_file& file, const std::string& name) {
+  close_handle(file.handle);
+  const HANDLE h = ::CreateFileA(name.c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  if (!is_disk_file(h)) {
+    ::CloseHandle(h);
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  file.handle = reinterpret_cast<std::intptr_t>(h);
+  file.identity = identity_of(h);
+  return true;
+}
+
+bool lock_input(input_file& file, void (*busy)()) {
+  OVERLAPPED at{};
+  if (::LockFileEx(as_handle(file.handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                   MAXDWORD, MAXDWORD, &at))
+    return true;
+  if (::GetLastError() != ERROR_LOCK_VIOLATION) return false;
+  busy();
+  OVERLAPPED wait{};
+  return ::LockFileEx(as_handle(file.handle), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD,
+                      &wait) != 0;
+}
+
+std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size) {
+  DWORD got = 0;
+  const DWORD asked = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  if (!::ReadFile(as_handle(file.handle), into, asked, &got, nullptr)) return -1;
+  return static_cast<std::ptrdiff_t>(got);
+}
+
+output_file::~output_file() { close_handle(handle); }
+
+bool create_output(output_file& file, const std::string& name, const input_file& log) {
+  close_handle(file.handle);
+  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // A link or a directory is not a file of this run's to replace.
+    if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) {
+      ::SetLastError(ERROR_ACCESS_DENIED);
+      return false;
+    }
+    const HANDLE old = ::CreateFileA(name.c_str(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (old != INVALID_HANDLE_VALUE) {
+      const bool is_log = identity_of(old) == log.identity && !(log.identity == file_identity{});
+      const bool disk = is_disk_file(old);
+      ::CloseHandle(old);
+      if (is_log || !disk) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+      }
+    }
+    if (!::DeleteFileA(name.c_str())) return false;
+  }
+  // A new file only: whatever appeared at the name since the look above is not ours.
+  const HANDLE h = ::CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                 nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  if (!is_disk_file(h)) {
+    ::CloseHandle(h);
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  file.handle = reinterpret_cast<std::intptr_t>(h);
+  file.identity = identity_of(h);
+  return true;
+}
+
+bool append_output(output_file& file, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const DWORD piece = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD put = 0;
+    if (!::WriteFile(as_handle(file.handle), bytes, piece, &put, nullptr) || put == 0)
+      return false;
+    bytes += put;
+    size -= put;
+  }
+  return true;
+}
+
+std::size_t write_output_at(output_file& file, std::uint64_t offset, const char* bytes,
+                            std::size_t size) {
+  std::size_t stored = 0;
+  while (stored < size) {
+    OVERLAPPED at{};
+    const std::uint64_t where = offset + stored;
+    at.Offset = static_cast<DWORD>(where & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(where >> 32);
+    const std::size_t left = size - stored;
+    const DWORD piece = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
+    DWORD put = 0;
+    if (!::WriteFile(as_handle(file.handle), bytes + stored, piece, &put, &at) || put == 0) break;
+    stored += put;
+  }
+  return stored;
+}
+
+bool set_output_length(output_file& file, std::uint64_t length) {
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(length);
+  return ::SetFilePointerEx(as_handle(file.handle), at, nullptr, FILE_BEGIN) &&
+         ::SetEndOfFile(as_handle(file.handle));
+}
+
+bool close_output(output_file& file) {
+  if (file.handle == -1) return true;
+  const BOOL closed = ::CloseHandle(as_handle(file.handle));
+  file.handle = -1;
+  return closed != 0;
+}
+
+void remove_output(output_file& file, const std::string& name) {
+  if (file.handle == -1) return;
+  // Only while the name still stands for the file this run made: whatever
+  // else may be there by now is left alone.
+  const file_identity mine = file.identity;
+  close_handle(file.handle);
+  const HANDLE now = ::CreateFileA(name.c_str(), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (now == INVALID_HANDLE_VALUE) return;
+  const bool same = identity_of(now) == mine && !(mine == file_identity{});
+  ::CloseHandle(now);
+  if (same) ::DeleteFileA(name.c_str());
+}
