@@ -1,10 +1,16 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Sets the process up for a run: on some platforms the console must be told to
 // take the bytes as they are, on others a signal must not end the run quietly.
 void prepare_process();
+
+// The words of the command line as the program's name bytes: on some
+// platforms they arrive in another encoding than `argv` shows.
+std::vector<std::string> command_words(int argc, char** argv);
 
 // Writes all of `text` to standard output; false when it could not.
 bool write_standard_output(std::string_view text);

@@ -39,3 +39,5 @@ bool colour_refused() {
   const char* const value = std::getenv("NO_COLOR");
   return value != nullptr && value[0] != '\0';
 }
+
+std::vector<std::string> command_words(int argc, char** argv) { return {argv, argv + argc}; }

@@ -1,4 +1,6 @@
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdlib>
 
@@ -43,4 +45,22 @@ bool standard_output_is_console() {
 bool colour_refused() {
   const char* const value = std::getenv("NO_COLOR");
   return value != nullptr && value[0] != '\0';
+}
+
+std::vector<std::string> command_words(int argc, char** argv) {
+  // The names are taken as the system holds them, in UTF-16, and turned into
+  // the ANSI code page that logs and sheets are written in.
+  int count = 0;
+  LPWSTR* const wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr) return {argv, argv + argc};
+  std::vector<std::string> words;
+  for (int i = 0; i < count; ++i) {
+    const int size = ::WideCharToMultiByte(CP_ACP, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string word(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide[i], -1, word.data(), size, nullptr, nullptr);
+    word.pop_back();
+    words.push_back(std::move(word));
+  }
+  ::LocalFree(wide);
+  return words;
 }

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string>
+
 #include "platform/file.h"
 
 namespace {
@@ -21,6 +23,44 @@ file_identity identity_of(HANDLE h) {
 // A reserved device name (NUL, CON, COM1 ...) opens a device, not a file.
 bool is_disk_file(HANDLE h) { return ::GetFileType(h) == FILE_TYPE_DISK; }
 
+std::wstring widen(const std::string& text) {
+  const int size =
+      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+std::string narrow(const wchar_t* wide) {
+  const int size = ::WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, wide, -1, text.data(), size, nullptr, nullptr);
+  text.pop_back();
+  return text;
+}
+
+// The name in the \\?\ form of a full path: the file system takes it as it
+// stands, so NUL.TXT or CON.19D is an ordinary file rather than a device, and
+// no length limit of older interfaces applies. Only the directory part goes
+// through the system's path rules; the last component is kept as it is.
+std::wstring system_path(const std::string& name) {
+  std::wstring wide = widen(name);
+  for (wchar_t& c : wide)
+    if (c == L'/') c = L'\\';
+  if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  const std::size_t split = wide.find_last_of(L"\\:");
+  const std::wstring dir = split == std::wstring::npos ? L"." : wide.substr(0, split + 1);
+  const std::wstring leaf = split == std::wstring::npos ? wide : wide.substr(split + 1);
+  const DWORD size = ::GetFullPathNameW(dir.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  full.resize(::GetFullPathNameW(dir.c_str(), size, full.data(), nullptr));
+  if (full.empty()) return wide;
+  if (full.back() != L'\\') full.push_back(L'\\');
+  full += leaf;
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 }  // namespace
 
 std::string last_file_error() {
@@ -36,11 +76,11 @@ std::string last_file_error() {
 
 std::vector<std::string> directory_names(const std::string& dir) {
   std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  const HANDLE search = ::FindFirstFileA((dir + "*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW(system_path(dir + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
-  do names.emplace_back(found.cFileName);
-  while (::FindNextFileA(search, &found));
+  do names.push_back(narrow(found.cFileName));
+  while (::FindNextFileW(search, &found));
   ::FindClose(search);
   return names;
 }
@@ -49,7 +89,7 @@ input_file::~input_file() { close_handle(handle); }
 
 bool open_input(input_file& file, const std::string& name) {
   close_handle(file.handle);
-  const HANDLE h = ::CreateFileA(name.c_str(), GENERIC_READ,
+  const HANDLE h = ::CreateFileW(system_path(name).c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -86,14 +126,14 @@ output_file::~output_file() { close_handle(handle); }
 
 bool create_output(output_file& file, const std::string& name, const input_file& log) {
   close_handle(file.handle);
-  const DWORD attributes = ::GetFileAttributesA(name.c_str());
+  const DWORD attributes = ::GetFileAttributesW(system_path(name).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // A link or a directory is not a file of this run's to replace.
     if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) {
       ::SetLastError(ERROR_ACCESS_DENIED);
       return false;
     }
-    const HANDLE old = ::CreateFileA(name.c_str(), 0,
+    const HANDLE old = ::CreateFileW(system_path(name).c_str(), 0,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (old != INVALID_HANDLE_VALUE) {
@@ -105,11 +145,11 @@ bool create_output(output_file& file, const std::string& name, const input_file&
         return false;
       }
     }
-    if (!::DeleteFileA(name.c_str())) return false;
+    if (!::DeleteFileW(system_path(name).c_str())) return false;
   }
   // A new file only: whatever appeared at the name since the look above is not ours.
-  const HANDLE h = ::CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                 nullptr, CREATE_NEW,
+  const HANDLE h = ::CreateFileW(system_path(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   if (!is_disk_file(h)) {
@@ -126,8 +166,7 @@ bool append_output(output_file& file, const char* bytes, std::size_t size) {
   while (size > 0) {
     const DWORD piece = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
     DWORD put = 0;
-    if (!::WriteFile(as_handle(file.handle), bytes, piece, &put, nullptr) || put == 0)
-      return false;
+    if (!::WriteFile(as_handle(file.handle), bytes, piece, &put, nullptr) || put == 0) return false;
     bytes += put;
     size -= put;
   }
@@ -171,11 +210,11 @@ void remove_output(output_file& file, const std::string& name) {
   // else may be there by now is left alone.
   const file_identity mine = file.identity;
   close_handle(file.handle);
-  const HANDLE now = ::CreateFileA(name.c_str(), 0,
+  const HANDLE now = ::CreateFileW(system_path(name).c_str(), 0,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (now == INVALID_HANDLE_VALUE) return;
   const bool same = identity_of(now) == mine && !(mine == file_identity{});
   ::CloseHandle(now);
-  if (same) ::DeleteFileA(name.c_str());
+  if (same) ::DeleteFileW(system_path(name).c_str());
 }

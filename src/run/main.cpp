@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "base/failure.h"
 #include "platform/console.h"
 #include "run/run.h"
@@ -7,7 +10,10 @@ int main(int argc, char** argv) {
   report out;
   int status = 1;
   try {
-    status = run(argc, argv, out);
+    const std::vector<std::string> words = command_words(argc, argv);
+    std::vector<const char*> word_pointers;
+    for (const std::string& w : words) word_pointers.push_back(w.c_str());
+    status = run(static_cast<int>(word_pointers.size()), word_pointers.data(), out);
   } catch (const run_failure& f) {
     out.text.append(f.message);
     status = 1;

@@ -38,7 +38,7 @@ function(tarvik_add_e2e_cases binary)
     get_filename_component(name "${case_dir}" NAME)
     add_test(NAME "e2e.${name}"
       COMMAND e2e_driver "${binary}" "${case_dir}" "${work_root}")
-    set_tests_properties("e2e.${name}" PROPERTIES LABELS e2e TIMEOUT 60)
+    set_tests_properties("e2e.${name}" PROPERTIES LABELS e2e TIMEOUT 60 SKIP_RETURN_CODE 77)
     if(wrapper)
       set_tests_properties("e2e.${name}" PROPERTIES ENVIRONMENT "TARVIK_TEST_WRAPPER=${wrapper}")
     endif()

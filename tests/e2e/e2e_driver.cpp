@@ -11,7 +11,8 @@
 // With TARVIK_TEST_WRAPPER set, the binary runs behind that command (such as "wine").
 //
 // Exit status: 0 the case passed (or was recorded), 1 the binary's result differs,
-// 2 the case or the environment is broken, so no verdict about the binary is possible.
+// 2 the case or the environment is broken, so no verdict about the binary is possible,
+// 77 the case holds a not_under_a_wrapper file and the binary runs behind a wrapper.
 
 #include <algorithm>
 #include <cstdint>
@@ -41,6 +42,7 @@ namespace {
 constexpr int exit_pass = 0;
 constexpr int exit_mismatch = 1;
 constexpr int exit_setup = 2;
+constexpr int exit_skipped = 77;
 
 // Kept apart from mismatches so a broken case never reads as a fault of the binary.
 struct setup_error : std::runtime_error {
@@ -203,6 +205,12 @@ int run_case(bool record, const fs::path& binary, const fs::path& case_dir,
   const auto args = read_args(case_dir / "args");
   std::optional<std::uint64_t> fsize_limit;
   if (fs::exists(case_dir / "fsize_limit")) fsize_limit = parse_decimal(case_dir / "fsize_limit");
+  // A case that only a binary of this host can meet, such as a name that a
+  // wrapper's platform cannot pass on unchanged.
+  if (!record && test_support::tool_is_wrapped() && fs::exists(case_dir / "not_under_a_wrapper")) {
+    std::cerr << "skipped behind a wrapper: " << read_file(case_dir / "not_under_a_wrapper");
+    return exit_skipped;
+  }
   generated_files generated;
   if (fs::exists(case_dir / "generate")) {
     // Its expectations are worked out by the script; recording would replace them.

@@ -76,7 +76,14 @@ TEST(command_line, names_the_missing_log_and_the_reason_on_standard_error) {
   const process_result r = run_tarvik(dir, {"mylog"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(r.out.ends_with("text2call: Open Error\n")) << r.out;
-  EXPECT_EQ(r.err, "tarvik: cannot open MYLOG.TXT: No such file or directory\n");
+  // The reason is the system's own words.
+  const std::string start = "tarvik: cannot open MYLOG.TXT: ";
+  EXPECT_TRUE(r.err.starts_with(start)) << r.err;
+  EXPECT_GT(r.err.size(), start.size() + 1) << r.err;
+  EXPECT_TRUE(r.err.ends_with("\n"));
+  if (!tool_is_wrapped()) {
+    EXPECT_EQ(r.err, start + "No such file or directory\n");
+  }
 }
 
 TEST(command_line, leaves_colour_out_with_no_color) {

@@ -41,6 +41,12 @@ process_result run_tarvik(const fs::path& dir, std::vector<std::string> args = {
   return run_process(spec);
 }
 
+// Links and FIFOs made here look like ordinary files to a program of another
+// platform run behind a wrapper, and its own memory and file-size limits are
+// not the host's.
+constexpr const char* POSIX_ONLY =
+    "the host's links, FIFOs and limits mean nothing behind a wrapper";
+
 struct attack {
   const char* what;
   std::function<void(const fs::path& dir, const fs::path& outside)> set_up;
@@ -49,6 +55,7 @@ struct attack {
 }  // namespace
 
 TEST(file_safety, refuses_band_file_names_that_are_not_its_own_regular_files) {
+  if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
   const attack attacks[] = {
       {"symbolic link to the log",
        [](const fs::path& d, const fs::path&) { fs::create_symlink("Z.TXT", d / "Z.19D"); }},
@@ -80,6 +87,7 @@ TEST(file_safety, refuses_band_file_names_that_are_not_its_own_regular_files) {
 }
 
 TEST(file_safety, takes_no_fifo_for_a_log) {
+  if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
   temp_dir dir("tarvik-safety");
   ASSERT_EQ(mkfifo((dir.path() / "Z.TXT").c_str(), 0644), 0);
   const process_result r = run_tarvik(dir.path());
@@ -112,6 +120,7 @@ TEST(file_safety, lets_a_second_run_on_the_same_log_wait_for_the_first) {
 
 #if !defined(TARVIK_SANITIZED)
 TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
+  if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
   std::string log = "header\r\n";
   const char* const bands[] = {"1.9", "3.5", "7",   "14",   "21",   "28",
                                "50",  "144", "430", "1200", "2400", "5600"};
@@ -140,6 +149,7 @@ TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
 }
 
 TEST(file_safety, reads_a_line_of_tens_of_megabytes_in_little_memory) {
+  if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
   temp_dir dir("tarvik-long-line");
   std::string log = "header\r\n" + zlog_line("QA1ABC", "7");
   log += "x 2 3 QB2DEF ";
@@ -160,6 +170,7 @@ TEST(file_safety, reads_a_line_of_tens_of_megabytes_in_little_memory) {
 #endif
 
 TEST(file_safety, reports_a_file_size_limit_as_a_write_error) {
+  if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
   temp_dir dir("tarvik-fsize");
   std::string log = "header\r\n";
   for (int i = 0; i < 3000; ++i) log += zlog_line("QA" + std::to_string(i), "7");

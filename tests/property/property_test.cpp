@@ -269,7 +269,7 @@ TEST_P(tarvik_run, groups_by_last_character_in_ascending_order) {
 TEST_P(tarvik_run, leaves_nothing_but_its_own_files) {
   // Bytes a careless program might take for its own: a sheet's name under another
   // base, in another case or in a subdirectory, and text it could mistake for a log.
-  const std::map<std::string, std::string> unrelated = {
+  std::map<std::string, std::string> unrelated = {
       {"OTHER.19D", ">>>>>>  DupeCheckSheet  File :    OTHER.19D  <<<<<<\r\n"},
       {"OTHER.TXT", bench::generate_log({.lines_per_band = 5, .bands = 2, .seed = 99})},
       {"CONTEST.BAK", "backup\r\n\x1a"},
@@ -281,6 +281,9 @@ TEST_P(tarvik_run, leaves_nothing_but_its_own_files) {
       {"old/CONTEST.19D", "sheet of an older contest\r\n"},
       {"old/CONTEST.TXT", "C old log\r\n"},
   };
+  // Behind a wrapper the binary may see a file system that does not tell case
+  // apart; there contest.40d is the band file's own name.
+  if (test_support::tool_is_wrapped()) unrelated.erase("contest.40d");
   for (const auto& [name, bytes] : unrelated) {
     if (name.ends_with('/'))
       std::filesystem::create_directory(dir_.path() / name);

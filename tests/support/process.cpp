@@ -22,4 +22,9 @@ std::vector<std::string> tool_command(const std::string& binary,
   return command;
 }
 
+bool tool_is_wrapped() {
+  const char* wrapper = std::getenv("TARVIK_TEST_WRAPPER");
+  return wrapper != nullptr && wrapper[0] != '\0';
+}
+
 }  // namespace test_support

@@ -44,4 +44,8 @@ process_result run_process(const process_spec& spec);
 std::vector<std::string> tool_command(const std::string& binary,
                                       const std::vector<std::string>& args);
 
+// Whether the binary under test runs behind a wrapper, that is as a program of
+// another platform whose file system and limits the host's tests cannot set up.
+bool tool_is_wrapped();
+
 }  // namespace test_support
