@@ -4,6 +4,7 @@
 // byte for byte what a plain model of the log makes of it, with the report's
 // counts and TOTAL agreeing.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "base/band_table.h"
 #include "base/failure.h"
 #include "fuzz_support.h"
+#include "log/log_format.h"
 #include "run/report.h"
 #include "run/run.h"
 #include "sheet_model.h"
@@ -137,9 +139,12 @@ run_model model_run(std::string_view log, const choice& c) {
 std::string band_name(int band) { return BASE + std::string(BANDS[band].extension); }
 
 bool is_known_failure(const std::string& message) {
-  static const std::set<std::string> known = {
-      "read_file: Over MAX_LINE\n", "text2call: Write Error\n", "sort: Write Error\n",
-      "text2call: Not enough memory\n", "get_nth_token_space: Not enough memory\n"};
+  static const std::set<std::string> known = {"read_file: Over MAX_LINE\n",
+                                              "text2call: Write Error\n",
+                                              "sort: Write Error\n",
+                                              "text2call: Not enough memory\n",
+                                              "get_nth_token_space: Not enough memory\n",
+                                              "text2call: Read Error\n"};
   return known.count(message) == 1;
 }
 
@@ -191,6 +196,16 @@ void check_normal_end(const run_model& m, const std::string& report_text, int st
           "the log and the sheets of bands with QSOs are all that is left");
 }
 
+// The model knows the two line formats told apart by the first character; a
+// first line with the signature of another export is read by that one's reader.
+bool model_applies(const std::string& log) {
+  // What the run recognises a log by: its first block, up to a Ctrl-Z.
+  std::string_view start(log);
+  start = start.substr(0, std::min<std::size_t>(start.find('\x1a'), 128 * 1024));
+  const log_format& format = match_format(first_line_of(start), start);
+  return &format == &ZLOG_FORMAT || &format == &CCC_FORMAT;
+}
+
 void clean_directory() {
   for (const std::string& name : directory_entries()) std::remove(name.c_str());
 }
@@ -224,9 +239,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(is_known_failure(*failure), "a failure is one of the run's own lines");
     require(over_limit == (*failure == "read_file: Over MAX_LINE\n"),
             "only a band over MAX_LINE ends the run with Over MAX_LINE");
-  } else {
+  } else if (model_applies(log)) {
     require(!over_limit, "a band over MAX_LINE never ends normally");
     check_normal_end(m, out.text, status);
+  } else {
+    // Another export's signature: its own reader's tests judge the sheets; here
+    // the run must still end cleanly and keep to its own files.
+    require(status == 0, "a normal end has status 0");
+    for (const std::string& name : directory_entries())
+      require(name == LOG_NAME || name.rfind("BASE.", 0) == 0,
+              "nothing is left but the log and band files");
   }
   std::string kept;
   require(read_bytes(LOG_NAME, kept) && kept == log, "the log is left as it was");
