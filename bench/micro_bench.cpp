@@ -71,17 +71,15 @@ void read_log_into_sink(benchmark::State& state) {
     for (band_file& band : bands) {
       band.lines = 0;
       band.used = band.unwritten = 0;
-      band.entries.clear();
     }
     state.ResumeTiming();
     log_reader reader;
     if (!start_reading(reader, file)) std::abort();
-    const log_format& format =
-        recognise_format(first_line_of(log_start(reader)), log_start(reader));
-    qso_sink sink{bands, format.key, true};
+    const log_format format = recognise_format(first_line_of(log_start(reader)), log_start(reader));
+    qso_sink sink{bands, format.key, true, {}};
     format.read(reader, sink);
     for (const band_file& band : bands) qsos += band.lines;
-    benchmark::DoNotOptimize(bands[0].bytes.data());
+    benchmark::DoNotOptimize(bands[0].bytes.get());
   }
   state.SetItemsProcessed(qsos);
 }
@@ -99,13 +97,11 @@ void fill_band(band_file& band) {
   create_bands(bands, dir, file);
   log_reader reader;
   if (!start_reading(reader, file)) std::abort();
-  qso_sink sink{bands, ZLOG_FORMAT.key, true};
+  qso_sink sink{bands, ZLOG_FORMAT.key, true, {}};
   ZLOG_FORMAT.read(reader, sink);
   if (bands[0].lines != BAND_ENTRIES) std::abort();
-  band.bytes = bands[0].bytes;
-  band.entries = bands[0].entries;
-  band.used = band.unwritten = bands[0].used;
-  band.lines = bands[0].lines;
+  for_each_entry(bands[0], [&](std::string_view e) { add_entry(band, e); });
+  band.unwritten = band.used;
 }
 
 void order_band(benchmark::State& state) {
@@ -115,7 +111,7 @@ void order_band(benchmark::State& state) {
   order_workspace work;
   for (auto _ : state) {
     entries.clear();
-    for (const entry_place& e : band.entries) entries.push_back(band.entry(e));
+    for_each_entry(band, [&](std::string_view e) { entries.push_back(e); });
     order_entries(entries, work);
     benchmark::DoNotOptimize(entries.data());
   }

@@ -63,16 +63,9 @@ std::vector<std::string> read_entries(std::string_view bytes) {
 // As the distribution leaves a band: the entries in its bytes, each with its
 // CR LF, all of them written to the band file already.
 void fill_band(band_file& band, const std::vector<std::string>& entries) {
-  for (const std::string& e : entries) {
-    band.entries.push_back(
-        {static_cast<std::uint32_t>(band.bytes.size()), static_cast<std::uint32_t>(e.size())});
-    band.bytes.insert(band.bytes.end(), e.begin(), e.end());
-    band.bytes.push_back('\r');
-    band.bytes.push_back('\n');
-  }
-  band.used = band.unwritten = band.bytes.size();
-  band.lines = static_cast<std::int32_t>(entries.size());
-  if (!append_output(band.file, band.bytes.data(), band.bytes.size()))
+  for (const std::string& e : entries) add_entry(band, e);
+  band.unwritten = band.used;
+  if (band.used > 0 && !append_output(band.file, band.bytes.get(), band.used))
     require(false, "fuzz: write the band file");
 }
 
@@ -94,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     band.name = BAND_FILE;
     require(create_output(band.file, band.name, log), "fuzz: create the band file");
     fill_band(band, entries);
-    band_bytes.assign(band.bytes.begin(), band.bytes.end());
+    band_bytes.assign(band.bytes.get(), band.used);
 
     sheet_carry carry{c.column_count};
     sheet_workspace work;

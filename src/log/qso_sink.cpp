@@ -1,6 +1,7 @@
 #include "log/qso_sink.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/failure.h"
 
@@ -13,10 +14,8 @@ constexpr std::size_t WRITE_BLOCK = 64 * 1024;
 // dropped once they are written, so such a band costs no more memory.
 void forget_written(band_file& band) {
   if (band.lines <= static_cast<std::int32_t>(MAX_LINE)) return;
-  band.entries.clear();
   band.bytes_offset += band.unwritten;
-  std::copy(band.bytes.begin() + static_cast<std::ptrdiff_t>(band.unwritten),
-            band.bytes.begin() + static_cast<std::ptrdiff_t>(band.used), band.bytes.begin());
+  std::memmove(band.bytes.get(), band.bytes.get() + band.unwritten, band.used - band.unwritten);
   band.used -= band.unwritten;
   band.unwritten = 0;
 }
@@ -25,7 +24,7 @@ void forget_written(band_file& band) {
 
 bool write_pending(band_file& band) {
   if (band.used > band.unwritten &&
-      !append_output(band.file, band.bytes.data() + band.unwritten, band.used - band.unwritten))
+      !append_output(band.file, band.bytes.get() + band.unwritten, band.used - band.unwritten))
     return false;
   band.unwritten = band.used;
   forget_written(band);
@@ -44,15 +43,14 @@ void qso_sink::take(int band_row, std::string_view call, int mode) {
     }
     band.block = std::max(band.block, room);
   }
-  if (band.bytes.size() < band.used + room)
-    band.bytes.resize(std::max(band.bytes.size() * 2, band.used + room + WRITE_BLOCK));
-  char* const start = band.bytes.data() + band.used;
+  reserve_band_bytes(band, room);
+  char* const start = band.bytes.get() + band.used;
   std::size_t size = make_key(key, call, start);
   if (by_mode && mode != NO_MODE) {
     start[size++] = ' ';
     start[size++] = static_cast<char>(mode);
   }
-  band.entries.push_back({static_cast<std::uint32_t>(band.used), static_cast<std::uint32_t>(size)});
+  band.longest = std::max(band.longest, size);
   start[size] = '\r';
   start[size + 1] = '\n';
   band.used += size + 2;
@@ -60,7 +58,9 @@ void qso_sink::take(int band_row, std::string_view call, int mode) {
 }
 
 void qso_sink::offer(int band_row, std::string_view call, int mode) {
-  if (call.empty())
+  // A blank would split the key from itself on the sheet, and a line end or a
+  // Ctrl-Z would cut the band file's line: such a text is no call.
+  if (call.empty() || call.find_first_of(" \t\r\n\x1a") != std::string_view::npos)
     ++skipped.no_call;
   else if (band_row == NO_BAND)
     ++skipped.unknown_band;

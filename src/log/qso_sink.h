@@ -32,7 +32,8 @@ struct qso_sink {
   // the log or NO_MODE. A band file that cannot be written ends the run.
   void take(int band, std::string_view call, int mode);
   // As take, for a QSO that may lack its call or name no band the format
-  // knows: such a QSO is counted as skipped instead.
+  // knows, or whose call holds a blank, a line end or a Ctrl-Z: such a QSO is
+  // counted as skipped instead.
   void offer(int band, std::string_view call, int mode);
 };
 

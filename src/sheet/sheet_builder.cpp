@@ -140,6 +140,17 @@ struct station_writer {
   }
 };
 
+void write_stations(station_writer& writer, const std::vector<entry_record>& records,
+                    std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    // Of a run of entries of the same station, the last one stands for it.
+    if (i + 1 < count && (same_record(records[i], records[i + 1]) ||
+                          same_station(records[i].text(), records[i + 1].text())))
+      continue;
+    writer.put(records[i].text());
+  }
+}
+
 void write_stations(station_writer& writer, const std::vector<std::string_view>& entries) {
   const std::size_t count = entries.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -157,16 +168,29 @@ std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carr
                          sheet_workspace& work) {
   if (band.lines > static_cast<std::int32_t>(MAX_LINE)) fail(operation::LOAD_BAND, "Over MAX_LINE");
 
-  std::vector<std::string_view>& entries = work.entries;
   sheet_output out{band, work.out};
   station_writer writer{out, layout, carry};
   or_out_of_memory(operation::TAKE_TOKEN, [&] {
-    entries.clear();
-    for (const entry_place& e : band.entries) entries.push_back(band.entry(e));
-    order_entries(entries, work.order);
     if (work.out.size() < WRITE_BLOCK) work.out.resize(WRITE_BLOCK);
-    write_header(out, layout, band.name);
-    write_stations(writer, entries);
+    if (band.longest <= RECORD_TEXT) {
+      if (work.records.size() < static_cast<std::size_t>(band.lines))
+        work.records.resize(static_cast<std::size_t>(band.lines));
+      std::size_t count = 0;
+      for_each_entry(band, [&](std::string_view e) {
+        if (count == work.records.size()) work.records.resize(2 * count + 16);
+        work.records[count++] = record_of(e);
+      });
+      order_records(work.records, count, work.spare, work.counts);
+      write_header(out, layout, band.name);
+      write_stations(writer, work.records, count);
+    } else {
+      std::vector<std::string_view>& entries = work.entries;
+      entries.clear();
+      for_each_entry(band, [&](std::string_view e) { entries.push_back(e); });
+      order_entries(entries, work.order);
+      write_header(out, layout, band.name);
+      write_stations(writer, entries);
+    }
     write_footer(out, layout, writer.stations);
   });
   out.flush();

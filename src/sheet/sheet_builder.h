@@ -7,6 +7,7 @@
 #include "base/band_file.h"
 #include "log/call_key.h"
 #include "sheet/entry_order.h"
+#include "sheet/record_order.h"
 
 struct sheet_layout {
   std::int16_t per_line;      // stations on a line, at least 1
@@ -25,6 +26,10 @@ struct sheet_carry {
 
 // Storage that serves every band of a run.
 struct sheet_workspace {
+  std::vector<entry_record> records;
+  std::vector<entry_record> spare;
+  std::vector<std::uint32_t> counts;
+  // For a band with an entry too long for a record.
   std::vector<std::string_view> entries;
   order_workspace order;
   std::vector<char> out;

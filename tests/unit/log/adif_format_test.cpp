@@ -25,6 +25,9 @@ TEST(adif_format, reads_fields_by_their_length) {
           {"<CALL:6>JA1AAA <BAND:4>33cm <FREQ:3>7.0 <EOR>", "", 0, 1, 0},  // BAND decides
           {"<CALL:6>JA1AAA <EOR>", "", 0, 1, 0},
           {"<BAND:3>40m <CALL:0> <EOR>", "", 1, 0, 0},
+          // A call that a band file line could not hold as one key is none.
+          {"<CALL:7>JA1\nAAA <BAND:3>40m <EOR>", "", 1, 0, 0},
+          {"<CALL:7>JA1 AAA <BAND:3>40m <EOR>", "", 1, 0, 0},
           {"<CALL:6>JA1AAA < junk <BAND:3>40m text <X> <EOR>", "2 JA1AAA -"},  // not tags
           {"<CALL:6>JA1AAA <BAND:3>40m", "", 0, 0, 1},                         // no end of record
           {"<CALL:6>JA1AAA <BAND:30>40m <EOR>", "", 0, 0, 1},  // longer than the file
@@ -66,7 +69,7 @@ TEST(adif_format, a_record_may_stand_across_two_reads) {
   ADIF_FORMAT.read(reader, sink);
   EXPECT_EQ(bands[2].lines, records);
   // Every call whole, wherever a block ended inside it.
-  for (const entry_place& e : bands[2].entries) ASSERT_EQ(bands[2].entry(e), "AAA1AJ");
+  for (const std::string_view e : entries_of(bands[2])) ASSERT_EQ(e, "AAA1AJ");
   EXPECT_EQ(bands[3].lines, 1);
   EXPECT_EQ(sink.skipped.total(), 0);
   std::remove(name.c_str());

@@ -51,7 +51,7 @@ TEST_F(distribution_test, writes_keys_by_band_and_removes_empty_band_files) {
   EXPECT_EQ(read_file("T.20D"), "CBA1AQ\r\nCBA1AQ\r\nZYX2BQ/3\r\n");
   EXPECT_EQ(read_file("T.12D"), "FED3CQ\r\n");
   EXPECT_EQ(d.bands[3].lines, 3);
-  EXPECT_EQ(d.bands[3].entries.size(), 3u);
+  EXPECT_EQ(entries_of(d.bands[3]).size(), 3u);
   for (int b : {0, 1, 2, 4, 5, 6, 7, 8, 10, 11}) {
     EXPECT_FALSE(exists(d.bands[b].name)) << d.bands[b].name;
     EXPECT_EQ(d.bands[b].lines, 0);
@@ -168,7 +168,7 @@ TEST_F(distribution_test, keeps_no_entries_of_a_band_over_the_limit) {
   distribute_log(d, "M");
   EXPECT_EQ(d.bands[2].lines, 12000);
   // What is not needed for a sheet that cannot be built is not held...
-  EXPECT_LT(d.bands[2].entries.size(), 12000u);
+  EXPECT_LT(entries_of(d.bands[2]).size(), 12000u);
   // ... but the band file holds every line.
   std::string expected;
   for (int i = 0; i < 12000; ++i) {

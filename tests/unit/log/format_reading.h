@@ -30,8 +30,7 @@ inline format_reading read_with(const log_format& format, std::string_view text)
   got.skipped = sink.skipped;
   for (int b = 0; b < BAND_COUNT; ++b) {
     const band_file& band = bands[static_cast<std::size_t>(b)];
-    for (const entry_place& e : band.entries) {
-      const std::string_view entry = band.entry(e);
+    for (const std::string_view entry : entries_of(band)) {
       const std::size_t blank = entry.find(' ');
       const std::string_view key = entry.substr(0, blank);
       std::string call(key.size() + 8, '\0');

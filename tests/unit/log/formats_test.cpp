@@ -25,8 +25,9 @@ std::array<std::vector<std::string>, BAND_COUNT> read_as(const log_format& forma
   format.read(reader, sink);
   std::array<std::vector<std::string>, BAND_COUNT> entries;
   for (int b = 0; b < BAND_COUNT; ++b) {
-    EXPECT_EQ(bands[b].lines, static_cast<std::int32_t>(bands[b].entries.size()));
-    for (const entry_place& e : bands[b].entries) entries[b].emplace_back(bands[b].entry(e));
+    const std::vector<std::string_view> held = entries_of(bands[b]);
+    EXPECT_EQ(bands[b].lines, static_cast<std::int32_t>(held.size()));
+    entries[b].assign(held.begin(), held.end());
   }
   return entries;
 }

@@ -22,17 +22,7 @@ struct sheet_test : in_fresh_dir {
     input_file none;
     band.name = name;
     EXPECT_TRUE(create_output(band.file, name, none));
-    for (const std::string& e : entries) {
-      const std::size_t offset = band.used;
-      band.bytes.resize(band.used + e.size() + 2);
-      std::copy(e.begin(), e.end(), band.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-      band.bytes[offset + e.size()] = '\r';
-      band.bytes[offset + e.size() + 1] = '\n';
-      band.entries.push_back(
-          {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(e.size())});
-      band.used += e.size() + 2;
-      ++band.lines;
-    }
+    for (const std::string& e : entries) add_entry(band, e);
     EXPECT_TRUE(write_pending(band));
     stations = build_sheet(band, layout, carry, work);
     return read_file(name);
@@ -136,6 +126,23 @@ TEST_F(sheet_test, carries_the_column_count_into_an_entry_that_opens_with_a_blan
   // Now the count is 4: no break at all.
   EXPECT_EQ(body_of({" S"}), " S        ");
   EXPECT_EQ(stations, 1);
+}
+
+TEST_F(sheet_test, orders_records_and_long_entries_alike) {
+  // Entries of up to 15 bytes are sorted as records, a band with a longer one
+  // as views: the same stations in the same order either way.
+  std::vector<std::string> entries;
+  for (int i = 0; i < 3000; ++i) {
+    std::string e = "K";
+    for (int n = i * 7919 % 3001; n > 0; n /= 3) e.push_back("AB/"[n % 3]);
+    entries.push_back(e);
+  }
+  const std::string short_body = body_of(entries);
+  const std::int16_t short_stations = stations;
+  entries.push_back(std::string(40, 'Z'));
+  const std::string long_body = body_of(entries);
+  EXPECT_EQ(long_body.substr(0, short_body.size()), short_body);
+  EXPECT_EQ(stations, short_stations + 1);
 }
 
 TEST_F(sheet_test, cuts_a_band_file_longer_than_its_sheet) {
