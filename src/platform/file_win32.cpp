@@ -23,6 +23,19 @@ file_identity identity_of(HANDLE h) {
 // A reserved device name (NUL, CON, COM1 ...) opens a device, not a file.
 bool is_disk_file(HANDLE h) { return ::GetFileType(h) == FILE_TYPE_DISK; }
 
+// Keeps a handle just opened when it is a file on a disk; closes it otherwise.
+bool adopt_disk_file(HANDLE h, std::intptr_t& handle, file_identity& identity) {
+  if (h == INVALID_HANDLE_VALUE) return false;
+  if (!is_disk_file(h)) {
+    ::CloseHandle(h);
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  handle = reinterpret_cast<std::intptr_t>(h);
+  identity = identity_of(h);
+  return true;
+}
+
 std::wstring widen(const std::string& text) {
   const int size =
       ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -92,15 +105,7 @@ bool open_input(input_file& file, const std::string& name) {
   const HANDLE h = ::CreateFileW(system_path(name).c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  if (!is_disk_file(h)) {
-    ::CloseHandle(h);
-    ::SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  file.handle = reinterpret_cast<std::intptr_t>(h);
-  file.identity = identity_of(h);
-  return true;
+  return adopt_disk_file(h, file.handle, file.identity);
 }
 
 bool lock_input(input_file& file, void (*busy)()) {
@@ -151,15 +156,7 @@ bool create_output(output_file& file, const std::string& name, const input_file&
   const HANDLE h = ::CreateFileW(system_path(name).c_str(), GENERIC_READ | GENERIC_WRITE,
                                  FILE_SHARE_READ, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  if (!is_disk_file(h)) {
-    ::CloseHandle(h);
-    ::SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  file.handle = reinterpret_cast<std::intptr_t>(h);
-  file.identity = identity_of(h);
-  return true;
+  return adopt_disk_file(h, file.handle, file.identity);
 }
 
 bool append_output(output_file& file, const char* bytes, std::size_t size) {
