@@ -57,9 +57,19 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
 }
 
 std::size_t find_ignoring_case(std::string_view text, std::string_view what) {
+  if (what.empty()) return 0;
   if (what.size() > text.size()) return std::string_view::npos;
-  for (std::size_t at = 0; at + what.size() <= text.size(); ++at)
+  const char first = what.front();
+  const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+  for (std::size_t at = 0; at + what.size() <= text.size(); ++at) {
+    // The tags looked for start with '<': a search for that byte skips the
+    // whole start of a log that holds none, as a zLog log does.
+    if (!letter) {
+      at = text.find(first, at);
+      if (at == std::string_view::npos || at + what.size() > text.size()) break;
+    }
     if (equals_ignoring_case(text.substr(at, what.size()), what)) return at;
+  }
   return std::string_view::npos;
 }
 
