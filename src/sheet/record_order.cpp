@@ -7,16 +7,12 @@
 
 namespace {
 
-std::uint64_t high(const entry_record& r) {
-  return byte_words::big_endian(byte_words::load(r.bytes));
-}
-std::uint64_t low(const entry_record& r) {
-  return byte_words::big_endian(byte_words::load(r.bytes + 8));
+bool before(const entry_record& a, const entry_record& b) {
+  return a.high != b.high ? a.high < b.high : a.low < b.low;
 }
 
-bool before(const entry_record& a, const entry_record& b) {
-  const std::uint64_t ha = high(a), hb = high(b);
-  return ha != hb ? ha < hb : low(a) < low(b);
+unsigned byte_of(const entry_record& r, int at) {
+  return static_cast<unsigned>(r.high >> (56 - 8 * at)) & 0xFF;
 }
 
 // Buckets this small are cheaper to sort by moving records than to count.
@@ -45,26 +41,34 @@ void sort_small(entry_record* first, entry_record* last) {
 void scatter(const entry_record* first, const entry_record* last, int at, entry_record* out,
              std::uint32_t* bounds) {
   std::fill(bounds, bounds + 257, 0);
-  for (const entry_record* r = first; r < last; ++r)
-    ++bounds[static_cast<unsigned char>(r->bytes[at]) + 1];
+  for (const entry_record* r = first; r < last; ++r) ++bounds[byte_of(*r, at) + 1];
   for (int v = 0; v < 256; ++v) bounds[v + 1] += bounds[v];
   std::uint32_t next[256];
   std::copy(bounds, bounds + 256, next);
-  for (const entry_record* r = first; r < last; ++r)
-    out[next[static_cast<unsigned char>(r->bytes[at])]++] = *r;
+  for (const entry_record* r = first; r < last; ++r) out[next[byte_of(*r, at)]++] = *r;
 }
 
 }  // namespace
 
 entry_record record_of(std::string_view entry) {
-  entry_record r{};
-  if (!entry.empty()) std::memcpy(r.bytes, entry.data(), entry.size());
-  r.bytes[15] = static_cast<char>(entry.size());
-  return r;
+  char bytes[16] = {};
+  if (!entry.empty()) std::memcpy(bytes, entry.data(), entry.size());
+  bytes[15] = static_cast<char>(entry.size());
+  return {byte_words::big_endian(byte_words::load(bytes)),
+          byte_words::big_endian(byte_words::load(bytes + 8))};
+}
+
+std::string_view record_text::spell(const entry_record& r) {
+  // Back from numbers to bytes in memory order, on any machine.
+  const std::uint64_t first = byte_words::from_memory_order(byte_words::byte_swap(r.high));
+  const std::uint64_t second = byte_words::from_memory_order(byte_words::byte_swap(r.low));
+  std::memcpy(room, &first, 8);
+  std::memcpy(room + 8, &second, 8);
+  return {room, static_cast<std::size_t>(r.low & 0xFF)};
 }
 
 bool same_record(const entry_record& a, const entry_record& b) {
-  return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
+  return a.high == b.high && a.low == b.low;
 }
 
 void order_records(std::vector<entry_record>& records, std::size_t count,

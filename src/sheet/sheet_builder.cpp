@@ -99,6 +99,10 @@ struct station_writer {
   // A band starts as if a blank had opened its first group, which no key does.
   unsigned char previous_group = ' ';
   std::int16_t stations = 0;
+  // The count since the last heading, modulo a line's stations, kept as the
+  // count goes so that no station costs a division. The count never goes
+  // negative: a band holds at most 10000 stations.
+  std::int16_t on_line = static_cast<std::int16_t>(carry.column_count % layout.per_line);
 
   void put(std::string_view entry) {
     const unsigned char group = entry.empty() ? 0 : static_cast<unsigned char>(entry.front());
@@ -108,7 +112,8 @@ struct station_writer {
                               static_cast<char>(wide & 0xFF), ':'};
       out.text(std::string_view(heading, sizeof heading));
       carry.column_count = 0;
-    } else if (carry.column_count % layout.per_line == 0) {
+      on_line = 0;
+    } else if (on_line == 0) {
       out.text("\n   ");
     }
 
@@ -136,18 +141,25 @@ struct station_writer {
 
     ++stations;
     carry.column_count = static_cast<std::int16_t>(carry.column_count + 1);
+    on_line = static_cast<std::int16_t>(on_line + 1 == layout.per_line ? 0 : on_line + 1);
     previous_group = group;
   }
 };
 
 void write_stations(station_writer& writer, const std::vector<entry_record>& records,
                     std::size_t count) {
+  record_text texts[2];
+  std::string_view current = count > 0 ? texts[0].spell(records[0]) : std::string_view();
   for (std::size_t i = 0; i < count; ++i) {
     // Of a run of entries of the same station, the last one stands for it.
-    if (i + 1 < count && (same_record(records[i], records[i + 1]) ||
-                          same_station(records[i].text(), records[i + 1].text())))
-      continue;
-    writer.put(records[i].text());
+    if (i + 1 < count) {
+      const std::string_view next = texts[(i + 1) % 2].spell(records[i + 1]);
+      const bool same = same_record(records[i], records[i + 1]) || same_station(current, next);
+      if (!same) writer.put(current);
+      current = next;
+    } else {
+      writer.put(current);
+    }
   }
 }
 
