@@ -23,8 +23,8 @@
 
 namespace {
 
-// Large enough that a 10 MB log takes a handful of reads, small enough to stay in cache.
-constexpr std::size_t read_buffer_bytes = std::size_t{1} << 20;
+// As the job reads: one block of this size at a time, whose pages stay in cache.
+constexpr std::size_t read_buffer_bytes = std::size_t{64} << 10;
 
 struct entry {
   std::string extension;
