@@ -40,8 +40,9 @@ bool open_input(input_file& file, const std::string& name);
 
 // Takes an exclusive advisory lock on the log for the rest of the run, so that
 // two runs on one log never interleave; `busy` is called once when another run
-// holds it and this one has to wait. False when the file cannot be locked.
-bool lock_input(input_file& file, void (*busy)());
+// holds it and this one has to wait. Where the file system keeps no locks, the
+// run goes on without one rather than not at all.
+void lock_input(input_file& file, void (*busy)());
 
 // Reads up to `size` bytes: the count, 0 at the end of the file, -1 on error.
 std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size);

@@ -54,13 +54,11 @@ bool open_input(input_file& file, const std::string& name) {
   return true;
 }
 
-bool lock_input(input_file& file, void (*busy)()) {
-  if (::flock(fd(file.handle), LOCK_EX | LOCK_NB) == 0) return true;
-  if (errno != EWOULDBLOCK) return false;
+void lock_input(input_file& file, void (*busy)()) {
+  if (::flock(fd(file.handle), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
   busy();
-  while (::flock(fd(file.handle), LOCK_EX) != 0)
-    if (errno != EINTR) return false;
-  return true;
+  while (::flock(fd(file.handle), LOCK_EX) != 0 && errno == EINTR) {
+  }
 }
 
 std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size) {

@@ -108,16 +108,15 @@ bool open_input(input_file& file, const std::string& name) {
   return adopt_disk_file(h, file.handle, file.identity);
 }
 
-bool lock_input(input_file& file, void (*busy)()) {
+void lock_input(input_file& file, void (*busy)()) {
   OVERLAPPED at{};
   if (::LockFileEx(as_handle(file.handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                   MAXDWORD, MAXDWORD, &at))
-    return true;
-  if (::GetLastError() != ERROR_LOCK_VIOLATION) return false;
+                   MAXDWORD, MAXDWORD, &at) ||
+      ::GetLastError() != ERROR_LOCK_VIOLATION)
+    return;
   busy();
   OVERLAPPED wait{};
-  return ::LockFileEx(as_handle(file.handle), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD,
-                      &wait) != 0;
+  ::LockFileEx(as_handle(file.handle), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &wait);
 }
 
 std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size) {

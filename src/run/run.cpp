@@ -46,7 +46,7 @@ int run(int argc, const char* const* argv, report& out) {
   const std::string& log_name = lookup.name;
   const std::string& base = lookup.base;
   // Two runs on one log would write the same band files: the second waits.
-  if (!lock_input(log_file, say_waiting)) fail(operation::DISTRIBUTE, "Open Error");
+  lock_input(log_file, say_waiting);
   log_reader log;
   const bool readable =
       or_out_of_memory(operation::DISTRIBUTE, [&] { return start_reading(log, log_file); });
