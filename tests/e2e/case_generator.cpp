@@ -44,26 +44,28 @@ std::uint64_t number_at(std::string_view& text, std::string_view what) {
 }
 
 // Parses the inside of {...}.
-field parse_field(std::string_view spec) {
+field parse_field(std::string_view field_text) {
   field f;
-  if (!spec.empty() && is_digit(spec.front())) f.times = number_at(spec, "a factor");
-  if (spec.empty() || spec.front() != 'n') throw script_error("a field must name n");
-  spec.remove_prefix(1);
-  if (!spec.empty() && spec.front() == '+') {
-    spec.remove_prefix(1);
-    f.plus = number_at(spec, "a number after +");
+  if (!field_text.empty() && is_digit(field_text.front()))
+    f.times = number_at(field_text, "a factor");
+  if (field_text.empty() || field_text.front() != 'n') throw script_error("a field must name n");
+  field_text.remove_prefix(1);
+  if (!field_text.empty() && field_text.front() == '+') {
+    field_text.remove_prefix(1);
+    f.plus = number_at(field_text, "a number after +");
   }
-  if (!spec.empty() && spec.front() == ':') {
-    spec.remove_prefix(1);
-    const std::uint64_t width = number_at(spec, "a width after :");
+  if (!field_text.empty() && field_text.front() == ':') {
+    field_text.remove_prefix(1);
+    const std::uint64_t width = number_at(field_text, "a width after :");
     if (width < 1 || width > 19) throw script_error("a width must be 1 to 19");
     f.width = static_cast<int>(width);
-    if (!spec.empty() && spec.front() == 'r') {
+    if (!field_text.empty() && field_text.front() == 'r') {
       f.reversed = true;
-      spec.remove_prefix(1);
+      field_text.remove_prefix(1);
     }
   }
-  if (!spec.empty()) throw script_error("unknown text in a field: " + std::string(spec));
+  if (!field_text.empty())
+    throw script_error("unknown text in a field: " + std::string(field_text));
   return f;
 }
 

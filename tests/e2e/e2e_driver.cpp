@@ -239,11 +239,11 @@ int run_case(bool record, const fs::path& binary, const fs::path& case_dir,
   test_support::temp_dir run_dir(work_root, case_dir.filename().string());
   // Nothing has been judged if this throws, so the directory goes with the exception.
   test_support::write_tree(input, run_dir.path());
-  test_support::process_spec spec;
-  spec.command = test_support::tool_command(binary.string(), args);
-  spec.dir = run_dir.path();
-  spec.file_size_limit = fsize_limit;
-  const test_support::process_result result = test_support::run_process(spec);
+  test_support::process_request request;
+  request.command = test_support::tool_command(binary.string(), args);
+  request.dir = run_dir.path();
+  request.file_size_limit = fsize_limit;
+  const test_support::process_result result = test_support::run_process(request);
   // Passed on, so that sanitizer reports and the like reach the test log.
   std::cerr << result.err;
   const tree actual = test_support::read_tree(run_dir.path());

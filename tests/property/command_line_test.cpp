@@ -28,11 +28,11 @@ std::string zlog_line(const std::string& call, const std::string& mhz) {
 
 process_result run_tarvik(const temp_dir& dir, const std::vector<std::string>& args,
                           std::vector<std::pair<std::string, std::string>> environment = {}) {
-  process_spec spec;
-  spec.command = tool_command(TARVIK_BINARY, args);
-  spec.dir = dir.path();
-  spec.environment = std::move(environment);
-  return run_process(spec);
+  process_request request;
+  request.command = tool_command(TARVIK_BINARY, args);
+  request.dir = dir.path();
+  request.environment = std::move(environment);
+  return run_process(request);
 }
 
 }  // namespace

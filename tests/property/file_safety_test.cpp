@@ -35,10 +35,10 @@ std::string zlog_line(const std::string& call, const std::string& mhz) {
 const std::string LOG = "header\r\n" + zlog_line("QA1ABC", "1.9") + zlog_line("QB2DEF", "7");
 
 process_result run_tarvik(const fs::path& dir, std::vector<std::string> args = {"Z"},
-                          process_spec spec = {}) {
-  spec.command = tool_command(TARVIK_BINARY, args);
-  spec.dir = dir;
-  return run_process(spec);
+                          process_request request = {}) {
+  request.command = tool_command(TARVIK_BINARY, args);
+  request.dir = dir;
+  return run_process(request);
 }
 
 // Links and FIFOs made here look like ordinary files to a program of another
@@ -130,9 +130,9 @@ TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
   int failed = 0;
   // Below about 1.5 MiB the binary cannot even be loaded.
   for (std::uint64_t kib = 1600; kib <= 6000; kib += 400) {
-    process_spec spec;
-    spec.address_space_limit = kib * 1024;
-    const process_result r = run_tarvik(dir.path(), {"Z", "m"}, spec);
+    process_request request;
+    request.address_space_limit = kib * 1024;
+    const process_result r = run_tarvik(dir.path(), {"Z", "m"}, request);
     EXPECT_EQ(r.signal, 0) << kib << " KiB: " << r.err;
     if (r.exit_code == 0) {
       EXPECT_NE(r.out.find("normal termination"), std::string::npos) << kib;
@@ -158,9 +158,9 @@ TEST(file_safety, reads_a_line_of_tens_of_megabytes_in_little_memory) {
   write_file(dir.path() / "Z.TXT", log);
   log.clear();
   log.shrink_to_fit();
-  process_spec spec;
-  spec.address_space_limit = 16u << 20;
-  const process_result r = run_tarvik(dir.path(), {"Z"}, spec);
+  process_request request;
+  request.address_space_limit = 16u << 20;
+  const process_result r = run_tarvik(dir.path(), {"Z"}, request);
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   const std::string sheet = read_file(dir.path() / "Z.40D");
   EXPECT_NE(sheet.find(" QA1ABC "), std::string::npos) << sheet;
@@ -175,10 +175,10 @@ TEST(file_safety, reports_a_file_size_limit_as_a_write_error) {
   std::string log = "header\r\n";
   for (int i = 0; i < 3000; ++i) log += zlog_line("QA" + std::to_string(i), "7");
   write_file(dir.path() / "Z.TXT", log);
-  process_spec spec;
-  spec.file_size_limit = 4096;
-  spec.default_file_size_signal = true;
-  const process_result r = run_tarvik(dir.path(), {"Z"}, spec);
+  process_request request;
+  request.file_size_limit = 4096;
+  request.default_file_size_signal = true;
+  const process_result r = run_tarvik(dir.path(), {"Z"}, request);
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(r.out.ends_with("text2call: Write Error\n")) << r.out;
@@ -187,12 +187,12 @@ TEST(file_safety, reports_a_file_size_limit_as_a_write_error) {
 TEST(file_safety, fails_when_standard_output_cannot_be_written) {
   temp_dir dir("tarvik-full");
   write_file(dir.path() / "Z.TXT", LOG);
-  process_spec spec;
+  process_request request;
   std::string command;
   for (const std::string& word : tool_command(TARVIK_BINARY, {"Z"})) command += "'" + word + "' ";
-  spec.command = {"/bin/sh", "-c", "exec " + command + ">/dev/full"};
-  spec.dir = dir.path();
-  const process_result r = run_process(spec);
+  request.command = {"/bin/sh", "-c", "exec " + command + ">/dev/full"};
+  request.dir = dir.path();
+  const process_result r = run_process(request);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("standard output"), std::string::npos) << r.err;
 }

@@ -147,10 +147,10 @@ class tarvik_run : public ::testing::TestWithParam<property_case> {
 
   process_result run_tarvik() {
     write_file(dir_.path() / log_name, bench::generate_log(shape_of(GetParam())));
-    test_support::process_spec spec;
-    spec.command = test_support::tool_command(TARVIK_BINARY, arguments(GetParam()));
-    spec.dir = dir_.path();
-    process_result run = test_support::run_process(spec);
+    test_support::process_request request;
+    request.command = test_support::tool_command(TARVIK_BINARY, arguments(GetParam()));
+    request.dir = dir_.path();
+    process_result run = test_support::run_process(request);
     // Passed on, so that sanitizer reports reach the test log.
     std::cerr << run.err;
     return run;

@@ -11,7 +11,7 @@
 
 namespace test_support {
 
-struct process_spec {
+struct process_request {
   // The program, then its arguments. A program without a '/' is looked up on PATH.
   std::vector<std::string> command;
   std::filesystem::path dir;  // working directory of the program
@@ -35,7 +35,7 @@ struct process_result {
 
 // Runs the program with stdin empty and waits for it. Throws std::runtime_error
 // when it cannot be started at all, so that is never mistaken for its verdict.
-process_result run_process(const process_spec& spec);
+process_result run_process(const process_request& request);
 
 // How the binary under test is started: `binary` and `args`, behind the words of
 // the environment variable TARVIK_TEST_WRAPPER when that is set and not empty

@@ -104,15 +104,15 @@ void drain(int out_fd, int err_fd, process_result& result) {
 
 }  // namespace
 
-process_result run_process(const process_spec& spec) {
-  if (spec.command.empty()) throw std::runtime_error("run_process: no program given");
+process_result run_process(const process_request& request) {
+  if (request.command.empty()) throw std::runtime_error("run_process: no program given");
   // Everything the child needs is built before the fork.
-  const std::string program = find_on_path(spec.command.front());
-  std::vector<std::string> words = spec.command;
+  const std::string program = find_on_path(request.command.front());
+  std::vector<std::string> words = request.command;
   std::vector<char*> argv = pointers_to(words);
-  std::vector<std::string> environment = environment_with(spec.environment);
+  std::vector<std::string> environment = environment_with(request.environment);
   std::vector<char*> envp = pointers_to(environment);
-  const std::string dir = spec.dir.string();
+  const std::string dir = request.dir.string();
 
   int out_pipe[2];
   int err_pipe[2];
@@ -131,10 +131,10 @@ process_result run_process(const process_spec& spec) {
         dup2(err_pipe[1], STDERR_FILENO) < 0)
       child_fail(report_pipe[1], 0);
     if (chdir(dir.c_str()) != 0) child_fail(report_pipe[1], 1);
-    limit(RLIMIT_FSIZE, spec.file_size_limit, report_pipe[1], 2);
-    limit(RLIMIT_AS, spec.address_space_limit, report_pipe[1], 3);
-    if (spec.file_size_limit && !spec.default_file_size_signal) signal(SIGXFSZ, SIG_IGN);
-    if (spec.default_file_size_signal) signal(SIGXFSZ, SIG_DFL);
+    limit(RLIMIT_FSIZE, request.file_size_limit, report_pipe[1], 2);
+    limit(RLIMIT_AS, request.address_space_limit, report_pipe[1], 3);
+    if (request.file_size_limit && !request.default_file_size_signal) signal(SIGXFSZ, SIG_IGN);
+    if (request.default_file_size_signal) signal(SIGXFSZ, SIG_DFL);
     execve(program.c_str(), argv.data(), envp.data());
     child_fail(report_pipe[1], 4);
   }
