@@ -5,10 +5,8 @@
 
 namespace {
 
-// Fixed columns, counting from 0, each read trimmed.
-constexpr std::size_t CALL_FROM = 16, CALL_TO = 28;
-constexpr std::size_t BAND_FROM = 28, BAND_TO = 36;
-constexpr std::size_t MODE_FROM = 36, MODE_TO = 41;
+// Counting from 0, each read trimmed.
+constexpr qso_columns COLUMNS = {16, 28, 28, 36, 36, 41};
 
 // The band carries its unit: "7MHz", "1200MHz", "1.2GHz".
 int band_of(std::string_view band) {
@@ -34,14 +32,7 @@ void read(log_reader& log, qso_sink& sink) {
   // The first line counts the stations worked.
   if (!next_line(log, line)) return;
   while (next_line(log, line)) {
-    if (is_blank_line(line)) continue;
-    if (line.size() <= BAND_FROM) {
-      ++sink.skipped.cut_short;
-      continue;
-    }
-    sink.offer(band_of(column_field(line, BAND_FROM, BAND_TO)),
-               column_field(line, CALL_FROM, CALL_TO),
-               mode_of(column_field(line, MODE_FROM, MODE_TO)));
+    if (!is_blank_line(line)) offer_columns(line, COLUMNS, band_of, sink);
   }
 }
 

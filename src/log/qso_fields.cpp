@@ -146,3 +146,14 @@ bool is_grid_locator(std::string_view t) {
   if (!is_digit(t[2]) || !is_digit(t[3])) return false;
   return t.size() == 4 || (letter_in(t[4], 'A', 'X') && letter_in(t[5], 'A', 'X'));
 }
+
+void offer_columns(std::string_view line, const qso_columns& columns,
+                   int (*band_of)(std::string_view), qso_sink& sink) {
+  if (line.size() <= columns.band_from) {
+    ++sink.skipped.cut_short;
+    return;
+  }
+  sink.offer(band_of(column_field(line, columns.band_from, columns.band_to)),
+             column_field(line, columns.call_from, columns.call_to),
+             mode_of(column_field(line, columns.mode_from, columns.mode_to)));
+}

@@ -37,6 +37,21 @@ int band_of_khz(long long khz);
 // when the text is no such number.
 long long khz_of_mhz_text(std::string_view text);
 
+struct qso_sink;
+
+// Where a fixed-column export keeps a QSO's call, band and mode: columns
+// `from` up to but not including `to`.
+struct qso_columns {
+  std::size_t call_from, call_to;
+  std::size_t band_from, band_to;
+  std::size_t mode_from, mode_to;
+};
+
+// Hands the QSO of one fixed-column line to `sink`, its band named as
+// `band_of` reads it; a line that ends before its band is a QSO cut short.
+void offer_columns(std::string_view line, const qso_columns& columns,
+                   int (*band_of)(std::string_view), qso_sink& sink);
+
 // The mode byte of a mode field: its first byte, NO_MODE when it is empty.
 int mode_of(std::string_view mode);
 

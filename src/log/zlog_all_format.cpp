@@ -5,10 +5,8 @@
 
 namespace {
 
-// Fixed columns, counting from 0, each read trimmed.
-constexpr std::size_t CALL_FROM = 17, CALL_TO = 30;
-constexpr std::size_t BAND_FROM = 66, BAND_TO = 71;
-constexpr std::size_t MODE_FROM = 71, MODE_TO = 76;
+// Counting from 0, each read trimmed.
+constexpr qso_columns COLUMNS = {17, 30, 66, 71, 71, 76};
 
 bool recognises(std::string_view first_line, std::string_view) {
   return first_line.starts_with("zLog for Windows");
@@ -24,13 +22,7 @@ void read(log_reader& log, qso_sink& sink) {
     // The column heading stands before the first QSO.
     if (!in_qsos && line.starts_with("Date")) continue;
     in_qsos = true;
-    if (line.size() <= BAND_FROM) {
-      ++sink.skipped.cut_short;
-      continue;
-    }
-    sink.offer(band_of_mhz_name(column_field(line, BAND_FROM, BAND_TO)),
-               column_field(line, CALL_FROM, CALL_TO),
-               mode_of(column_field(line, MODE_FROM, MODE_TO)));
+    offer_columns(line, COLUMNS, band_of_mhz_name, sink);
   }
 }
 
