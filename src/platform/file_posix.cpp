@@ -43,7 +43,13 @@ bool open_input(input_file& file, const std::string& name) {
   const int opened = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (opened < 0) return false;
   struct stat st;
-  if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(opened, &st) != 0) {
+    const int reason = errno;
+    ::close(opened);
+    errno = reason;
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
     ::close(opened);
     errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     return false;
