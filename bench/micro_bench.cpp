@@ -19,7 +19,7 @@
 #include "log/qso_sink.h"
 #include "log_generator.h"
 #include "platform/file.h"
-#include "sheet/entry_order.h"
+#include "sheet/record_order.h"
 #include "sheet/sheet_builder.h"
 
 namespace {
@@ -107,13 +107,14 @@ void fill_band(band_file& band) {
 void order_band(benchmark::State& state) {
   band_file band;
   fill_band(band);
-  std::vector<std::string_view> entries;
-  order_workspace work;
+  std::vector<entry_record> records;
+  std::vector<entry_record> spare;
+  std::vector<std::uint32_t> counts;
   for (auto _ : state) {
-    entries.clear();
-    for_each_entry(band, [&](std::string_view e) { entries.push_back(e); });
-    order_entries(entries, work);
-    benchmark::DoNotOptimize(entries.data());
+    records.clear();
+    for_each_entry(band, [&](std::string_view e) { records.push_back(record_of(e)); });
+    order_records(records, records.size(), spare, counts);
+    benchmark::DoNotOptimize(records.data());
   }
   state.SetItemsProcessed(state.iterations() * BAND_ENTRIES);
 }

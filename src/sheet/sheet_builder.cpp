@@ -199,7 +199,7 @@ std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carr
       std::vector<std::string_view>& entries = work.entries;
       entries.clear();
       for_each_entry(band, [&](std::string_view e) { entries.push_back(e); });
-      order_entries(entries, work.order);
+      order_entries(entries);
       write_header(out, layout, band.name);
       write_stations(writer, entries);
     }

@@ -31,7 +31,6 @@ struct sheet_workspace {
   std::vector<std::uint32_t> counts;
   // For a band with an entry too long for a record.
   std::vector<std::string_view> entries;
-  order_workspace order;
   std::vector<char> out;
 };
 

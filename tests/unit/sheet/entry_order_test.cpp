@@ -12,8 +12,7 @@ namespace {
 
 std::vector<std::string> ordered(std::vector<std::string> texts) {
   std::vector<std::string_view> views(texts.begin(), texts.end());
-  order_workspace work;
-  order_entries(views, work);
+  order_entries(views);
   return {views.begin(), views.end()};
 }
 
