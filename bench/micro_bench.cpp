@@ -54,7 +54,7 @@ void create_bands(std::array<band_file, BAND_COUNT>& bands, const scratch_dir& d
 // A zLog-type log of 12 bands x 1000 lines with modes, read through the
 // format's reader into a sink: the line cut, the band columns, the call token
 // and the key. Each pass reads the log from its start into emptied bands; the
-// bands' bytes stay in memory, below the write block.
+// bands' entries stay in memory, below the write block.
 void read_log_into_sink(benchmark::State& state) {
   const scratch_dir dir;
   const std::string log_name = dir.file("B.TXT");
@@ -70,7 +70,9 @@ void read_log_into_sink(benchmark::State& state) {
     if (!open_input(file, log_name)) std::abort();
     for (band_file& band : bands) {
       band.lines = 0;
-      band.used = band.unwritten = 0;
+      band.records.clear();
+      band.long_entries.clear();
+      band.unwritten = band.pending = 0;
     }
     state.ResumeTiming();
     log_reader reader;
@@ -79,7 +81,7 @@ void read_log_into_sink(benchmark::State& state) {
     qso_sink sink{bands, format.key, true, {}};
     format.read(reader, sink);
     for (const band_file& band : bands) qsos += band.lines;
-    benchmark::DoNotOptimize(bands[0].bytes.get());
+    benchmark::DoNotOptimize(bands[0].records.size());
   }
   state.SetItemsProcessed(qsos);
 }
@@ -101,7 +103,8 @@ void fill_band(band_file& band) {
   ZLOG_FORMAT.read(reader, sink);
   if (bands[0].lines != BAND_ENTRIES) std::abort();
   for_each_entry(bands[0], [&](std::string_view e) { add_entry(band, e); });
-  band.unwritten = band.used;
+  band.unwritten = band.records.size();
+  band.pending = 0;
 }
 
 void order_band(benchmark::State& state) {
@@ -111,9 +114,7 @@ void order_band(benchmark::State& state) {
   std::vector<entry_record> spare;
   std::vector<std::uint32_t> counts;
   for (auto _ : state) {
-    records.clear();
-    for_each_entry(band, [&](std::string_view e) { records.push_back(record_of(e)); });
-    order_records(records, records.size(), spare, counts);
+    order_records(band.records, records, spare, counts);
     benchmark::DoNotOptimize(records.data());
   }
   state.SetItemsProcessed(state.iterations() * BAND_ENTRIES);

@@ -16,6 +16,7 @@
 #include "base/band_file.h"
 #include "base/failure.h"
 #include "fuzz_support.h"
+#include "log/qso_sink.h"
 #include "sheet/sheet_builder.h"
 #include "sheet_model.h"
 
@@ -60,13 +61,12 @@ std::vector<std::string> read_entries(std::string_view bytes) {
   return entries;
 }
 
-// As the distribution leaves a band: the entries in its bytes, each with its
-// CR LF, all of them written to the band file already.
+// As the distribution leaves a band: the entries held, each with its CR LF
+// written to the band file already.
 void fill_band(band_file& band, const std::vector<std::string>& entries) {
   for (const std::string& e : entries) add_entry(band, e);
-  band.unwritten = band.used;
-  if (band.used > 0 && !append_output(band.file, band.bytes.get(), band.used))
-    require(false, "fuzz: write the band file");
+  std::vector<char> staging;
+  require(write_pending(band, staging), "fuzz: write the band file");
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     band.name = BAND_FILE;
     require(create_output(band.file, band.name, log), "fuzz: create the band file");
     fill_band(band, entries);
-    band_bytes.assign(band.bytes.get(), band.used);
+    require(read_bytes(BAND_FILE, band_bytes), "fuzz: read the band file");
 
     sheet_carry carry{c.column_count};
     sheet_workspace work;

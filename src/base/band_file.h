@@ -1,19 +1,66 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/entry_record.h"
 #include "platform/file.h"
 
 // Most entries the sheet of one band may hold.
 inline constexpr std::size_t MAX_LINE = 10000;
 
+// Records appended in pieces that never move, so that a band's store grows
+// without copying and touches no page it does not fill.
+class record_store {
+ public:
+  static constexpr std::size_t PIECE = 2048;
+
+  std::size_t size() const { return count_; }
+
+  void push(const entry_record& r) {
+    if (next_ == piece_end_) grow();
+    *next_++ = r;
+    ++count_;
+  }
+
+  const entry_record& operator[](std::size_t i) const { return pieces_[i / PIECE][i % PIECE]; }
+
+  // Empties the store but keeps its pieces for the records to come.
+  void clear() {
+    count_ = 0;
+    next_ = piece_end_ = nullptr;
+    used_pieces_ = 0;
+  }
+
+  // Calls `take` with each run of records that stand together in memory, in order.
+  template <typename F>
+  void for_each_run(F&& take) const {
+    for (std::size_t p = 0, left = count_; left > 0; ++p) {
+      const std::size_t n = left < PIECE ? left : PIECE;
+      take(pieces_[p].get(), n);
+      left -= n;
+    }
+  }
+
+ private:
+  void grow() {
+    if (used_pieces_ == pieces_.size()) pieces_.emplace_back(new entry_record[PIECE]);
+    next_ = pieces_[used_pieces_++].get();
+    piece_end_ = next_ + PIECE;
+  }
+
+  std::vector<std::unique_ptr<entry_record[]>> pieces_;
+  std::size_t used_pieces_ = 0;
+  entry_record* next_ = nullptr;
+  entry_record* piece_end_ = nullptr;
+  std::size_t count_ = 0;
+};
+
 // One band's band file while the run holds it: created by the distribution,
-// rewritten as the band's sheet through the same handle. Its lines stay in
+// rewritten as the band's sheet through the same handle. Its entries stay in
 // memory beside the file, so that the sheet is built without reading it back.
 struct band_file {
   std::string name;  // as created, directory part included
@@ -21,59 +68,44 @@ struct band_file {
   // One per line written. 32 bits: a 16-bit count wraps to 0 at 65536 lines and
   // the full file would be deleted as empty.
   std::int32_t lines = 0;
-  // The file's bytes from `bytes_offset` on, CR LF line ends and all; what is
-  // already written to the file stays too, while it may still reach a sheet.
-  // Grown without zero-filling, so pages not yet used are never touched.
-  std::unique_ptr<char[]> bytes;
-  std::size_t capacity = 0;        // of `bytes`
-  std::size_t used = 0;            // bytes of `bytes` in use
-  std::size_t unwritten = 0;       // first byte of `bytes` not yet in the file
-  std::uint64_t bytes_offset = 0;  // where bytes[0] stands in the file
-  std::size_t block = 0;           // the largest piece a key has needed
-  std::size_t longest = 0;         // the longest entry held
-  bool failed = false;             // a write failed: nothing more goes out
+  // The entries held, in the order written; a band over MAX_LINE holds only
+  // those not yet written. An entry too long for a record is kept whole in
+  // `long_entries`, and its record says which one it is.
+  record_store records;
+  std::vector<std::string> long_entries;
+  std::size_t unwritten = 0;  // first record whose entry is not yet in the file
+  std::size_t pending = 0;    // bytes of those entries, line ends included
+  std::size_t block = 0;      // the largest piece a key has needed
+  bool failed = false;        // a write failed: nothing more goes out
 };
 
-// Makes room for `size` more bytes behind the used ones.
-inline void reserve_band_bytes(band_file& band, std::size_t size) {
-  if (band.capacity - band.used >= size) return;
-  const std::size_t capacity = std::max(band.capacity * 2, band.used + size + 64 * 1024);
-  std::unique_ptr<char[]> grown(new char[capacity]);
-  if (band.used > 0) std::memcpy(grown.get(), band.bytes.get(), band.used);
-  band.bytes = std::move(grown);
-  band.capacity = capacity;
-}
+// Appends one entry, as the distribution hands it to the band: the entry and
+// its line end go to the file at the band's next write.
+void add_entry(band_file& band, std::string_view entry);
 
-// Calls `take` with every entry the band holds, in the order written: each
-// line of its bytes without the CR LF. A band over MAX_LINE holds only those
-// not yet written.
-template <typename F>
-void for_each_entry(const band_file& band, F&& take) {
-  const char* at = band.bytes.get();
-  const char* const stop = at + band.used;
-  while (at < stop) {
-    const auto* lf =
-        static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
-    take(std::string_view(at, static_cast<std::size_t>(lf - at) - 1));
-    at = lf + 1;
-  }
-}
-
-// The entries as views, for tests and tools.
-inline std::vector<std::string_view> entries_of(const band_file& band) {
-  std::vector<std::string_view> entries;
-  for_each_entry(band, [&](std::string_view e) { entries.push_back(e); });
-  return entries;
-}
-
-// Appends one entry and its line end, as the distribution writes them.
-inline void add_entry(band_file& band, std::string_view entry) {
-  reserve_band_bytes(band, entry.size() + 2);
-  char* const at = band.bytes.get() + band.used;
-  if (!entry.empty()) std::memcpy(at, entry.data(), entry.size());
-  at[entry.size()] = '\r';
-  at[entry.size() + 1] = '\n';
-  band.used += entry.size() + 2;
-  band.longest = std::max(band.longest, entry.size());
+// As add_entry, for an entry of `size` bytes already made a record.
+inline void add_record(band_file& band, const entry_record& r, std::size_t size) {
+  band.records.push(r);
+  band.pending += size + 2;
   ++band.lines;
 }
+
+// The text of one held entry; `room` holds it when it is a record.
+std::string_view entry_text(const band_file& band, const entry_record& r, record_text& room);
+
+// Calls `take` with every entry the band holds, in the order written.
+template <typename F>
+void for_each_entry(const band_file& band, F&& take) {
+  record_text room;
+  band.records.for_each_run([&](const entry_record* run, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) take(entry_text(band, run[i], room));
+  });
+}
+
+// The entries, for tests and tools.
+std::vector<std::string> entries_of(const band_file& band);
+
+// Appends to the band's file its bytes of the held records from `from` on,
+// each entry and its CR LF, put together in `buffer` (at least 32 bytes):
+// one write when they fit, else as many as it takes. False on a write error.
+bool write_entries(band_file& band, std::size_t from, char* buffer, std::size_t capacity);

@@ -88,14 +88,14 @@ namespace {
 // On the way out of a failed distribution, what the other bands hold still
 // goes to their files, as far as it can.
 struct write_on_unwind {
-  std::array<band_file, BAND_COUNT>& bands;
+  qso_sink& sink;
   int count;
   bool done = false;
   ~write_on_unwind() {
     if (done) return;
     for (int b = 0; b < count; ++b) {
-      band_file& band = bands[static_cast<std::size_t>(b)];
-      if (!band.failed) (void)write_pending(band);
+      band_file& band = sink.bands[static_cast<std::size_t>(b)];
+      if (!band.failed) (void)write_pending(band, sink.staging);
     }
   }
 };
@@ -104,14 +104,15 @@ struct write_on_unwind {
 
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
                                std::array<band_file, BAND_COUNT>& bands, int count) {
-  write_on_unwind guard{bands, count};
   qso_sink sink{bands, format.key, by_mode, {}};
+  or_out_of_memory(operation::DISTRIBUTE, [&] { sink.reserve_staging(); });
+  write_on_unwind guard{sink, count};
   or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
   // A log that could not be read to its end gives no sheets that look complete.
   if (log.failed) fail(operation::DISTRIBUTE, "Read Error");
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
-    if (!write_pending(band)) {
+    if (!write_pending(band, sink.staging)) {
       band.failed = true;
       fail(operation::DISTRIBUTE, "Write Error");
     }

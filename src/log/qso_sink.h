@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "base/band_file.h"
 #include "base/band_table.h"
@@ -27,6 +28,8 @@ struct qso_sink {
   key_rule key;
   bool by_mode;
   skipped_qsos skipped;
+  // The bytes of one band's next write.
+  std::vector<char> staging = {};
 
   // `band` is a row of the band table the log's format knows; `mode` a byte of
   // the log or NO_MODE. A band file that cannot be written ends the run.
@@ -35,7 +38,10 @@ struct qso_sink {
   // knows, or whose call holds a blank, a line end or a Ctrl-Z: such a QSO is
   // counted as skipped instead.
   void offer(int band, std::string_view call, int mode);
+  // Sizes `staging` for every write to come.
+  void reserve_staging();
 };
 
-// Writes what the band holds and has not yet written; false on a write error.
-bool write_pending(band_file& band);
+// Writes what the band holds and has not yet written, put together in
+// `staging`; false on a write error.
+bool write_pending(band_file& band, std::vector<char>& staging);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/byte_words.h"
-
 namespace {
 
 bool before(const entry_record& a, const entry_record& b) {
@@ -50,43 +48,36 @@ void scatter(const entry_record* first, const entry_record* last, int at, entry_
 
 }  // namespace
 
-entry_record record_of(std::string_view entry) {
-  char bytes[16] = {};
-  if (!entry.empty()) std::memcpy(bytes, entry.data(), entry.size());
-  bytes[15] = static_cast<char>(entry.size());
-  return {byte_words::big_endian(byte_words::load(bytes)),
-          byte_words::big_endian(byte_words::load(bytes + 8))};
-}
-
-std::string_view record_text::spell(const entry_record& r) {
-  // Back from numbers to bytes in memory order, on any machine.
-  const std::uint64_t first = byte_words::from_memory_order(byte_words::byte_swap(r.high));
-  const std::uint64_t second = byte_words::from_memory_order(byte_words::byte_swap(r.low));
-  std::memcpy(room, &first, 8);
-  std::memcpy(room + 8, &second, 8);
-  return {room, static_cast<std::size_t>(r.low & 0xFF)};
-}
-
-bool same_record(const entry_record& a, const entry_record& b) {
-  return a.high == b.high && a.low == b.low;
-}
-
-void order_records(std::vector<entry_record>& records, std::size_t count,
+void order_records(const record_store& from, std::vector<entry_record>& sorted,
                    std::vector<entry_record>& spare, std::vector<std::uint32_t>& counts) {
+  const std::size_t count = from.size();
+  if (sorted.size() < count) sorted.resize(count);
   if (count <= SMALL) {
-    sort_small(records.data(), records.data() + count);
+    entry_record* to = sorted.data();
+    from.for_each_run(
+        [&](const entry_record* run, std::size_t n) { to = std::copy(run, run + n, to); });
+    insertion_sort(sorted.data(), sorted.data() + count);
     return;
   }
-  // By the first byte into `spare`, then each bucket by the second byte back
-  // into place; what is left to order are runs of records that share their
-  // first two bytes, a handful each for call keys.
+  // By the first byte into `spare`, then each bucket by the second byte into
+  // place; what is left to order are runs of records that share their first
+  // two bytes, a handful each for call keys.
   if (spare.size() < count) spare.resize(count);
   counts.resize(2 * 257);
   std::uint32_t* const first_bounds = counts.data();
   std::uint32_t* const second_bounds = counts.data() + 257;
-  entry_record* const in = records.data();
+  entry_record* const in = sorted.data();
   entry_record* const out = spare.data();
-  scatter(in, in + count, 0, out, first_bounds);
+  std::fill(first_bounds, first_bounds + 257, 0);
+  from.for_each_run([&](const entry_record* run, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) ++first_bounds[byte_of(run[i], 0) + 1];
+  });
+  for (int v = 0; v < 256; ++v) first_bounds[v + 1] += first_bounds[v];
+  std::uint32_t next[256];
+  std::copy(first_bounds, first_bounds + 256, next);
+  from.for_each_run([&](const entry_record* run, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) out[next[byte_of(run[i], 0)]++] = run[i];
+  });
   for (int v = 0; v < 256; ++v) {
     const std::uint32_t begin = first_bounds[v], end = first_bounds[v + 1];
     if (end - begin <= SMALL) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/byte_words.h"
 #include "base/failure.h"
 #include "base/shift_jis.h"
 
@@ -92,6 +93,30 @@ void write_footer(sheet_output& out, const sheet_layout& layout, std::int16_t st
   out.text(text);
 }
 
+// What kind of entry a record holds, as far as telling stations apart goes.
+enum class entry_shape {
+  other,     // anything the general rules must look at
+  key,       // a key of its own and nothing else
+  key_mode,  // a key, one blank and a mode byte other than a blank
+};
+
+// The last two shapes are the entries a distribution writes. Their station is
+// their whole text, so two of them are one station exactly when their records
+// are equal.
+entry_shape shape_of(const entry_record& r) {
+  const std::size_t size = record_length(r);
+  if (size == 0) return entry_shape::other;
+  // Padding and the length byte are never blanks.
+  const std::uint64_t first = byte_words::bytes_equal_to(first_word(r), ' ');
+  const std::uint64_t second = byte_words::bytes_equal_to(second_word(r), ' ');
+  if ((first | second) == 0) return entry_shape::key;
+  if (size < 3) return entry_shape::other;
+  const std::size_t blank = size - 2;
+  const std::uint64_t want = 0x80ULL << (8 * (blank % 8));
+  const bool one_blank = blank < 8 ? first == want && second == 0 : second == want && first == 0;
+  return one_blank ? entry_shape::key_mode : entry_shape::other;
+}
+
 struct station_writer {
   sheet_output& out;
   const sheet_layout& layout;
@@ -103,25 +128,45 @@ struct station_writer {
   // count goes so that no station costs a division. The count never goes
   // negative: a band holds at most 10000 stations.
   std::int16_t on_line = static_cast<std::int16_t>(carry.column_count % layout.per_line);
+  record_text room{};
 
-  void put(std::string_view entry) {
-    const unsigned char group = entry.empty() ? 0 : static_cast<unsigned char>(entry.front());
+  // The heading of a new group, or the break of a full line.
+  void open_field(unsigned char group) {
     if (group != previous_group) {
       const std::uint16_t wide = to_full_width(group);
-      const char heading[] = {'\n', '\n', static_cast<char>(wide >> 8),
-                              static_cast<char>(wide & 0xFF), ':'};
-      out.text(std::string_view(heading, sizeof heading));
+      char* const at = out.reserve(7);
+      std::memcpy(at, "\r\n\r\n", 4);
+      at[4] = static_cast<char>(wide >> 8);
+      at[5] = static_cast<char>(wide & 0xFF);
+      at[6] = ':';
+      out.commit(7);
       carry.column_count = 0;
       on_line = 0;
     } else if (on_line == 0) {
-      out.text("\n   ");
+      std::memcpy(out.reserve(5), "\r\n   ", 5);
+      out.commit(5);
     }
+  }
 
+  void close_field(unsigned char group) {
+    ++stations;
+    carry.column_count = static_cast<std::int16_t>(carry.column_count + 1);
+    on_line = static_cast<std::int16_t>(on_line + 1 == layout.per_line ? 0 : on_line + 1);
+    previous_group = group;
+  }
+
+  std::size_t field_width() const {
+    return static_cast<std::size_t>(std::max<std::int16_t>(layout.column_width, 0));
+  }
+
+  void put(std::string_view entry) {
+    const unsigned char group = entry.empty() ? 0 : static_cast<unsigned char>(entry.front());
+    open_field(group);
     // The blank, the call and its padding, put together in place; the call is
     // never longer than its key. Sixteen more bytes let the padding go in as
     // one fixed-size store.
     const std::string_view key = layout.by_mode ? first_token(entry) : entry;
-    const auto width = static_cast<std::size_t>(std::max<std::int16_t>(layout.column_width, 0));
+    const std::size_t width = field_width();
     char* const start = out.reserve(1 + key.size() + width + 16);
     char* at = start;
     *at++ = ' ';
@@ -138,27 +183,53 @@ struct station_writer {
       at += pad;
     }
     out.commit(static_cast<std::size_t>(at - start));
+    close_field(group);
+  }
 
-    ++stations;
-    carry.column_count = static_cast<std::int16_t>(carry.column_count + 1);
-    on_line = static_cast<std::int16_t>(on_line + 1 == layout.per_line ? 0 : on_line + 1);
-    previous_group = group;
+  // As put, for the entry of a record: a key of up to eight bytes that is
+  // the call reversed goes from the record's word straight to the sheet.
+  void put(const entry_record& r, entry_shape shape) {
+    const std::size_t size = record_length(r);
+    const std::size_t key_size = shape == entry_shape::key_mode ? size - 2 : size;
+    if (shape == entry_shape::other || (shape == entry_shape::key_mode && !layout.by_mode) ||
+        key_size > 8)
+      return put(room.spell(r));
+    const std::uint64_t inside = ~0ULL >> (64 - 8 * key_size);
+    const std::uint64_t key = first_word(r) & inside;
+    if (layout.key == key_rule::portable_suffix && byte_words::bytes_equal_to(key, '/') != 0)
+      return put(room.spell(r));
+    const auto group = static_cast<unsigned char>(key & 0xFF);
+    open_field(group);
+    const std::size_t width = field_width();
+    char* const at = out.reserve(width + 32);
+    if (width < 16)
+      std::memcpy(at, "                ", 16);
+    else
+      std::memset(at, ' ', 1 + width);
+    const std::uint64_t call = byte_words::byte_swap(key) >> (64 - 8 * key_size);
+    const std::uint64_t word =
+        byte_words::from_memory_order(call | (0x2020202020202020ULL & ~inside));
+    std::memcpy(at + 1, &word, 8);
+    out.commit(1 + std::max(key_size, width));
+    close_field(group);
   }
 };
 
-void write_stations(station_writer& writer, const std::vector<entry_record>& records,
-                    std::size_t count) {
+void write_stations(station_writer& writer, const entry_record* records, std::size_t count) {
   record_text texts[2];
-  std::string_view current = count > 0 ? texts[0].spell(records[0]) : std::string_view();
+  entry_shape shape = count > 0 ? shape_of(records[0]) : entry_shape::other;
   for (std::size_t i = 0; i < count; ++i) {
     // Of a run of entries of the same station, the last one stands for it.
     if (i + 1 < count) {
-      const std::string_view next = texts[(i + 1) % 2].spell(records[i + 1]);
-      const bool same = same_record(records[i], records[i + 1]) || same_station(current, next);
-      if (!same) writer.put(current);
-      current = next;
+      const entry_shape next_shape = shape_of(records[i + 1]);
+      const bool same =
+          same_record(records[i], records[i + 1]) ||
+          ((shape == entry_shape::other || next_shape == entry_shape::other) &&
+           same_station(texts[0].spell(records[i]), texts[1].spell(records[i + 1])));
+      if (!same) writer.put(records[i], shape);
+      shape = next_shape;
     } else {
-      writer.put(current);
+      writer.put(records[i], shape);
     }
   }
 }
@@ -184,21 +255,25 @@ std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carr
   station_writer writer{out, layout, carry};
   or_out_of_memory(operation::TAKE_TOKEN, [&] {
     if (work.out.size() < WRITE_BLOCK) work.out.resize(WRITE_BLOCK);
-    if (band.longest <= RECORD_TEXT) {
-      if (work.records.size() < static_cast<std::size_t>(band.lines))
-        work.records.resize(static_cast<std::size_t>(band.lines));
-      std::size_t count = 0;
-      for_each_entry(band, [&](std::string_view e) {
-        if (count == work.records.size()) work.records.resize(2 * count + 16);
-        work.records[count++] = record_of(e);
-      });
-      order_records(work.records, count, work.spare, work.counts);
+    const std::size_t count = band.records.size();
+    if (band.long_entries.empty()) {
+      order_records(band.records, work.records, work.spare, work.counts);
       write_header(out, layout, band.name);
-      write_stations(writer, work.records, count);
+      write_stations(writer, work.records.data(), count);
     } else {
+      // Views into the band's long entries and into the records spelt out.
+      work.texts.resize(16 * count);
       std::vector<std::string_view>& entries = work.entries;
       entries.clear();
-      for_each_entry(band, [&](std::string_view e) { entries.push_back(e); });
+      for (std::size_t i = 0; i < count; ++i) {
+        const entry_record& r = band.records[i];
+        if (record_length(r) == LONG_ENTRY) {
+          entries.emplace_back(band.long_entries[r.high]);
+        } else {
+          store_record(r, work.texts.data() + 16 * i);
+          entries.emplace_back(work.texts.data() + 16 * i, record_length(r));
+        }
+      }
       order_entries(entries);
       write_header(out, layout, band.name);
       write_stations(writer, entries);

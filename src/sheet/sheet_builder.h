@@ -31,6 +31,7 @@ struct sheet_workspace {
   std::vector<std::uint32_t> counts;
   // For a band with an entry too long for a record.
   std::vector<std::string_view> entries;
+  std::vector<char> texts;
   std::vector<char> out;
 };
 

@@ -25,9 +25,8 @@ std::array<std::vector<std::string>, BAND_COUNT> read_as(const log_format& forma
   format.read(reader, sink);
   std::array<std::vector<std::string>, BAND_COUNT> entries;
   for (int b = 0; b < BAND_COUNT; ++b) {
-    const std::vector<std::string_view> held = entries_of(bands[b]);
-    EXPECT_EQ(bands[b].lines, static_cast<std::int32_t>(held.size()));
-    entries[b].assign(held.begin(), held.end());
+    entries[b] = entries_of(bands[b]);
+    EXPECT_EQ(bands[b].lines, static_cast<std::int32_t>(entries[b].size()));
   }
   return entries;
 }

@@ -23,7 +23,8 @@ struct sheet_test : in_fresh_dir {
     band.name = name;
     EXPECT_TRUE(create_output(band.file, name, none));
     for (const std::string& e : entries) add_entry(band, e);
-    EXPECT_TRUE(write_pending(band));
+    std::vector<char> staging;
+    EXPECT_TRUE(write_pending(band, staging));
     stations = build_sheet(band, layout, carry, work);
     return read_file(name);
   }

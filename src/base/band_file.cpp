@@ -1,0 +1,54 @@
+#include "base/band_file.h"
+
+#include <cstring>
+
+void add_entry(band_file& band, std::string_view entry) {
+  if (entry.size() <= RECORD_TEXT) return add_record(band, record_of(entry), entry.size());
+  add_record(band, {band.long_entries.size(), LONG_ENTRY}, entry.size());
+  band.long_entries.emplace_back(entry);
+}
+
+std::string_view entry_text(const band_file& band, const entry_record& r, record_text& room) {
+  if (record_length(r) == LONG_ENTRY) return band.long_entries[r.high];
+  return room.spell(r);
+}
+
+std::vector<std::string> entries_of(const band_file& band) {
+  std::vector<std::string> entries;
+  for_each_entry(band, [&](std::string_view e) { entries.emplace_back(e); });
+  return entries;
+}
+
+bool write_entries(band_file& band, std::size_t from, char* buffer, std::size_t capacity) {
+  std::size_t used = 0;
+  const auto flush = [&] {
+    const bool stored = used == 0 || append_output(band.file, buffer, used);
+    used = 0;
+    return stored;
+  };
+  for (std::size_t i = from; i < band.records.size(); ++i) {
+    const entry_record& r = band.records[i];
+    std::size_t size = record_length(r);
+    // A record goes in as its sixteen bytes, the line end over its padding.
+    if (capacity - used < 18 && !flush()) return false;
+    if (size != LONG_ENTRY) {
+      store_record(r, buffer + used);
+    } else {
+      std::string_view entry = band.long_entries[r.high];
+      size = entry.size();
+      while (capacity - used < entry.size() + 2) {
+        const std::size_t part = capacity - used;
+        std::memcpy(buffer + used, entry.data(), part);
+        used += part;
+        entry.remove_prefix(part);
+        if (!flush()) return false;
+      }
+      std::memcpy(buffer + used, entry.data(), entry.size());
+      size = entry.size();
+    }
+    buffer[used + size] = '\r';
+    buffer[used + size + 1] = '\n';
+    used += size + 2;
+  }
+  return flush();
+}

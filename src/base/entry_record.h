@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "base/byte_words.h"
+
+// An entry of at most RECORD_TEXT bytes as one fixed-size record: its bytes,
+// zero-padded, then its length, held as two big-endian numbers, so that
+// records compare as their entries do byte-wise, bytes unsigned, a proper
+// prefix first (where the padding ties, the shorter length wins), with two
+// integer comparisons.
+struct entry_record {
+  std::uint64_t high;  // bytes 0 to 7, byte 0 weighing most
+  std::uint64_t low;   // bytes 8 to 14, then the length
+};
+
+inline constexpr std::size_t RECORD_TEXT = 15;
+
+// The length a record gives when it stands for an entry too long to be one;
+// its `high` then says where the band holds that entry.
+inline constexpr std::size_t LONG_ENTRY = 0xFF;
+
+inline std::size_t record_length(const entry_record& r) { return r.low & 0xFF; }
+
+// The record of two text words (byte i of the text is byte i of the words'
+// low end, as byte_words counts) and the text's length.
+inline entry_record record_of_words(std::uint64_t first, std::uint64_t second, std::size_t size) {
+  return {byte_words::byte_swap(first), byte_words::byte_swap(second | std::uint64_t{size} << 56)};
+}
+
+inline entry_record record_of(std::string_view entry) {
+  char bytes[16] = {};
+  if (!entry.empty()) std::memcpy(bytes, entry.data(), entry.size());
+  return record_of_words(byte_words::load(bytes), byte_words::load(bytes + 8) & ~(0xFFULL << 56),
+                         entry.size());
+}
+
+// The record's text bytes as words again: byte i of the text is byte i of
+// the words' low end; the length stands in the top byte of the second.
+inline std::uint64_t first_word(const entry_record& r) { return byte_words::byte_swap(r.high); }
+inline std::uint64_t second_word(const entry_record& r) { return byte_words::byte_swap(r.low); }
+
+// Writes the record's sixteen bytes in text order: the entry, its padding and
+// its length byte.
+inline void store_record(const entry_record& r, char* out) {
+  const std::uint64_t first = byte_words::from_memory_order(first_word(r));
+  const std::uint64_t second = byte_words::from_memory_order(second_word(r));
+  std::memcpy(out, &first, 8);
+  std::memcpy(out + 8, &second, 8);
+}
+
+inline bool same_record(const entry_record& a, const entry_record& b) {
+  return a.high == b.high && a.low == b.low;
+}
+
+// The entry of a record, spelt out in `room`.
+struct record_text {
+  char room[16];
+  std::string_view spell(const entry_record& r) {
+    store_record(r, room);
+    return {room, record_length(r)};
+  }
+};
