@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/byte_words.h"
+#include "base/entry_record.h"
+
 // A call key is how a call sign is stored in a band file: reversed, so that
 // sorting keys groups the stations by the last character of their call. Each
 // rule, applied to a key, gives the call sign back.
@@ -25,3 +28,27 @@ void reverse_bytes(char* text, std::size_t size);
 
 // The portable-suffix key made in place; gives the new length.
 std::size_t portable_key_in_place(char* call, std::size_t size);
+
+// The entry of a call of `n` bytes (one to eight, gathered as byte_words
+// gathers them) whose key is the call reversed, straight as a record: nearly
+// every QSO of a log. `mode` is a byte, or negative for none; `size` gets the
+// entry's length.
+inline entry_record reversed_call_record(std::uint64_t call, std::size_t n, int mode,
+                                         std::size_t& size) {
+  std::uint64_t first = byte_words::byte_swap(call) >> (64 - 8 * n);
+  std::uint64_t second = 0;
+  size = n;
+  if (mode >= 0) {
+    // The blank and the mode behind the key.
+    const std::uint64_t tail = ' ' | static_cast<std::uint64_t>(static_cast<unsigned char>(mode))
+                                         << 8;
+    if (n <= 6)
+      first |= tail << (8 * n);
+    else if (n == 7)
+      first |= tail << 56, second = tail >> 8;
+    else
+      second = tail;
+    size += 2;
+  }
+  return record_of_words(first, second, size);
+}

@@ -37,14 +37,14 @@ void read(log_reader& log, qso_sink& sink) {
   std::string_view line;
   // The first line only names the log type.
   if (!next_line(log, line)) return;
-  while (next_line(log, line)) {
-    const int band = band_of(line);
+  for_each_line(log, [&](std::string_view qso) {
+    const int band = band_of(qso);
     // These logs carry no mode that the sheet could tell apart.
     if (band != NO_BAND)
-      sink.take(band, nth_token(line, CALL_TOKEN), NO_MODE);
-    else if (!is_blank_line(line))
+      sink.take(band, early_token(qso, CALL_TOKEN), NO_MODE);
+    else if (!is_blank_line(qso))
       ++sink.skipped.unknown_band;
-  }
+  });
 }
 
 }  // namespace

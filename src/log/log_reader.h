@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_scan.h"
 #include "platform/file.h"
 
 // The most of one line that is kept: longer lines are read up to here and the
@@ -42,6 +43,38 @@ std::string first_line_of(std::string_view text, std::size_t limit = 4096);
 // and after a read error. A last line without a line feed still comes back; a
 // last line of nothing but CRs is no line.
 bool next_line(log_reader& reader, std::string_view& line);
+
+// Calls `take` with every line still to come, as next_line gives them. Lines
+// that end in LF or CR LF and hold no other CR are cut right in the buffer
+// by one search each; every other line goes by next_line.
+template <typename F>
+void for_each_line(log_reader& reader, F&& take) {
+  std::string_view line;
+  for (;;) {
+    if (!reader.skipping) {
+      char* const base = reader.buffer.data();
+      const char* at = base + reader.begin;
+      const char* const stop = base + reader.end;
+      for (;;) {
+        const char* const hit = find_cr_or_lf(at, stop);
+        const char* next;
+        if (hit == stop) break;
+        if (*hit == '\n')
+          next = hit + 1;
+        else if (stop - hit >= 2 && hit[1] == '\n')
+          next = hit + 2;
+        else
+          break;
+        line = std::string_view(at, static_cast<std::size_t>(hit - at));
+        at = next;
+        reader.begin = static_cast<std::size_t>(at - base);
+        take(line);
+      }
+    }
+    if (!next_line(reader, line)) return;
+    take(line);
+  }
+}
 
 // The next bytes as they stand in the log, CRs and line feeds kept, for a
 // format whose fields count bytes; the view stays valid until the next call.

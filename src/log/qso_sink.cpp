@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/byte_words.h"
 #include "base/failure.h"
 
 namespace {
 
-// Band file bytes go out in pieces of this size, or of the largest key.
-constexpr std::size_t WRITE_BLOCK = 64 * 1024;
 // Room for a block and the sixteen bytes its last record is stored with.
-constexpr std::size_t STAGING = WRITE_BLOCK + 32;
+constexpr std::size_t STAGING = qso_sink::WRITE_BLOCK + 32;
 
 // Sheets never need the entries of a band that is over the limit: they are
 // dropped once they are written, so such a band costs no more memory.
@@ -20,27 +17,6 @@ void forget_written(band_file& band) {
   band.records.clear();
   band.long_entries.clear();
   band.unwritten = 0;
-}
-
-// The entry of a call of `n` bytes (one to eight, as byte_words gathers
-// them) whose key is the call reversed,
-// straight as a record: nearly every QSO of a log.
-entry_record short_record(std::uint64_t call, std::size_t n, int mode, std::size_t& size) {
-  std::uint64_t first = byte_words::byte_swap(call) >> (64 - 8 * n);
-  std::uint64_t second = 0;
-  size = n;
-  if (mode != NO_MODE) {
-    const std::uint64_t tail = ' ' | static_cast<std::uint64_t>(static_cast<unsigned char>(mode))
-                                         << 8;
-    if (n <= 6)
-      first |= tail << (8 * n);
-    else if (n == 7)
-      first |= tail << 56, second = tail >> 8;
-    else
-      second = tail;
-    size += 2;
-  }
-  return record_of_words(first, second, size);
 }
 
 }  // namespace
@@ -59,29 +35,16 @@ bool write_pending(band_file& band, std::vector<char>& staging) {
 
 void qso_sink::reserve_staging() { staging.resize(STAGING); }
 
-void qso_sink::take(int band_row, std::string_view call, int mode) {
-  band_file& band = bands[static_cast<std::size_t>(band_row)];
-  // Room for the mode and the eight bytes a short key is written with; the
-  // line end fits in what a short key leaves.
+void qso_sink::make_room(band_file& band, std::size_t room) {
+  if (!write_pending(band, staging)) {
+    band.failed = true;
+    fail(operation::DISTRIBUTE, "Write Error");
+  }
+  band.block = std::max(band.block, room);
+}
+
+void qso_sink::take_by_rule(band_file& band, std::string_view call, int mode) {
   const std::size_t room = call.size() + 10;
-  if (band.pending + room > std::max(WRITE_BLOCK, band.block)) {
-    if (!write_pending(band, staging)) {
-      band.failed = true;
-      fail(operation::DISTRIBUTE, "Write Error");
-    }
-    band.block = std::max(band.block, room);
-  }
-  if (!by_mode) mode = NO_MODE;
-  const std::size_t n = call.size();
-  if (n - 1 < 8) {
-    const std::uint64_t word = byte_words::gather(call.data(), n);
-    // A slash splits the key; in a reversed key it is one byte like any other.
-    if (key == key_rule::reversed || byte_words::bytes_equal_to(word, '/') == 0) {
-      std::size_t size;
-      const entry_record r = short_record(word, n, mode, size);
-      return add_record(band, r, size);
-    }
-  }
   char small[64];
   std::string large;
   char* entry = small;

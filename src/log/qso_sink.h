@@ -7,6 +7,7 @@
 
 #include "base/band_file.h"
 #include "base/band_table.h"
+#include "base/byte_words.h"
 #include "log/call_key.h"
 
 // A QSO without a mode character of its own.
@@ -33,13 +34,41 @@ struct qso_sink {
 
   // `band` is a row of the band table the log's format knows; `mode` a byte of
   // the log or NO_MODE. A band file that cannot be written ends the run.
-  void take(int band, std::string_view call, int mode);
+  void take(int band, std::string_view call, int mode) {
+    band_file& to = bands[static_cast<std::size_t>(band)];
+    // Room for the mode and the eight bytes a short key is written with; the
+    // line end fits in what a short key leaves.
+    const std::size_t room = call.size() + 10;
+    if (to.pending + room > (to.block > WRITE_BLOCK ? to.block : WRITE_BLOCK)) make_room(to, room);
+    if (!by_mode) mode = NO_MODE;
+    const std::size_t n = call.size();
+    if (n - 1 < 8) {
+      const std::uint64_t word = byte_words::gather(call.data(), n);
+      // A slash splits the key; in a reversed key it is one byte like any other.
+      if (key == key_rule::reversed || byte_words::bytes_equal_to(word, '/') == 0) {
+        std::size_t size;
+        const entry_record r = reversed_call_record(word, n, mode, size);
+        return add_record(to, r, size);
+      }
+    }
+    take_by_rule(to, call, mode);
+  }
   // As take, for a QSO that may lack its call or name no band the format
   // knows, or whose call holds a blank, a line end or a Ctrl-Z: such a QSO is
   // counted as skipped instead.
   void offer(int band, std::string_view call, int mode);
   // Sizes `staging` for every write to come.
   void reserve_staging();
+
+  // Band file bytes go out in pieces of this size, or of the largest key.
+  static constexpr std::size_t WRITE_BLOCK = 64 * 1024;
+
+ private:
+  // Writes what the band holds before a key of `room` bytes would overfill
+  // its piece.
+  void make_room(band_file& band, std::size_t room);
+  // The key of any call, made by the rule.
+  void take_by_rule(band_file& band, std::string_view call, int mode);
 };
 
 // Writes what the band holds and has not yet written, put together in

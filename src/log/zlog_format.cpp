@@ -52,18 +52,18 @@ void read(log_reader& log, qso_sink& sink) {
   std::string_view line;
   // The first line only names the log type.
   if (!next_line(log, line)) return;
-  while (next_line(log, line)) {
-    const int band = band_of(line);
+  for_each_line(log, [&](std::string_view qso) {
+    const int band = band_of(qso);
     if (band == NO_BAND) {
       // Only a line that is skipped pays for being counted.
-      if (!is_blank_line(line)) ++sink.skipped.unknown_band;
-      continue;
+      if (!is_blank_line(qso)) ++sink.skipped.unknown_band;
+      return;
     }
     // A line too short to hold a mode has none, rather than one it does not have.
     const int mode =
-        line.size() > MODE_COLUMN ? static_cast<unsigned char>(line[MODE_COLUMN]) : NO_MODE;
-    sink.take(band, nth_token(line, CALL_TOKEN), mode);
-  }
+        qso.size() > MODE_COLUMN ? static_cast<unsigned char>(qso[MODE_COLUMN]) : NO_MODE;
+    sink.take(band, early_token(qso, CALL_TOKEN), mode);
+  });
 }
 
 }  // namespace
