@@ -222,10 +222,9 @@ void write_stations(station_writer& writer, const entry_record* records, std::si
     // Of a run of entries of the same station, the last one stands for it.
     if (i + 1 < count) {
       const entry_shape next_shape = shape_of(records[i + 1]);
-      const bool same =
-          same_record(records[i], records[i + 1]) ||
-          ((shape == entry_shape::other || next_shape == entry_shape::other) &&
-           same_station(texts[0].spell(records[i]), texts[1].spell(records[i + 1])));
+      const bool same = same_record(records[i], records[i + 1]) ||
+                        ((shape == entry_shape::other || next_shape == entry_shape::other) &&
+                         same_station(texts[0].spell(records[i]), texts[1].spell(records[i + 1])));
       if (!same) writer.put(records[i], shape);
       shape = next_shape;
     } else {
