@@ -111,10 +111,12 @@ void order_band(benchmark::State& state) {
   band_file band;
   fill_band(band);
   std::vector<entry_record> records;
-  std::vector<entry_record> spare;
-  std::vector<std::uint32_t> counts;
   for (auto _ : state) {
-    order_records(band.records, records, spare, counts);
+    // Each pass orders the band's records as the distribution left them.
+    state.PauseTiming();
+    records = band.records;
+    state.ResumeTiming();
+    order_records(records.data(), records.size());
     benchmark::DoNotOptimize(records.data());
   }
   state.SetItemsProcessed(state.iterations() * BAND_ENTRIES);
@@ -135,9 +137,12 @@ void build_band_sheet(benchmark::State& state) {
   const sheet_layout layout{8, ZLOG_FORMAT.column_width, ZLOG_FORMAT.key, true};
   sheet_carry carry;
   sheet_workspace work;
+  const std::vector<entry_record> as_read = band.records;
   for (auto _ : state) {
     state.PauseTiming();
-    // build_sheet closes the file; every pass gets a fresh one.
+    // build_sheet closes the file and orders the records in place; every
+    // pass gets a fresh file and the records as the distribution left them.
+    band.records = as_read;
     if (!create_output(band.file, band.name, log)) std::abort();
     state.ResumeTiming();
     benchmark::DoNotOptimize(build_sheet(band, layout, carry, work));

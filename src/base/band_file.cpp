@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+void make_room_for_records(std::vector<entry_record>& records) {
+  constexpr std::size_t FIRST = 1024;
+  const std::size_t size = records.size();
+  records.reserve(size < FIRST ? FIRST : size < MAX_LINE + 1 ? MAX_LINE + 1 : 2 * size);
+}
+
 void add_entry(band_file& band, std::string_view entry) {
   if (entry.size() <= RECORD_TEXT) return add_record(band, record_of(entry), entry.size());
   add_record(band, {band.long_entries.size(), LONG_ENTRY}, entry.size());

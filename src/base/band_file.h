@@ -12,53 +12,6 @@
 // Most entries the sheet of one band may hold.
 inline constexpr std::size_t MAX_LINE = 10000;
 
-// Records appended in pieces that never move, so that a band's store grows
-// without copying and touches no page it does not fill.
-class record_store {
- public:
-  static constexpr std::size_t PIECE = 2048;
-
-  std::size_t size() const { return count_; }
-
-  void push(const entry_record& r) {
-    if (next_ == piece_end_) grow();
-    *next_++ = r;
-    ++count_;
-  }
-
-  const entry_record& operator[](std::size_t i) const { return pieces_[i / PIECE][i % PIECE]; }
-
-  // Empties the store but keeps its pieces for the records to come.
-  void clear() {
-    count_ = 0;
-    next_ = piece_end_ = nullptr;
-    used_pieces_ = 0;
-  }
-
-  // Calls `take` with each run of records that stand together in memory, in order.
-  template <typename F>
-  void for_each_run(F&& take) const {
-    for (std::size_t p = 0, left = count_; left > 0; ++p) {
-      const std::size_t n = left < PIECE ? left : PIECE;
-      take(pieces_[p].get(), n);
-      left -= n;
-    }
-  }
-
- private:
-  void grow() {
-    if (used_pieces_ == pieces_.size()) pieces_.emplace_back(new entry_record[PIECE]);
-    next_ = pieces_[used_pieces_++].get();
-    piece_end_ = next_ + PIECE;
-  }
-
-  std::vector<std::unique_ptr<entry_record[]>> pieces_;
-  std::size_t used_pieces_ = 0;
-  entry_record* next_ = nullptr;
-  entry_record* piece_end_ = nullptr;
-  std::size_t count_ = 0;
-};
-
 // One band's band file while the run holds it: created by the distribution,
 // rewritten as the band's sheet through the same handle. Its entries stay in
 // memory beside the file, so that the sheet is built without reading it back.
@@ -71,7 +24,7 @@ struct band_file {
   // The entries held, in the order written; a band over MAX_LINE holds only
   // those not yet written. An entry too long for a record is kept whole in
   // `long_entries`, and its record says which one it is.
-  record_store records;
+  std::vector<entry_record> records;
   std::vector<std::string> long_entries;
   std::size_t unwritten = 0;  // first record whose entry is not yet in the file
   std::size_t pending = 0;    // bytes of those entries, line ends included
@@ -83,9 +36,15 @@ struct band_file {
 // its line end go to the file at the band's next write.
 void add_entry(band_file& band, std::string_view entry);
 
+// Grows a band's records: a little at first, then at once to what a full
+// sheet holds, so that a full band is copied once and touches no page it
+// does not fill.
+void make_room_for_records(std::vector<entry_record>& records);
+
 // As add_entry, for an entry of `size` bytes already made a record.
 inline void add_record(band_file& band, const entry_record& r, std::size_t size) {
-  band.records.push(r);
+  if (band.records.size() == band.records.capacity()) make_room_for_records(band.records);
+  band.records.push_back(r);
   band.pending += size + 2;
   ++band.lines;
 }
@@ -97,9 +56,7 @@ std::string_view entry_text(const band_file& band, const entry_record& r, record
 template <typename F>
 void for_each_entry(const band_file& band, F&& take) {
   record_text room;
-  band.records.for_each_run([&](const entry_record* run, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) take(entry_text(band, run[i], room));
-  });
+  for (const entry_record& r : band.records) take(entry_text(band, r, room));
 }
 
 // The entries, for tests and tools.

@@ -12,6 +12,7 @@
 #include "run/notes.h"
 #include "run/options.h"
 #include "sheet/sheet_builder.h"
+#include "sheet/sheet_pool.h"
 
 namespace {
 
@@ -73,6 +74,10 @@ int run(int argc, const char* const* argv, report& out) {
   const sheet_layout layout{opts.per_line, format.column_width, format.key, opts.by_mode};
   sheet_carry carry;
   sheet_workspace work;
+  std::size_t entries = 0;
+  for (int b = 0; b < format.band_count; ++b)
+    entries += bands[static_cast<std::size_t>(b)].records.size();
+  sheet_pool pool(bands, format.band_count, layout, sheet_helpers_for(entries));
   std::int32_t total = 0;
   for (int b = 0; b < format.band_count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
@@ -82,7 +87,11 @@ int run(int argc, const char* const* argv, report& out) {
     }
     // A failure while the sheet is built ends the run with its message on this line.
     print_band_start(out, b, band.name);
-    const std::int16_t stations = build_sheet(band, layout, carry, work);
+    const prepared_sheet* ready = pool.wait_for(b);
+    const std::int16_t stations = ready != nullptr && ready->opened_first
+                                      ? write_prepared_sheet(band, *ready, carry)
+                                      : build_sheet(band, layout, carry, work);
+    pool.release(b);
     print_band_count(out, stations);
     total += stations;
   }

@@ -33,61 +33,47 @@ void sort_small(entry_record* first, entry_record* last) {
     std::sort(first, last, before);
 }
 
-// Counts the records of [first, last) by their byte `at` and moves them into
-// `out` in that order; `bounds` gets where each of the 256 values starts, and
-// one past the end.
-void scatter(const entry_record* first, const entry_record* last, int at, entry_record* out,
-             std::uint32_t* bounds) {
+// Orders [first, last) by their byte `at`, in place: counted, then moved
+// along cycles into their buckets. `bounds` gets where each of the 256 values
+// starts, and one past the end.
+void partition(entry_record* first, entry_record* last, int at, std::uint32_t* bounds) {
   std::fill(bounds, bounds + 257, 0);
   for (const entry_record* r = first; r < last; ++r) ++bounds[byte_of(*r, at) + 1];
   for (int v = 0; v < 256; ++v) bounds[v + 1] += bounds[v];
   std::uint32_t next[256];
   std::copy(bounds, bounds + 256, next);
-  for (const entry_record* r = first; r < last; ++r) out[next[byte_of(*r, at)]++] = *r;
+  for (unsigned v = 0; v < 256; ++v) {
+    while (next[v] < bounds[v + 1]) {
+      entry_record r = first[next[v]];
+      for (unsigned b = byte_of(r, at); b != v; b = byte_of(r, at)) std::swap(r, first[next[b]++]);
+      first[next[v]++] = r;
+    }
+  }
 }
 
 }  // namespace
 
-void order_records(const record_store& from, std::vector<entry_record>& sorted,
-                   std::vector<entry_record>& spare, std::vector<std::uint32_t>& counts) {
-  const std::size_t count = from.size();
-  if (sorted.size() < count) sorted.resize(count);
+void order_records(entry_record* records, std::size_t count) {
   if (count <= SMALL) {
-    entry_record* to = sorted.data();
-    from.for_each_run(
-        [&](const entry_record* run, std::size_t n) { to = std::copy(run, run + n, to); });
-    insertion_sort(sorted.data(), sorted.data() + count);
+    sort_small(records, records + count);
     return;
   }
-  // By the first byte into `spare`, then each bucket by the second byte into
-  // place; what is left to order are runs of records that share their first
-  // two bytes, a handful each for call keys.
-  if (spare.size() < count) spare.resize(count);
-  counts.resize(2 * 257);
-  std::uint32_t* const first_bounds = counts.data();
-  std::uint32_t* const second_bounds = counts.data() + 257;
-  entry_record* const in = sorted.data();
-  entry_record* const out = spare.data();
-  std::fill(first_bounds, first_bounds + 257, 0);
-  from.for_each_run([&](const entry_record* run, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) ++first_bounds[byte_of(run[i], 0) + 1];
-  });
-  for (int v = 0; v < 256; ++v) first_bounds[v + 1] += first_bounds[v];
-  std::uint32_t next[256];
-  std::copy(first_bounds, first_bounds + 256, next);
-  from.for_each_run([&](const entry_record* run, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) out[next[byte_of(run[i], 0)]++] = run[i];
-  });
+  // By the first byte, then each bucket by the second byte; what is left to
+  // order are runs of records that share their first two bytes, a handful
+  // each for call keys.
+  std::uint32_t first_bounds[257];
+  std::uint32_t second_bounds[257];
+  partition(records, records + count, 0, first_bounds);
   for (int v = 0; v < 256; ++v) {
-    const std::uint32_t begin = first_bounds[v], end = first_bounds[v + 1];
-    if (end - begin <= SMALL) {
-      std::copy(out + begin, out + end, in + begin);
-      insertion_sort(in + begin, in + end);
+    entry_record* const bucket = records + first_bounds[v];
+    const std::uint32_t size = first_bounds[v + 1] - first_bounds[v];
+    if (size <= SMALL) {
+      insertion_sort(bucket, bucket + size);
       continue;
     }
-    scatter(out + begin, out + end, 1, in + begin, second_bounds);
+    partition(bucket, bucket + size, 1, second_bounds);
     for (int w = 0; w < 256; ++w)
       if (second_bounds[w + 1] - second_bounds[w] > 1)
-        sort_small(in + begin + second_bounds[w], in + begin + second_bounds[w + 1]);
+        sort_small(bucket + second_bounds[w], bucket + second_bounds[w + 1]);
   }
 }

@@ -1,13 +1,8 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include <cstddef>
 
-#include "base/band_file.h"
 #include "base/entry_record.h"
 
-// Sorts the records of `from` into the first from.size() places of `sorted`.
-// `spare` and `counts` are working storage that the caller keeps from band to
-// band.
-void order_records(const record_store& from, std::vector<entry_record>& sorted,
-                   std::vector<entry_record>& spare, std::vector<std::uint32_t>& counts);
+// Sorts `count` records in place, with no memory beside them.
+void order_records(entry_record* records, std::size_t count);

@@ -22,23 +22,29 @@ void prefetch(const char* at) {
 #endif
 }
 
+// Writes `size` bytes of a sheet at `offset`; a failure cuts the file where
+// the sheet stopped, so that nothing of the band file is left behind it, and
+// ends the run.
+void write_sheet_bytes(band_file& band, std::uint64_t offset, const char* bytes, std::size_t size) {
+  const std::size_t stored = write_output_at(band.file, offset, bytes, size);
+  if (stored != size) {
+    (void)set_output_length(band.file, offset + stored);
+    fail(operation::BUILD_SHEET, "Write Error");
+  }
+}
+
 // The sheet goes out over the band file from its start through one buffer,
-// every '\n' as CR LF; the file is cut to the sheet's length at the end.
+// every '\n' as CR LF; the file is cut to the sheet's length at the end. With
+// no band it is put together whole in the buffer instead.
 struct sheet_output {
-  band_file& band;
-  std::vector<char>& buffer;
+  band_file* band;
+  text_buffer& buffer;
   std::size_t used = 0;
   std::uint64_t written = 0;
 
   void flush() {
-    if (used == 0) return;
-    const std::size_t stored = write_output_at(band.file, written, buffer.data(), used);
-    if (stored != used) {
-      // The file ends where the sheet stopped: nothing of the band file is
-      // left behind it.
-      (void)set_output_length(band.file, written + stored);
-      fail(operation::BUILD_SHEET, "Write Error");
-    }
+    if (band == nullptr || used == 0) return;
+    write_sheet_bytes(*band, written, buffer.bytes.get(), used);
     written += used;
     used = 0;
   }
@@ -46,11 +52,15 @@ struct sheet_output {
   // Room for `size` bytes straight in the buffer, for a text put together in
   // place; `commit` then takes the first `count` of them.
   char* reserve(std::size_t size) {
-    if (buffer.size() - used < size) {
-      flush();
-      if (buffer.size() < size) buffer.resize(size);
+    if (buffer.size - used < size) {
+      if (band != nullptr) {
+        flush();
+        if (buffer.size < size) buffer.grow(size, 0);
+      } else {
+        buffer.grow(std::max(2 * buffer.size, used + size), used);
+      }
     }
-    return buffer.data() + used;
+    return buffer.bytes.get() + used;
   }
   void commit(std::size_t count) { used += count; }
 
@@ -58,9 +68,10 @@ struct sheet_output {
   // texts that hold line feeds.
   void text(std::string_view text) {
     for (const char c : text) {
-      if (buffer.size() - used < 2) flush();
-      if (c == '\n') buffer[used++] = '\r';
-      buffer[used++] = c;
+      char* const at = reserve(2);
+      if (c == '\n') *at = '\r';
+      at[c == '\n'] = c;
+      commit(c == '\n' ? 2 : 1);
     }
   }
 
@@ -130,8 +141,13 @@ struct station_writer {
   std::int16_t on_line = static_cast<std::int16_t>(carry.column_count % layout.per_line);
   record_text room{};
 
+  // Whether the band's first station opened a group, so that the carry from
+  // the band before did not shape the sheet.
+  bool opened_first = false;
+
   // The heading of a new group, or the break of a full line.
   void open_field(unsigned char group) {
+    if (stations == 0) opened_first = group != previous_group;
     if (group != previous_group) {
       const std::uint16_t wide = to_full_width(group);
       char* const at = out.reserve(7);
@@ -244,43 +260,103 @@ void write_stations(station_writer& writer, const std::vector<std::string_view>&
   }
 }
 
+// Views into the band's long entries and into its records spelt out.
+void spell_entries(const band_file& band, sheet_workspace& work) {
+  const std::size_t count = band.records.size();
+  work.texts.resize(16 * count);
+  std::vector<std::string_view>& entries = work.entries;
+  entries.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const entry_record& r = band.records[i];
+    if (record_length(r) == LONG_ENTRY) {
+      entries.emplace_back(band.long_entries[r.high]);
+    } else {
+      store_record(r, work.texts.data() + 16 * i);
+      entries.emplace_back(work.texts.data() + 16 * i, record_length(r));
+    }
+  }
+}
+
+// The sheet of a band whose records are in order, header to footer.
+void put_ordered_sheet(const band_file& band, const sheet_layout& layout, sheet_output& out,
+                       station_writer& writer) {
+  write_header(out, layout, band.name);
+  write_stations(writer, band.records.data(), band.records.size());
+  write_footer(out, layout, writer.stations);
+}
+
+// The sheet, header to footer, through `out`.
+void put_sheet(band_file& band, const sheet_layout& layout, sheet_output& out,
+               station_writer& writer, sheet_workspace& work) {
+  if (band.long_entries.empty()) {
+    order_records(band.records.data(), band.records.size());
+    return put_ordered_sheet(band, layout, out, writer);
+  } else {
+    spell_entries(band, work);
+    order_entries(work.entries);
+    write_header(out, layout, band.name);
+    write_stations(writer, work.entries);
+  }
+  write_footer(out, layout, writer.stations);
+}
+
+void finish_sheet(band_file& band, std::uint64_t length) {
+  if (!set_output_length(band.file, length) || !close_output(band.file))
+    fail(operation::BUILD_SHEET, "Write Error");
+}
+
 }  // namespace
+
+void text_buffer::grow(std::size_t at_least, std::size_t keep) {
+  if (size >= at_least) return;
+  std::unique_ptr<char[]> grown(new char[at_least]);
+  if (keep > 0) std::memcpy(grown.get(), bytes.get(), keep);
+  bytes = std::move(grown);
+  size = at_least;
+}
+
+bool can_prepare_sheet(const band_file& band) {
+  return band.lines > 0 && band.lines <= static_cast<std::int32_t>(MAX_LINE) &&
+         band.long_entries.empty();
+}
+
+void prepare_sheet(band_file& band, const sheet_layout& layout, prepared_sheet& sheet) {
+  // A sheet takes some twelve bytes a station; what it needs beyond that it
+  // grows to.
+  const std::size_t count = band.records.size();
+  order_records(band.records.data(), count);
+  sheet.text.grow(16 * count + 4096, 0);
+  sheet_output out{nullptr, sheet.text};
+  sheet_carry carry;
+  station_writer writer{out, layout, carry};
+  put_ordered_sheet(band, layout, out, writer);
+  sheet.size = out.used;
+  sheet.stations = writer.stations;
+  sheet.opened_first = writer.opened_first;
+  sheet.column_count = carry.column_count;
+}
+
+std::int16_t write_prepared_sheet(band_file& band, const prepared_sheet& sheet,
+                                  sheet_carry& carry) {
+  for (std::size_t at = 0; at < sheet.size; at += WRITE_BLOCK)
+    write_sheet_bytes(band, at, sheet.text.bytes.get() + at,
+                      std::min(WRITE_BLOCK, sheet.size - at));
+  finish_sheet(band, sheet.size);
+  carry.column_count = sheet.column_count;
+  return sheet.stations;
+}
 
 std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
                          sheet_workspace& work) {
   if (band.lines > static_cast<std::int32_t>(MAX_LINE)) fail(operation::LOAD_BAND, "Over MAX_LINE");
 
-  sheet_output out{band, work.out};
+  sheet_output out{&band, work.out};
   station_writer writer{out, layout, carry};
   or_out_of_memory(operation::TAKE_TOKEN, [&] {
-    if (work.out.size() < WRITE_BLOCK) work.out.resize(WRITE_BLOCK);
-    const std::size_t count = band.records.size();
-    if (band.long_entries.empty()) {
-      order_records(band.records, work.records, work.spare, work.counts);
-      write_header(out, layout, band.name);
-      write_stations(writer, work.records.data(), count);
-    } else {
-      // Views into the band's long entries and into the records spelt out.
-      work.texts.resize(16 * count);
-      std::vector<std::string_view>& entries = work.entries;
-      entries.clear();
-      for (std::size_t i = 0; i < count; ++i) {
-        const entry_record& r = band.records[i];
-        if (record_length(r) == LONG_ENTRY) {
-          entries.emplace_back(band.long_entries[r.high]);
-        } else {
-          store_record(r, work.texts.data() + 16 * i);
-          entries.emplace_back(work.texts.data() + 16 * i, record_length(r));
-        }
-      }
-      order_entries(entries);
-      write_header(out, layout, band.name);
-      write_stations(writer, entries);
-    }
-    write_footer(out, layout, writer.stations);
+    if (work.out.size < WRITE_BLOCK) work.out.grow(WRITE_BLOCK, 0);
+    put_sheet(band, layout, out, writer, work);
   });
   out.flush();
-  if (!set_output_length(band.file, out.written) || !close_output(band.file))
-    fail(operation::BUILD_SHEET, "Write Error");
+  finish_sheet(band, out.written);
   return writer.stations;
 }

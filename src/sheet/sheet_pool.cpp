@@ -1,0 +1,103 @@
+#include "sheet/sheet_pool.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// Sheets that may wait, written or not, beyond those the helpers work on: a
+// bound on the memory they hold.
+constexpr std::size_t AHEAD = 2;
+
+}  // namespace
+
+int sheet_helpers_for(std::size_t entries) {
+  // Below this a thread costs more to start than it saves.
+  constexpr std::size_t WORTH_A_THREAD = 12000;
+  constexpr int MOST = 3;
+  const unsigned cores = std::thread::hardware_concurrency();
+  const int spare_cores = cores > 1 ? static_cast<int>(cores) - 1 : 0;
+  return std::min({MOST, spare_cores, static_cast<int>(entries / WORTH_A_THREAD)});
+}
+
+sheet_pool::sheet_pool(std::array<band_file, BAND_COUNT>& bands, int count,
+                       const sheet_layout& layout, int helpers)
+    : bands_(bands), layout_(layout) {
+  if (helpers <= 0) return;
+  try {
+    for (int b = 0; b < count; ++b)
+      if (can_prepare_sheet(bands[static_cast<std::size_t>(b)])) {
+        queue_.push_back(b);
+        slots_[static_cast<std::size_t>(b)].now = state::waiting;
+      }
+    helper_count_ = std::min(static_cast<std::size_t>(helpers), queue_.size());
+    helpers_.reserve(helper_count_);
+    for (std::size_t h = 0; h < helper_count_; ++h) {
+      helpers_.emplace_back([this] { help(); });
+      const std::lock_guard<std::mutex> hold(lock_);
+      ++started_;
+    }
+  } catch (const std::system_error&) {
+    // Fewer helpers then; the bands no one takes are built at their turn.
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+sheet_pool::~sheet_pool() {
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& t : helpers_) t.join();
+}
+
+void sheet_pool::help() {
+  for (;;) {
+    int b;
+    {
+      std::unique_lock<std::mutex> hold(lock_);
+      changed_.wait(hold, [&] {
+        return stopping_ || next_ == queue_.size() || next_ < released_ + helper_count_ + AHEAD;
+      });
+      if (stopping_ || next_ == queue_.size()) return;
+      b = queue_[next_++];
+      slots_[static_cast<std::size_t>(b)].now = state::working;
+    }
+    slot& s = slots_[static_cast<std::size_t>(b)];
+    bool done = true;
+    try {
+      prepare_sheet(bands_[static_cast<std::size_t>(b)], layout_, s.sheet);
+    } catch (...) {
+      // The run builds this one at its turn, and says so if memory is still short.
+      done = false;
+    }
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      s.now = done ? state::ready : state::failed;
+    }
+    changed_.notify_all();
+  }
+}
+
+const prepared_sheet* sheet_pool::wait_for(int b) {
+  slot& s = slots_[static_cast<std::size_t>(b)];
+  std::unique_lock<std::mutex> hold(lock_);
+  if (s.now == state::not_taken || started_ == 0) return nullptr;
+  changed_.wait(hold, [&] { return s.now == state::ready || s.now == state::failed; });
+  return s.now == state::ready ? &s.sheet : nullptr;
+}
+
+void sheet_pool::release(int b) {
+  slot& s = slots_[static_cast<std::size_t>(b)];
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (s.now == state::not_taken) return;
+    ++released_;
+  }
+  // Only the run touches a sheet once it is ready.
+  s.sheet.text = text_buffer();
+  changed_.notify_all();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "base/band_file.h"
+#include "base/band_table.h"
+#include "sheet/sheet_builder.h"
+
+// Helper threads that put the sheets of later bands together in memory while
+// the run writes the earlier ones, band by band in order as ever, so that
+// whatever a failure leaves is what it would leave without them. A helper
+// only reads its band and orders the band's records; every file is written
+// by the run itself.
+class sheet_pool {
+ public:
+  // Starts up to `helpers` threads on the bands prepare_sheet takes; fewer,
+  // or none, where threads cannot be had.
+  sheet_pool(std::array<band_file, BAND_COUNT>& bands, int count, const sheet_layout& layout,
+             int helpers);
+  ~sheet_pool();
+  sheet_pool(const sheet_pool&) = delete;
+  sheet_pool& operator=(const sheet_pool&) = delete;
+
+  // Band b's sheet as a helper put it together, once it is; null when no
+  // helper takes the band or one could not finish it.
+  const prepared_sheet* wait_for(int b);
+
+  // Band b is written: its sheet's memory may go, and a helper may take a
+  // band further on.
+  void release(int b);
+
+ private:
+  enum class state { not_taken, waiting, working, ready, failed };
+  struct slot {
+    state now = state::not_taken;
+    prepared_sheet sheet;
+  };
+
+  void help();
+
+  std::array<band_file, BAND_COUNT>& bands_;
+  const sheet_layout layout_;
+  std::array<slot, BAND_COUNT> slots_;
+  std::vector<int> queue_;        // the bands the helpers take, in band order
+  std::size_t next_ = 0;          // first of `queue_` no helper has taken yet
+  std::size_t released_ = 0;      // how many of `queue_` the run has written
+  std::size_t helper_count_ = 0;  // as many as are meant to run
+  int started_ = 0;               // as many as do
+  bool stopping_ = false;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<std::thread> helpers_;
+};
+
+// How many helpers pay for a run whose bands hold `entries` entries in all.
+int sheet_helpers_for(std::size_t entries);
