@@ -98,6 +98,11 @@ bool start_reading(log_reader& reader, input_file& file) {
   return !reader.failed;
 }
 
+void stop_reading(log_reader& reader) {
+  std::vector<char>().swap(reader.buffer);
+  reader.begin = reader.end = 0;
+}
+
 void start_reading_text(log_reader& reader, std::vector<char> text) {
   reader.file = nullptr;
   reader.end = text.size();

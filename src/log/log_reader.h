@@ -29,6 +29,9 @@ struct log_reader {
 // Reads the first block of `file`. False when not even that can be read.
 bool start_reading(log_reader& reader, input_file& file);
 
+// Gives back the memory reading the log holds, once it is read to its end.
+void stop_reading(log_reader& reader);
+
 // Reads `text` as a whole log held in memory: a log inside another one.
 void start_reading_text(log_reader& reader, std::vector<char> text);
 

@@ -69,6 +69,8 @@ int run(int argc, const char* const* argv, report& out) {
   print(out, "now distributing.  Wait...\r");
   const distribution_counts counts =
       distribute(log, format, opts.by_mode, bands, format.band_count);
+  // What reading took is free for the sheets.
+  stop_reading(log);
   print(out, "just distributed ...                 \n");
 
   const sheet_layout layout{opts.per_line, format.column_width, format.key, opts.by_mode};
