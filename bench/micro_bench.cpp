@@ -111,12 +111,13 @@ void order_band(benchmark::State& state) {
   band_file band;
   fill_band(band);
   std::vector<entry_record> records;
+  std::vector<entry_record> spare(band.records.size());
   for (auto _ : state) {
     // Each pass orders the band's records as the distribution left them.
     state.PauseTiming();
     records = band.records;
     state.ResumeTiming();
-    order_records(records.data(), records.size());
+    order_records(records.data(), records.size(), spare.data());
     benchmark::DoNotOptimize(records.data());
   }
   state.SetItemsProcessed(state.iterations() * BAND_ENTRIES);

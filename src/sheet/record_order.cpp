@@ -33,45 +33,41 @@ void sort_small(entry_record* first, entry_record* last) {
     std::sort(first, last, before);
 }
 
-// Orders [first, last) by their byte `at`, in place: counted, then moved
-// along cycles into their buckets. `bounds` gets where each of the 256 values
-// starts, and one past the end.
-void partition(entry_record* first, entry_record* last, int at, std::uint32_t* bounds) {
+// Counts the records of [first, last) by their byte `at` and moves them into
+// `out` in that order; `bounds` gets where each of the 256 values starts, and
+// one past the end.
+void scatter(const entry_record* first, const entry_record* last, int at, entry_record* out,
+             std::uint32_t* bounds) {
   std::fill(bounds, bounds + 257, 0);
   for (const entry_record* r = first; r < last; ++r) ++bounds[byte_of(*r, at) + 1];
   for (int v = 0; v < 256; ++v) bounds[v + 1] += bounds[v];
   std::uint32_t next[256];
   std::copy(bounds, bounds + 256, next);
-  for (unsigned v = 0; v < 256; ++v) {
-    while (next[v] < bounds[v + 1]) {
-      entry_record r = first[next[v]];
-      for (unsigned b = byte_of(r, at); b != v; b = byte_of(r, at)) std::swap(r, first[next[b]++]);
-      first[next[v]++] = r;
-    }
-  }
+  for (const entry_record* r = first; r < last; ++r) out[next[byte_of(*r, at)]++] = *r;
 }
 
 }  // namespace
 
-void order_records(entry_record* records, std::size_t count) {
+void order_records(entry_record* records, std::size_t count, entry_record* spare) {
   if (count <= SMALL) {
     sort_small(records, records + count);
     return;
   }
-  // By the first byte, then each bucket by the second byte; what is left to
-  // order are runs of records that share their first two bytes, a handful
-  // each for call keys.
+  // By the first byte into `spare`, then each bucket by the second byte back
+  // into place; what is left to order are runs of records that share their
+  // first two bytes, a handful each for call keys.
   std::uint32_t first_bounds[257];
   std::uint32_t second_bounds[257];
-  partition(records, records + count, 0, first_bounds);
+  scatter(records, records + count, 0, spare, first_bounds);
   for (int v = 0; v < 256; ++v) {
-    entry_record* const bucket = records + first_bounds[v];
-    const std::uint32_t size = first_bounds[v + 1] - first_bounds[v];
-    if (size <= SMALL) {
-      insertion_sort(bucket, bucket + size);
+    const std::uint32_t begin = first_bounds[v], end = first_bounds[v + 1];
+    entry_record* const bucket = records + begin;
+    if (end - begin <= SMALL) {
+      std::copy(spare + begin, spare + end, bucket);
+      insertion_sort(bucket, bucket + (end - begin));
       continue;
     }
-    partition(bucket, bucket + size, 1, second_bounds);
+    scatter(spare + begin, spare + end, 1, bucket, second_bounds);
     for (int w = 0; w < 256; ++w)
       if (second_bounds[w + 1] - second_bounds[w] > 1)
         sort_small(bucket + second_bounds[w], bucket + second_bounds[w + 1]);

@@ -289,7 +289,8 @@ void put_ordered_sheet(const band_file& band, const sheet_layout& layout, sheet_
 void put_sheet(band_file& band, const sheet_layout& layout, sheet_output& out,
                station_writer& writer, sheet_workspace& work) {
   if (band.long_entries.empty()) {
-    order_records(band.records.data(), band.records.size());
+    if (work.spare.size() < band.records.size()) work.spare.resize(band.records.size());
+    order_records(band.records.data(), band.records.size(), work.spare.data());
     return put_ordered_sheet(band, layout, out, writer);
   } else {
     spell_entries(band, work);
@@ -321,11 +322,13 @@ bool can_prepare_sheet(const band_file& band) {
 }
 
 void prepare_sheet(band_file& band, const sheet_layout& layout, prepared_sheet& sheet) {
-  // A sheet takes some twelve bytes a station; what it needs beyond that it
-  // grows to.
+  // A sheet takes some twelve bytes a station, and grows beyond that as it
+  // needs; before it is written, its bytes serve to order the records, so
+  // that the same pages are touched for both.
   const std::size_t count = band.records.size();
-  order_records(band.records.data(), count);
-  sheet.text.grow(16 * count + 4096, 0);
+  sheet.text.grow(sizeof(entry_record) * count + 4096, 0);
+  order_records(band.records.data(), count,
+                reinterpret_cast<entry_record*>(sheet.text.bytes.get()));
   sheet_output out{nullptr, sheet.text};
   sheet_carry carry;
   station_writer writer{out, layout, carry};

@@ -36,6 +36,7 @@ struct text_buffer {
 
 // Storage that serves every band of a run.
 struct sheet_workspace {
+  std::vector<entry_record> spare;
   // For a band with an entry too long for a record.
   std::vector<std::string_view> entries;
   std::vector<char> texts;

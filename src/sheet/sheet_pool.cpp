@@ -63,30 +63,56 @@ void sheet_pool::help() {
         return stopping_ || next_ == queue_.size() || next_ < released_ + helper_count_ + AHEAD;
       });
       if (stopping_ || next_ == queue_.size()) return;
-      b = queue_[next_++];
-      slots_[static_cast<std::size_t>(b)].now = state::working;
+      b = claim_next();
     }
-    slot& s = slots_[static_cast<std::size_t>(b)];
-    bool done = true;
-    try {
-      prepare_sheet(bands_[static_cast<std::size_t>(b)], layout_, s.sheet);
-    } catch (...) {
-      // The run builds this one at its turn, and says so if memory is still short.
-      done = false;
-    }
-    {
-      const std::lock_guard<std::mutex> hold(lock_);
-      s.now = done ? state::ready : state::failed;
-    }
-    changed_.notify_all();
+    prepare(b);
   }
+}
+
+int sheet_pool::claim_next() {
+  const int b = queue_[next_++];
+  slot& s = slots_[static_cast<std::size_t>(b)];
+  s.now = state::working;
+  // A sheet written before leaves its buffer, its pages already touched.
+  if (!free_texts_.empty()) {
+    s.sheet.text = std::move(free_texts_.back());
+    free_texts_.pop_back();
+  }
+  return b;
+}
+
+void sheet_pool::prepare(int b) {
+  slot& s = slots_[static_cast<std::size_t>(b)];
+  bool done = true;
+  try {
+    prepare_sheet(bands_[static_cast<std::size_t>(b)], layout_, s.sheet);
+  } catch (...) {
+    // The run builds this one at its turn, and says so if memory is still short.
+    done = false;
+  }
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    s.now = done ? state::ready : state::failed;
+  }
+  changed_.notify_all();
 }
 
 const prepared_sheet* sheet_pool::wait_for(int b) {
   slot& s = slots_[static_cast<std::size_t>(b)];
   std::unique_lock<std::mutex> hold(lock_);
   if (s.now == state::not_taken || started_ == 0) return nullptr;
-  changed_.wait(hold, [&] { return s.now == state::ready || s.now == state::failed; });
+  // Rather than wait, the run puts the next sheet no one took together itself.
+  const auto finished = [&] { return s.now == state::ready || s.now == state::failed; };
+  while (!finished()) {
+    if (next_ < queue_.size() && next_ < released_ + helper_count_ + AHEAD) {
+      const int c = claim_next();
+      hold.unlock();
+      prepare(c);
+      hold.lock();
+    } else {
+      changed_.wait(hold);
+    }
+  }
   return s.now == state::ready ? &s.sheet : nullptr;
 }
 
@@ -96,8 +122,7 @@ void sheet_pool::release(int b) {
     const std::lock_guard<std::mutex> hold(lock_);
     if (s.now == state::not_taken) return;
     ++released_;
+    free_texts_.push_back(std::move(s.sheet.text));
   }
-  // Only the run touches a sheet once it is ready.
-  s.sheet.text = text_buffer();
   changed_.notify_all();
 }

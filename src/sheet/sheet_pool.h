@@ -43,6 +43,10 @@ class sheet_pool {
   };
 
   void help();
+  // Takes the next band of the queue, under the lock; gives its row.
+  int claim_next();
+  // Puts band b's sheet together and says so.
+  void prepare(int b);
 
   std::array<band_file, BAND_COUNT>& bands_;
   const sheet_layout layout_;
@@ -55,6 +59,7 @@ class sheet_pool {
   bool stopping_ = false;
   std::mutex lock_;
   std::condition_variable changed_;
+  std::vector<text_buffer> free_texts_;  // of sheets written
   std::vector<std::thread> helpers_;
 };
 
