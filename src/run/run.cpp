@@ -89,11 +89,7 @@ int run(int argc, const char* const* argv, report& out) {
     }
     // A failure while the sheet is built ends the run with its message on this line.
     print_band_start(out, b, band.name);
-    const prepared_sheet* ready = pool.wait_for(b);
-    const std::int16_t stations = ready != nullptr && ready->opened_first
-                                      ? write_prepared_sheet(band, *ready, carry)
-                                      : build_sheet(band, layout, carry, work);
-    pool.release(b);
+    const std::int16_t stations = pool.build(b, carry, work);
     print_band_count(out, stations);
     total += stations;
   }

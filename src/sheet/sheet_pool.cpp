@@ -97,6 +97,17 @@ void sheet_pool::prepare(int b) {
   changed_.notify_all();
 }
 
+std::int16_t sheet_pool::build(int b, sheet_carry& carry, sheet_workspace& work) {
+  band_file& band = bands_[static_cast<std::size_t>(b)];
+  const prepared_sheet* ready = wait_for(b);
+  // A sheet whose first station opens no group takes its lines from the carry.
+  const std::int16_t stations = ready != nullptr && ready->opened_first
+                                    ? write_prepared_sheet(band, *ready, carry)
+                                    : build_sheet(band, layout_, carry, work);
+  release(b);
+  return stations;
+}
+
 const prepared_sheet* sheet_pool::wait_for(int b) {
   slot& s = slots_[static_cast<std::size_t>(b)];
   std::unique_lock<std::mutex> hold(lock_);

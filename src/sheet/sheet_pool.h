@@ -27,6 +27,12 @@ class sheet_pool {
   sheet_pool(const sheet_pool&) = delete;
   sheet_pool& operator=(const sheet_pool&) = delete;
 
+  // Writes band b's sheet as build_sheet does, from what a helper put
+  // together where it could; bands go in order. Ends the run as
+  // build_sheet does.
+  std::int16_t build(int b, sheet_carry& carry, sheet_workspace& work);
+
+ private:
   // Band b's sheet as a helper put it together, once it is; null when no
   // helper takes the band or one could not finish it.
   const prepared_sheet* wait_for(int b);
@@ -35,7 +41,6 @@ class sheet_pool {
   // band further on.
   void release(int b);
 
- private:
   enum class state { not_taken, waiting, working, ready, failed };
   struct slot {
     state now = state::not_taken;
