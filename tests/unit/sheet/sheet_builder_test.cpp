@@ -206,7 +206,8 @@ TEST_F(sheet_test, writes_a_prepared_sheet_as_it_builds_one) {
   const sheet_layout modes{4, 9, key_rule::portable_suffix, true};
   const sheet_layout ccc{2, 11, key_rule::reversed, false};
   std::vector<std::string> many;
-  for (int i = 0; i < 2000; ++i) many.push_back("K" + std::to_string(i * 37 % 1500) + " C");
+  for (int i = 0; i < 2000; ++i)
+    many.push_back(std::string(1, 'K').append(std::to_string(i * 37 % 1500)).append(" C"));
   const row rows[] = {
       {plain, 0, {"CBA1AQ", "CBX2AQ", "CED3BQ", "ZZ9FQ/3", "CBA1AQ", "K6DQ"}, true},
       {plain, 5, {"B1", "A2", "B1", "A1", "A2"}, true},

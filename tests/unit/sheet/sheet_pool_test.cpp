@@ -26,7 +26,7 @@ pool_run run_pool(const std::vector<std::vector<std::string>>& entries, int help
   std::vector<char> staging;
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
-    band.name = "B" + std::string(BANDS[b].extension);
+    band.name = std::string(1, 'B').append(BANDS[b].extension);
     EXPECT_TRUE(create_output(band.file, band.name, none));
     for (const std::string& e : entries[static_cast<std::size_t>(b)]) add_entry(band, e);
     EXPECT_TRUE(write_pending(band, staging));
@@ -50,8 +50,11 @@ pool_run run_pool(const std::vector<std::vector<std::string>>& entries, int help
 
 std::vector<std::string> calls(int count, int step, const std::string& mode) {
   std::vector<std::string> entries;
-  for (int i = 0; i < count; ++i)
-    entries.push_back("K" + std::to_string(i * step % (count / 2 + 1)) + mode);
+  for (int i = 0; i < count; ++i) {
+    std::string entry = "K";
+    entry.append(std::to_string(i * step % (count / 2 + 1))).append(mode);
+    entries.push_back(entry);
+  }
   return entries;
 }
 
@@ -66,7 +69,7 @@ TEST_F(sheet_pool_test, writes_every_sheet_as_the_run_alone_writes_it) {
   std::vector<std::string> carried = calls(3000, 7, " C");
   carried.push_back(" S");
   std::vector<std::string> with_long = calls(2000, 3, " C");
-  with_long.push_back(std::string(30, 'Q') + " C");
+  with_long.push_back(std::string(30, 'Q').append(" C"));
   const std::vector<std::vector<std::string>> bands = {
       calls(6000, 11, " C"), carried, calls(5000, 13, " P"), with_long, {}, calls(4000, 17, " C"),
       calls(10001, 1, " C")};
