@@ -41,7 +41,6 @@ bool write_entries(band_file& band, std::size_t from, char* buffer, std::size_t 
       store_record(r, buffer + used);
     } else {
       std::string_view entry = band.long_entries[r.high];
-      size = entry.size();
       while (capacity - used < entry.size() + 2) {
         const std::size_t part = capacity - used;
         std::memcpy(buffer + used, entry.data(), part);

@@ -4,6 +4,7 @@
 // reader's loop keeps them in registers.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "base/byte_words.h"
@@ -34,23 +35,24 @@ inline const char* find_cr_or_lf(const char* at, const char* stop) {
   return at;
 }
 
-// Bit i set where byte i of the 32 bytes at `at` is a blank.
-inline std::uint32_t blanks_of_32(const char* at) {
+// Bit i set where byte i of the first `size` bytes (at most 64) is a blank.
+inline std::uint64_t blank_mask(const char* at, std::size_t size) {
+  std::uint64_t mask = 0;
+  std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i blank = _mm_set1_epi8(' ');
-  const auto mask = [&](const char* from) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, blank)));
-  };
-  return mask(at) | mask(at + 16) << 16;
-#else
-  std::uint32_t mask = 0;
-  for (int i = 0; i < 32; i += 8) {
+  for (; i + 16 <= size; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
+    const int bits = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, blank));
+    mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(bits)) << i;
+  }
+#endif
+  for (; i + 8 <= size; i += 8) {
     // One bit per byte: the multiplication gathers the eight high bits into
     // the top byte.
     const std::uint64_t high_bits = byte_words::bytes_equal_to(byte_words::load(at + i), ' ');
-    mask |= static_cast<std::uint32_t>((high_bits >> 7) * 0x0102040810204080ULL >> 56) << i;
+    mask |= ((high_bits >> 7) * 0x0102040810204080ULL >> 56) << i;
   }
+  for (; i < size; ++i) mask |= static_cast<std::uint64_t>(at[i] == ' ') << i;
   return mask;
-#endif
 }

@@ -30,11 +30,11 @@ inline entry_record record_of_words(std::uint64_t first, std::uint64_t second, s
   return {byte_words::byte_swap(first), byte_words::byte_swap(second | std::uint64_t{size} << 56)};
 }
 
+// The record of an entry of at most RECORD_TEXT bytes.
 inline entry_record record_of(std::string_view entry) {
   char bytes[16] = {};
   if (!entry.empty()) std::memcpy(bytes, entry.data(), entry.size());
-  return record_of_words(byte_words::load(bytes), byte_words::load(bytes + 8) & ~(0xFFULL << 56),
-                         entry.size());
+  return record_of_words(byte_words::load(bytes), byte_words::load(bytes + 8), entry.size());
 }
 
 // The record's text bytes as words again: byte i of the text is byte i of

@@ -41,7 +41,7 @@ void read(log_reader& log, qso_sink& sink) {
     const int band = band_of(qso);
     // These logs carry no mode that the sheet could tell apart.
     if (band != NO_BAND)
-      sink.take(band, early_token(qso, CALL_TOKEN), NO_MODE);
+      sink.take(band, nth_token(qso, CALL_TOKEN), NO_MODE);
     else if (!is_blank_line(qso))
       ++sink.skipped.unknown_band;
   });

@@ -10,29 +10,42 @@
 // Tokens are runs of bytes other than the blank; only the blank separates
 // them (a tab belongs to its token).
 
+// The tokens a caller asks for stand early in the text: token n found from
+// `blanks`, the blank mask of the first `window` bytes (at most 64), with a
+// few bit operations. False when the answer may lie beyond them.
+inline bool token_from_mask(std::string_view text, std::size_t window, std::uint64_t blanks, int n,
+                            std::string_view& token) {
+  const std::uint64_t inside = window == 64 ? ~0ULL : (1ULL << window) - 1;
+  const std::uint64_t bytes = ~blanks & inside;
+  std::uint64_t starts = bytes & ~(bytes << 1);
+  for (int k = 1; k < n && starts != 0; ++k) starts &= starts - 1;
+  const bool whole = window == text.size();
+  if (starts == 0) {
+    token = text.substr(text.size());
+    return whole;
+  }
+  const int start = std::countr_zero(starts);
+  const std::uint64_t ends = (blanks | ~inside) >> start;
+  // A token that reaches the end of the window may go on behind it.
+  const int length = ends != 0 ? std::countr_zero(ends) : 64 - start;
+  if (!whole && start + length >= static_cast<int>(window)) return false;
+  token = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+  return true;
+}
+
+// nth_token where the mask of the first 32 bytes does not settle it.
+std::string_view nth_token_beyond_32(std::string_view text, int n);
+
 // The n-th token (counting from 1) as a view into `text`; empty past the last
-// token or for n < 1, and then still pointing into `text`.
-std::string_view nth_token(std::string_view text, int n);
+// token or for n < 1, and then still pointing into `text`. The call of a log
+// line nearly always stands whole in its first 32 bytes: found there inline.
+inline std::string_view nth_token(std::string_view text, int n) {
+  std::string_view token;
+  if (n >= 1 && text.size() >= 32 &&
+      token_from_mask(text, 32, blank_mask(text.data(), 32), n, token))
+    return token;
+  return nth_token_beyond_32(text, n);
+}
 
 // Where the first blank of `text` stands; its size when there is none.
 std::size_t find_blank(std::string_view text);
-
-// nth_token for a text whose token n nearly always stands whole within its
-// first 32 bytes, as the call of a log line does: found there from one mask
-// with a few bit operations, else by nth_token.
-inline std::string_view early_token(std::string_view text, int n) {
-  if (text.size() >= 32 && n >= 1) {
-    const std::uint32_t blanks = blanks_of_32(text.data());
-    const std::uint32_t bytes = ~blanks;
-    std::uint32_t starts = bytes & ~(bytes << 1);
-    for (int k = 1; k < n; ++k) starts &= starts - 1;
-    if (starts != 0) {
-      const int start = std::countr_zero(starts);
-      // A token that reaches the end of the window may go on behind it.
-      if (const std::uint32_t ends = blanks >> start)
-        return text.substr(static_cast<std::size_t>(start),
-                           static_cast<std::size_t>(std::countr_zero(ends)));
-    }
-  }
-  return nth_token(text, n);
-}

@@ -62,7 +62,7 @@ void read(log_reader& log, qso_sink& sink) {
     // A line too short to hold a mode has none, rather than one it does not have.
     const int mode =
         qso.size() > MODE_COLUMN ? static_cast<unsigned char>(qso[MODE_COLUMN]) : NO_MODE;
-    sink.take(band, early_token(qso, CALL_TOKEN), mode);
+    sink.take(band, nth_token(qso, CALL_TOKEN), mode);
   });
 }
 

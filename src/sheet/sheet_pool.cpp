@@ -59,15 +59,15 @@ void sheet_pool::help() {
     int b;
     {
       std::unique_lock<std::mutex> hold(lock_);
-      changed_.wait(hold, [&] {
-        return stopping_ || next_ == queue_.size() || next_ < released_ + helper_count_ + AHEAD;
-      });
+      changed_.wait(hold, [&] { return stopping_ || next_ == queue_.size() || may_claim(); });
       if (stopping_ || next_ == queue_.size()) return;
       b = claim_next();
     }
     prepare(b);
   }
 }
+
+bool sheet_pool::may_claim() const { return next_ < released_ + helper_count_ + AHEAD; }
 
 int sheet_pool::claim_next() {
   const int b = queue_[next_++];
@@ -115,7 +115,7 @@ const prepared_sheet* sheet_pool::wait_for(int b) {
   // Rather than wait, the run puts the next sheet no one took together itself.
   const auto finished = [&] { return s.now == state::ready || s.now == state::failed; };
   while (!finished()) {
-    if (next_ < queue_.size() && next_ < released_ + helper_count_ + AHEAD) {
+    if (next_ < queue_.size() && may_claim()) {
       const int c = claim_next();
       hold.unlock();
       prepare(c);

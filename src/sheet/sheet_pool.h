@@ -48,6 +48,9 @@ class sheet_pool {
   };
 
   void help();
+  // Whether the next band of the queue may be taken without holding more
+  // sheets than the bound; under the lock.
+  bool may_claim() const;
   // Takes the next band of the queue, under the lock; gives its row.
   int claim_next();
   // Puts band b's sheet together and says so.
