@@ -115,7 +115,7 @@ void order_band(benchmark::State& state) {
   for (auto _ : state) {
     // Each pass orders the band's records as the distribution left them.
     state.PauseTiming();
-    records = band.records;
+    records.assign(band.records.begin(), band.records.end());
     state.ResumeTiming();
     order_records(records.data(), records.size(), spare.data());
     benchmark::DoNotOptimize(records.data());
@@ -138,7 +138,7 @@ void build_band_sheet(benchmark::State& state) {
   const sheet_layout layout{8, ZLOG_FORMAT.column_width, ZLOG_FORMAT.key, true};
   sheet_carry carry;
   sheet_workspace work;
-  const std::vector<entry_record> as_read = band.records;
+  const record_store as_read = band.records;
   for (auto _ : state) {
     state.PauseTiming();
     // build_sheet closes the file and orders the records in place; every

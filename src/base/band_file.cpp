@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-void make_room_for_records(std::vector<entry_record>& records) {
+void make_room_for_records(record_store& records) {
   constexpr std::size_t FIRST = 1024;
   const std::size_t size = records.size();
   records.reserve(size < FIRST ? FIRST : size < MAX_LINE + 1 ? MAX_LINE + 1 : 2 * size);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/entry_record.h"
+#include "base/record_store.h"
 #include "platform/file.h"
 
 // Most entries the sheet of one band may hold.
@@ -24,7 +25,7 @@ struct band_file {
   // The entries held, in the order written; a band over MAX_LINE holds only
   // those not yet written. An entry too long for a record is kept whole in
   // `long_entries`, and its record says which one it is.
-  std::vector<entry_record> records;
+  record_store records;
   std::vector<std::string> long_entries;
   std::size_t unwritten = 0;  // first record whose entry is not yet in the file
   std::size_t pending = 0;    // bytes of those entries, line ends included
@@ -39,7 +40,7 @@ void add_entry(band_file& band, std::string_view entry);
 // Grows a band's records: a little at first, then at once to what a full
 // sheet holds, so that a full band is copied once and touches no page it
 // does not fill.
-void make_room_for_records(std::vector<entry_record>& records);
+void make_room_for_records(record_store& records);
 
 // As add_entry, for an entry of `size` bytes already made a record.
 inline void add_record(band_file& band, const entry_record& r, std::size_t size) {
