@@ -20,6 +20,9 @@ struct file_identity {
 struct input_file {
   std::intptr_t handle = -1;
   file_identity identity;
+  // Where read_input goes on: reads at an offset leave it, on every platform,
+  // though on some they move the system's own file position.
+  std::uint64_t next_read = 0;
 
   input_file() = default;
   input_file(const input_file&) = delete;
@@ -46,6 +49,13 @@ void lock_input(input_file& file, void (*busy)());
 
 // Reads up to `size` bytes: the count, 0 at the end of the file, -1 on error.
 std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size);
+
+// As read_input, from `offset` on, without moving where read_input goes on;
+// threads may read one file this way side by side.
+std::ptrdiff_t read_input_at(input_file& file, std::uint64_t offset, char* into, std::size_t size);
+
+// The file's size in bytes, or false.
+bool input_size(input_file& file, std::uint64_t& size);
 
 struct output_file {
   std::intptr_t handle = -1;

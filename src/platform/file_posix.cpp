@@ -57,6 +57,7 @@ bool open_input(input_file& file, const std::string& name) {
   ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
   file.handle = opened;
   file.identity = identity_of(st);
+  file.next_read = 0;
   return true;
 }
 
@@ -67,11 +68,24 @@ void lock_input(input_file& file, void (*busy)()) {
   }
 }
 
-std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size) {
+std::ptrdiff_t read_input_at(input_file& file, std::uint64_t offset, char* into, std::size_t size) {
   for (;;) {
-    const ssize_t got = ::read(fd(file.handle), into, size);
+    const ssize_t got = ::pread(fd(file.handle), into, size, static_cast<off_t>(offset));
     if (got >= 0 || errno != EINTR) return got;
   }
+}
+
+std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size) {
+  const std::ptrdiff_t got = read_input_at(file, file.next_read, into, size);
+  if (got > 0) file.next_read += static_cast<std::uint64_t>(got);
+  return got;
+}
+
+bool input_size(input_file& file, std::uint64_t& size) {
+  struct stat st;
+  if (::fstat(fd(file.handle), &st) != 0) return false;
+  size = static_cast<std::uint64_t>(st.st_size);
+  return true;
 }
 
 output_file::~output_file() { close_handle(handle); }

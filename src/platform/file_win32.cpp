@@ -105,6 +105,7 @@ bool open_input(input_file& file, const std::string& name) {
   const HANDLE h = ::CreateFileW(system_path(name).c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  file.next_read = 0;
   return adopt_disk_file(h, file.handle, file.identity);
 }
 
@@ -119,11 +120,28 @@ void lock_input(input_file& file, void (*busy)()) {
   ::LockFileEx(as_handle(file.handle), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &wait);
 }
 
-std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size) {
+std::ptrdiff_t read_input_at(input_file& file, std::uint64_t offset, char* into, std::size_t size) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
   DWORD got = 0;
   const DWORD asked = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-  if (!::ReadFile(as_handle(file.handle), into, asked, &got, nullptr)) return -1;
+  if (!::ReadFile(as_handle(file.handle), into, asked, &got, &at))
+    return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
   return static_cast<std::ptrdiff_t>(got);
+}
+
+std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size) {
+  const std::ptrdiff_t got = read_input_at(file, file.next_read, into, size);
+  if (got > 0) file.next_read += static_cast<std::uint64_t>(got);
+  return got;
+}
+
+bool input_size(input_file& file, std::uint64_t& size) {
+  LARGE_INTEGER bytes;
+  if (!::GetFileSizeEx(as_handle(file.handle), &bytes)) return false;
+  size = static_cast<std::uint64_t>(bytes.QuadPart);
+  return true;
 }
 
 output_file::~output_file() { close_handle(handle); }
