@@ -25,14 +25,15 @@ std::vector<std::string> entries_of(const band_file& band) {
   return entries;
 }
 
-bool write_entries(band_file& band, std::size_t from, char* buffer, std::size_t capacity) {
+bool write_entries(band_file& band, std::size_t from, std::size_t to, char* buffer,
+                   std::size_t capacity) {
   std::size_t used = 0;
   const auto flush = [&] {
     const bool stored = used == 0 || append_output(band.file, buffer, used);
     used = 0;
     return stored;
   };
-  for (std::size_t i = from; i < band.records.size(); ++i) {
+  for (std::size_t i = from; i < to; ++i) {
     const entry_record& r = band.records[i];
     std::size_t size = record_length(r);
     // A record goes in as its sixteen bytes, the line end over its padding.

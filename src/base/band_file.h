@@ -63,7 +63,9 @@ void for_each_entry(const band_file& band, F&& take) {
 // The entries, for tests and tools.
 std::vector<std::string> entries_of(const band_file& band);
 
-// Appends to the band's file its bytes of the held records from `from` on,
-// each entry and its CR LF, put together in `buffer` (at least 32 bytes):
-// one write when they fit, else as many as it takes. False on a write error.
-bool write_entries(band_file& band, std::size_t from, char* buffer, std::size_t capacity);
+// Appends to the band's file its bytes of the held records from `from` up to
+// `to`, each entry and its CR LF, put together in `buffer` (at least 32
+// bytes): one write when they fit, else as many as it takes. False on a
+// write error.
+bool write_entries(band_file& band, std::size_t from, std::size_t to, char* buffer,
+                   std::size_t capacity);

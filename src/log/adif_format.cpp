@@ -140,4 +140,5 @@ const log_format ADIF_FORMAT = {
     9,
     recognises,
     read,
+    nullptr,
 };

@@ -75,4 +75,5 @@ const log_format CABRILLO_FORMAT = {
     9,
     recognises,
     read,
+    nullptr,
 };

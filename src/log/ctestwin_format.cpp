@@ -45,4 +45,5 @@ const log_format CTESTWIN_FORMAT = {
     9,
     recognises,
     read,
+    nullptr,
 };

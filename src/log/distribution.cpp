@@ -4,6 +4,7 @@
 
 #include "base/failure.h"
 #include "base/shift_jis.h"
+#include "log/part_reading.h"
 #include "log/qso_sink.h"
 
 namespace {
@@ -102,14 +103,55 @@ struct write_on_unwind {
 
 }  // namespace
 
+namespace {
+
+// The bytes of the records from `from` up to `to`, line ends included.
+std::size_t bytes_of(const band_file& band, std::size_t from, std::size_t to) {
+  std::size_t bytes = 0;
+  for (std::size_t i = from; i < to; ++i) bytes += record_length(band.records[i]) + 2;
+  return bytes;
+}
+
+// Makes the writes the run would have made reading the parts line by line,
+// in the same order and with the same bytes; a failed one ends the run with
+// each other band holding what it held just then, for the unwinding to write.
+void write_as_read(const parts_read& read, qso_sink& sink, int count) {
+  for (const band_write& w : read.writes) {
+    band_file& band = sink.bands[static_cast<std::size_t>(w.band)];
+    if (!write_entries(band, band.unwritten, w.upto, sink.staging.data(), sink.staging.size())) {
+      band.failed = true;
+      for (int b = 0; b < count; ++b) {
+        band_file& other = sink.bands[static_cast<std::size_t>(b)];
+        other.records.set_size(w.held[static_cast<std::size_t>(b)]);
+        other.pending = bytes_of(other, other.unwritten, other.records.size());
+      }
+      fail(operation::DISTRIBUTE, "Write Error");
+    }
+    band.unwritten = w.upto;
+  }
+}
+
+}  // namespace
+
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
                                std::array<band_file, BAND_COUNT>& bands, int count) {
   qso_sink sink{bands, format.key, by_mode, {}};
   or_out_of_memory(operation::DISTRIBUTE, [&] { sink.reserve_staging(); });
   write_on_unwind guard{sink, count};
-  or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
-  // A log that could not be read to its end gives no sheets that look complete.
-  if (log.failed) fail(operation::DISTRIBUTE, "Read Error");
+  parts_read parts;
+  std::uint64_t size = 0;
+  const int helpers =
+      log.file != nullptr && format.read_lines != nullptr && input_size(*log.file, size)
+          ? part_helpers_for(size)
+          : 0;
+  if (helpers > 0 && read_in_parts(*log.file, format, by_mode, bands, count, helpers, parts)) {
+    sink.skipped = parts.skipped;
+    write_as_read(parts, sink, count);
+  } else {
+    or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
+    // A log that could not be read to its end gives no sheets that look complete.
+    if (log.failed) fail(operation::DISTRIBUTE, "Read Error");
+  }
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     if (!write_pending(band, sink.staging)) {

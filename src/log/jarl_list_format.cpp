@@ -46,4 +46,5 @@ const log_format JARL_LIST_FORMAT = {
     9,
     recognises,
     read,
+    nullptr,
 };

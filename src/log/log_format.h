@@ -7,6 +7,7 @@
 #include "log/log_reader.h"
 
 struct qso_sink;
+struct part_sink;
 
 // One kind of log export. What tells the kinds apart beyond their reader is
 // data here, so that a new kind is one file with its row and reader.
@@ -23,6 +24,11 @@ struct log_format {
   bool (*recognises)(std::string_view first_line, std::string_view start);
   // Reads the whole log from its first line on and hands every QSO to `sink`.
   void (*read)(log_reader& log, qso_sink& sink);
+  // For a log of lines that each hold one QSO or none, whatever stands
+  // before them: hands the QSOs of whole lines past the first to `sink`, as
+  // `read` does. False when the text is for `read` alone. Null where the
+  // lines cannot be read apart from each other.
+  bool (*read_lines)(std::string_view lines, part_sink& sink);
 };
 
 // The row of the first kind, in a fixed order, whose signature the log's

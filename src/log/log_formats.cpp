@@ -27,5 +27,6 @@ log_format recognise_format(std::string_view first_line, std::string_view start)
   const log_format& found = match_format(line, inner);
   log_format format = &found == &SUMMARY_SHEET_FORMAT ? ZLOG_FORMAT : found;
   format.read = outer.read;
+  format.read_lines = nullptr;
   return format;
 }

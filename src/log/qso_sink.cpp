@@ -25,7 +25,8 @@ bool write_pending(band_file& band, std::vector<char>& staging) {
   // Sized before the first write, so that writing on the way out of a failed
   // distribution never needs memory; a block of entries goes out in one write.
   if (staging.size() < STAGING) staging.resize(STAGING);
-  if (band.pending > 0 && !write_entries(band, band.unwritten, staging.data(), staging.size()))
+  if (band.pending > 0 &&
+      !write_entries(band, band.unwritten, band.records.size(), staging.data(), staging.size()))
     return false;
   band.unwritten = band.records.size();
   band.pending = 0;
@@ -43,8 +44,17 @@ void qso_sink::make_room(band_file& band, std::size_t room) {
   band.block = std::max(band.block, room);
 }
 
+std::size_t entry_by_rule(key_rule key, std::string_view call, int mode, char* out) {
+  std::size_t size = make_key(key, call, out);
+  if (mode != NO_MODE) {
+    out[size++] = ' ';
+    out[size++] = static_cast<char>(mode);
+  }
+  return size;
+}
+
 void qso_sink::take_by_rule(band_file& band, std::string_view call, int mode) {
-  const std::size_t room = call.size() + 10;
+  const std::size_t room = entry_room(call);
   char small[64];
   std::string large;
   char* entry = small;
@@ -52,12 +62,7 @@ void qso_sink::take_by_rule(band_file& band, std::string_view call, int mode) {
     large.resize(room);
     entry = large.data();
   }
-  std::size_t size = make_key(key, call, entry);
-  if (mode != NO_MODE) {
-    entry[size++] = ' ';
-    entry[size++] = static_cast<char>(mode);
-  }
-  add_entry(band, std::string_view(entry, size));
+  add_entry(band, std::string_view(entry, entry_by_rule(key, call, mode, entry)));
 }
 
 void qso_sink::offer(int band_row, std::string_view call, int mode) {

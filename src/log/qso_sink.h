@@ -21,6 +21,28 @@ struct skipped_qsos {
   std::int32_t total() const { return no_call + unknown_band + cut_short; }
 };
 
+// Room for the entry of `call`: the mode and the eight bytes a short key is
+// written with; the line end fits in what a short key leaves.
+inline std::size_t entry_room(std::string_view call) { return call.size() + 10; }
+
+// The entry of a call of one to eight bytes whose key is the call reversed,
+// straight as a record: nearly every QSO of a log. False for any other call.
+// `mode` is a byte or NO_MODE; `size` gets the entry's length.
+inline bool short_entry_record(key_rule key, std::string_view call, int mode, entry_record& r,
+                               std::size_t& size) {
+  const std::size_t n = call.size();
+  if (n - 1 >= 8) return false;
+  const std::uint64_t word = byte_words::gather(call.data(), n);
+  // A slash splits the key; in a reversed key it is one byte like any other.
+  if (key != key_rule::reversed && byte_words::bytes_equal_to(word, '/') != 0) return false;
+  r = reversed_call_record(word, n, mode, size);
+  return true;
+}
+
+// The entry of any call, made by the rule, to `out`, which has entry_room
+// bytes; gives its length.
+std::size_t entry_by_rule(key_rule key, std::string_view call, int mode, char* out);
+
 // Where a log's reader hands its QSOs: each goes to its band's file as a call
 // key (with a blank and the mode character when the run counts modes apart),
 // and stays in memory for the band's sheet.
@@ -36,21 +58,12 @@ struct qso_sink {
   // the log or NO_MODE. A band file that cannot be written ends the run.
   void take(int band, std::string_view call, int mode) {
     band_file& to = bands[static_cast<std::size_t>(band)];
-    // Room for the mode and the eight bytes a short key is written with; the
-    // line end fits in what a short key leaves.
-    const std::size_t room = call.size() + 10;
+    const std::size_t room = entry_room(call);
     if (to.pending + room > (to.block > WRITE_BLOCK ? to.block : WRITE_BLOCK)) make_room(to, room);
     if (!by_mode) mode = NO_MODE;
-    const std::size_t n = call.size();
-    if (n - 1 < 8) {
-      const std::uint64_t word = byte_words::gather(call.data(), n);
-      // A slash splits the key; in a reversed key it is one byte like any other.
-      if (key == key_rule::reversed || byte_words::bytes_equal_to(word, '/') == 0) {
-        std::size_t size;
-        const entry_record r = reversed_call_record(word, n, mode, size);
-        return add_record(to, r, size);
-      }
-    }
+    entry_record r;
+    std::size_t size;
+    if (short_entry_record(key, call, mode, r, size)) return add_record(to, r, size);
     take_by_rule(to, call, mode);
   }
   // As take, for a QSO that may lack its call or name no band the format

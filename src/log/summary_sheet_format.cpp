@@ -72,4 +72,5 @@ const log_format SUMMARY_SHEET_FORMAT = {
     9,
     recognises,
     read,
+    nullptr,
 };

@@ -35,4 +35,5 @@ const log_format ZLOG_ALL_FORMAT = {
     9,
     recognises,
     read,
+    nullptr,
 };

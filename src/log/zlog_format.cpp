@@ -1,5 +1,6 @@
 #include "base/band_table.h"
 #include "log/log_format.h"
+#include "log/part_sink.h"
 #include "log/qso_fields.h"
 #include "log/qso_sink.h"
 #include "log/tokens.h"
@@ -48,22 +49,29 @@ int band_of(std::string_view line) {
 
 bool recognises(std::string_view, std::string_view) { return true; }
 
+template <typename Sink>
+void read_qso(std::string_view qso, Sink& sink) {
+  const int band = band_of(qso);
+  if (band == NO_BAND) {
+    // Only a line that is skipped pays for being counted.
+    if (!is_blank_line(qso)) ++sink.skipped.unknown_band;
+    return;
+  }
+  // A line too short to hold a mode has none, rather than one it does not have.
+  const int mode =
+      qso.size() > MODE_COLUMN ? static_cast<unsigned char>(qso[MODE_COLUMN]) : NO_MODE;
+  sink.take(band, nth_token(qso, CALL_TOKEN), mode);
+}
+
 void read(log_reader& log, qso_sink& sink) {
   std::string_view line;
   // The first line only names the log type.
   if (!next_line(log, line)) return;
-  for_each_line(log, [&](std::string_view qso) {
-    const int band = band_of(qso);
-    if (band == NO_BAND) {
-      // Only a line that is skipped pays for being counted.
-      if (!is_blank_line(qso)) ++sink.skipped.unknown_band;
-      return;
-    }
-    // A line too short to hold a mode has none, rather than one it does not have.
-    const int mode =
-        qso.size() > MODE_COLUMN ? static_cast<unsigned char>(qso[MODE_COLUMN]) : NO_MODE;
-    sink.take(band, nth_token(qso, CALL_TOKEN), mode);
-  });
+  for_each_line(log, [&](std::string_view qso) { read_qso(qso, sink); });
+}
+
+bool read_lines(std::string_view lines, part_sink& sink) {
+  return for_each_whole_line(lines, [&](std::string_view qso) { read_qso(qso, sink); });
 }
 
 }  // namespace
@@ -77,4 +85,5 @@ const log_format ZLOG_FORMAT = {
     9,
     recognises,
     read,
+    read_lines,
 };

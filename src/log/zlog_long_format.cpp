@@ -43,4 +43,5 @@ const log_format ZLOG_LONG_FORMAT = {
     9,
     recognises,
     read,
+    nullptr,
 };

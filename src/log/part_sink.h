@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "log/qso_sink.h"
+
+// One QSO of a part of the log: its entry as a record, its band's row in the
+// low byte of `band_and_room` and above it the room its entry asks for.
+struct part_qso {
+  entry_record record;
+  std::uint32_t band_and_room;
+};
+
+// Where a part of the log read on a thread of its own hands its QSOs: held in
+// log order until the parts before it are counted, as qso_sink would take
+// them but for the files.
+struct part_sink {
+  key_rule key;
+  bool by_mode;
+  skipped_qsos skipped = {};
+  std::vector<part_qso> qsos = {};
+  // A QSO whose entry is too long for a record: only the run's own reader
+  // keeps such entries.
+  bool refused = false;
+
+  void take(int band, std::string_view call, int mode) {
+    if (!by_mode) mode = NO_MODE;
+    part_qso q;
+    std::size_t size;
+    if (!short_entry_record(key, call, mode, q.record, size) && !take_by_rule(call, mode, q.record))
+      return;
+    q.band_and_room =
+        static_cast<std::uint32_t>(band) | static_cast<std::uint32_t>(entry_room(call)) << 8;
+    qsos.push_back(q);
+  }
+
+ private:
+  bool take_by_rule(std::string_view call, int mode, entry_record& r) {
+    char small[64];
+    std::string large;
+    char* entry = small;
+    if (entry_room(call) > sizeof small) {
+      large.resize(entry_room(call));
+      entry = large.data();
+    }
+    const std::size_t size = entry_by_rule(key, call, mode, entry);
+    if (size > RECORD_TEXT) return !(refused = true);
+    r = record_of(std::string_view(entry, size));
+    return true;
+  }
+};
