@@ -134,17 +134,13 @@ void write_as_read(const parts_read& read, qso_sink& sink, int count) {
 }  // namespace
 
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
-                               std::array<band_file, BAND_COUNT>& bands, int count) {
+                               std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers) {
   qso_sink sink{bands, format.key, by_mode, {}};
   or_out_of_memory(operation::DISTRIBUTE, [&] { sink.reserve_staging(); });
   write_on_unwind guard{sink, count};
   parts_read parts;
-  std::uint64_t size = 0;
-  const int helpers =
-      log.file != nullptr && format.read_lines != nullptr && input_size(*log.file, size)
-          ? part_helpers_for(size)
-          : 0;
-  if (helpers > 0 && read_in_parts(*log.file, format, by_mode, bands, count, helpers, parts)) {
+  if (helpers.size() > 0 && log.file != nullptr &&
+      read_in_parts(*log.file, format, by_mode, bands, count, helpers, parts)) {
     sink.skipped = parts.skipped;
     write_as_read(parts, sink, count);
   } else {

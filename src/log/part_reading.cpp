@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
-#include <functional>
+#include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "log/part_sink.h"
@@ -18,8 +18,9 @@ constexpr std::size_t PART = 64 * 1024;
 constexpr std::size_t REACH = 8 * 1024;
 constexpr char CTRL_Z = 0x1A;
 
-// In `counted`: a thread gave up, and so do the others.
-constexpr std::uint32_t GIVEN_UP = 0x80000000u;
+// Parts a thread may hold read but not yet placed, so that a part slow to
+// read holds up no other thread for long.
+constexpr std::size_t ROOMS = 2;
 
 // A band as the line-by-line run would have it after the parts counted.
 struct band_count {
@@ -28,33 +29,57 @@ struct band_count {
   std::size_t block = 0;
 };
 
+struct part_room {
+  part_sink sink;
+  std::uint32_t part = 0;
+  bool held = false;                              // by its thread, from reading to placing
+  bool counted = false;                           // under the lock: `first` is set
+  std::array<std::uint32_t, BAND_COUNT> first{};  // where each band's records go
+};
+
+struct part_reader {
+  std::vector<char> text;
+  std::array<part_room, ROOMS> rooms;
+};
+
 struct shared_reading {
+  shared_reading(input_file& log_file, std::uint64_t log_size, const log_format& log_format,
+                 bool by_mode_too, int band_count, parts_read& read_into)
+      : log(log_file),
+        size(log_size),
+        format(log_format),
+        by_mode(by_mode_too),
+        count(band_count),
+        parts(static_cast<std::uint32_t>(log_size / PART + 1)),
+        read(read_into) {}
+
   input_file& log;
   std::uint64_t size;
   const log_format& format;
   bool by_mode;
   int count;
   std::uint32_t parts;
+  parts_read& read;
   std::array<entry_record*, BAND_COUNT> places{};
   std::atomic<std::uint32_t> next_part{0};
-  // How many parts, in log order, are counted into `bands`; GIVEN_UP on top.
-  std::atomic<std::uint32_t> counted{0};
-  // Only the thread whose part's turn it is touches these.
-  std::array<band_count, BAND_COUNT> bands{};
-  parts_read& read;
-};
+  std::atomic<bool> stopped{false};
 
-struct part_room {
-  std::vector<char> text;
-  part_sink sink;
+  std::mutex lock;
+  std::condition_variable changed;
+  int waiting = 0;
+  // The parts read and not yet counted, at their number modulo the size.
+  std::vector<part_room*> ready;
+  std::uint32_t next_count = 0;
+  bool counting = false;
+  // Only the thread that counts touches these.
+  std::array<band_count, BAND_COUNT> bands{};
 };
 
 void give_up(shared_reading& r) {
-  r.counted.fetch_or(GIVEN_UP);
-  r.counted.notify_all();
+  r.stopped.store(true);
+  const std::lock_guard<std::mutex> hold(r.lock);
+  r.changed.notify_all();
 }
-
-bool given_up(const shared_reading& r) { return (r.counted.load() & GIVEN_UP) != 0; }
 
 // Reads `size` bytes at `offset`, or up to the end of the log; -1 on error.
 std::ptrdiff_t read_fully(input_file& log, std::uint64_t offset, char* into, std::size_t size) {
@@ -108,73 +133,150 @@ bool cut_part(shared_reading& r, std::uint32_t p, std::vector<char>& text,
   return true;
 }
 
-// Waits until the parts before p are counted; false when a thread gave up.
-bool wait_for_turn(shared_reading& r, std::uint32_t p) {
-  for (int spins = 0;; ++spins) {
-    const std::uint32_t now = r.counted.load(std::memory_order_acquire);
-    if ((now & GIVEN_UP) != 0) return false;
-    if (now == p) return true;
-    // The part before is nearly always a moment from done.
-    if (spins < 4000) continue;
-    r.counted.wait(now, std::memory_order_acquire);
+// The writes the run would make within the part, for the bands whose reach
+// says it would write them: one pass over the part's QSOs in order.
+void note_writes(shared_reading& r, const part_room& room, std::array<bool, BAND_COUNT>& slow) {
+  std::array<std::uint32_t, BAND_COUNT> held = room.first;
+  for (const part_qso& q : room.sink.qsos) {
+    const std::uint32_t b = q.band_and_room & 0xFF;
+    if (slow[b]) {
+      const std::size_t room_asked = q.band_and_room >> 8;
+      band_count& band = r.bands[b];
+      if (band.pending + room_asked > std::max(band.block, qso_sink::WRITE_BLOCK)) {
+        band_write w{static_cast<int>(b), held[b], static_cast<std::uint32_t>(room_asked), {}};
+        for (int other = 0; other < r.count; ++other)
+          w.held[static_cast<std::size_t>(other)] = held[static_cast<std::size_t>(other)];
+        r.read.writes.push_back(w);
+        band.pending = 0;
+        band.block = std::max(band.block, room_asked);
+      }
+      band.pending += record_length(q.record) + 2;
+    }
+    ++held[b];
   }
 }
 
 // Counts the part's QSOs into the bands as the line-by-line run would take
-// them, noting its writes; `first` gets where each band's records of the part
-// go. False when a band would go over MAX_LINE.
-bool count_part(shared_reading& r, const part_sink& sink,
-                std::array<std::uint32_t, BAND_COUNT>& first) {
-  for (int b = 0; b < r.count; ++b)
-    first[static_cast<std::size_t>(b)] = r.bands[static_cast<std::size_t>(b)].records;
-  for (const part_qso& q : sink.qsos) {
-    const std::uint32_t b = q.band_and_room & 0xFF;
-    const std::size_t room = q.band_and_room >> 8;
-    band_count& band = r.bands[b];
-    if (band.pending + room > std::max(band.block, qso_sink::WRITE_BLOCK)) {
-      band_write w{static_cast<int>(b), band.records, static_cast<std::uint32_t>(room), {}};
-      for (int other = 0; other < r.count; ++other)
-        w.held[static_cast<std::size_t>(other)] = r.bands[static_cast<std::size_t>(other)].records;
-      r.read.writes.push_back(w);
-      band.pending = 0;
-      band.block = std::max(band.block, room);
-    }
+// them, noting its writes. False when a band would go over MAX_LINE.
+bool count_part(shared_reading& r, part_room& room) {
+  std::array<bool, BAND_COUNT> slow{};
+  bool any_slow = false;
+  for (int b = 0; b < r.count; ++b) {
+    const auto i = static_cast<std::size_t>(b);
+    band_count& band = r.bands[i];
+    const part_band& got = room.sink.bands[i];
+    room.first[i] = band.records;
+    if (got.records == 0) continue;
     // Past MAX_LINE the run's reader forgets what it has written.
-    if (band.records == MAX_LINE) return false;
-    band.pending += record_length(q.record) + 2;
-    ++band.records;
+    if (band.records + got.records > MAX_LINE) return false;
+    band.records += got.records;
+    if (band.pending + got.reach <= std::max(band.block, qso_sink::WRITE_BLOCK))
+      band.pending += got.bytes;
+    else
+      slow[i] = any_slow = true;
   }
+  if (any_slow) note_writes(r, room, slow);
   skipped_qsos& skipped = r.read.skipped;
-  skipped.no_call += sink.skipped.no_call;
-  skipped.unknown_band += sink.skipped.unknown_band;
-  skipped.cut_short += sink.skipped.cut_short;
+  skipped.no_call += room.sink.skipped.no_call;
+  skipped.unknown_band += room.sink.skipped.unknown_band;
+  skipped.cut_short += room.sink.skipped.cut_short;
   return true;
 }
 
-void place(shared_reading& r, const part_sink& sink, std::array<std::uint32_t, BAND_COUNT> at) {
-  for (const part_qso& q : sink.qsos) {
+// Hands in a part read; whoever finds the next part to count among those
+// handed in counts it and every one ready after it, in log order.
+void hand_in(shared_reading& r, part_room& room) {
+  std::unique_lock<std::mutex> hold(r.lock);
+  r.ready[room.part % r.ready.size()] = &room;
+  if (r.counting) return;
+  r.counting = true;
+  bool any = false;
+  for (;;) {
+    part_room*& slot = r.ready[r.next_count % r.ready.size()];
+    if (slot == nullptr || slot->part != r.next_count) break;
+    part_room* const next = slot;
+    slot = nullptr;
+    hold.unlock();
+    const bool counted = count_part(r, *next);
+    hold.lock();
+    if (!counted) {
+      r.stopped.store(true);
+      break;
+    }
+    next->counted = true;
+    ++r.next_count;
+    any = true;
+  }
+  r.counting = false;
+  if ((any || r.stopped.load()) && r.waiting > 0) r.changed.notify_all();
+}
+
+void place(shared_reading& r, part_room& room) {
+  std::array<std::uint32_t, BAND_COUNT> at = room.first;
+  for (const part_qso& q : room.sink.qsos) {
     const std::uint32_t b = q.band_and_room & 0xFF;
     r.places[b][at[b]++] = q.record;
   }
+  room.held = false;
 }
 
-void read_parts(shared_reading& r, part_room& room) noexcept {
+// Places the reader's parts that are counted; with `wait`, waits for one at
+// least when none is free, or for all of them when `all`. False when a
+// thread gave up.
+bool place_counted(shared_reading& r, part_reader& reader, bool all) {
+  for (;;) {
+    bool free = false, held = false;
+    std::array<part_room*, ROOMS> to_place{};
+    {
+      std::unique_lock<std::mutex> hold(r.lock);
+      for (std::size_t i = 0; i < ROOMS; ++i) {
+        part_room& room = reader.rooms[i];
+        if (!room.held)
+          free = true;
+        else if (room.counted)
+          to_place[i] = &room;
+        else
+          held = true;
+      }
+    }
+    bool placed = false;
+    for (part_room* room : to_place)
+      if (room != nullptr) place(r, *room), placed = true;
+    if (r.stopped.load()) return false;
+    if (all ? !held : free || placed) return true;
+    std::unique_lock<std::mutex> hold(r.lock);
+    ++r.waiting;
+    r.changed.wait(hold, [&] {
+      if (r.stopped.load()) return true;
+      for (const part_room& room : reader.rooms)
+        if (room.held && room.counted) return true;
+      return false;
+    });
+    --r.waiting;
+  }
+}
+
+void read_parts(shared_reading& r, part_reader& reader) noexcept {
   try {
     for (;;) {
+      if (!place_counted(r, reader, false)) return;
+      part_room* room = nullptr;
+      for (part_room& candidate : reader.rooms)
+        if (!candidate.held) room = &candidate;
       const std::uint32_t p = r.next_part.fetch_add(1);
-      if (p >= r.parts || given_up(r)) return;
+      if (p >= r.parts) break;
       std::string_view lines;
-      if (!cut_part(r, p, room.text, lines)) return give_up(r);
-      room.sink.qsos.clear();
-      room.sink.skipped = {};
-      if (!r.format.read_lines(lines, room.sink) || room.sink.refused) return give_up(r);
-      if (!wait_for_turn(r, p)) return;
-      std::array<std::uint32_t, BAND_COUNT> first{};
-      if (!count_part(r, room.sink, first)) return give_up(r);
-      r.counted.fetch_add(1, std::memory_order_release);
-      r.counted.notify_all();
-      place(r, room.sink, first);
+      if (!cut_part(r, p, reader.text, lines)) return give_up(r);
+      room->sink.qsos.clear();
+      room->sink.skipped = {};
+      room->sink.bands = {};
+      if (!r.format.read_lines(lines, room->sink) || room->sink.refused) return give_up(r);
+      room->part = p;
+      room->held = true;
+      room->counted = false;
+      hand_in(r, *room);
     }
+    place_counted(r, reader, true);
   } catch (...) {
     // Memory ran out: the run's own reader tries without threads.
     give_up(r);
@@ -190,15 +292,28 @@ int part_helpers_for(std::uint64_t size) {
   return static_cast<int>(std::min<std::uint64_t>({3, spare, parts / 8}));
 }
 
+namespace {
+
+struct part_job {
+  shared_reading& reading;
+  std::vector<part_reader>& readers;
+  std::atomic<std::size_t> next_reader{1};
+};
+
+void help_read(void* context) {
+  auto& job = *static_cast<part_job*>(context);
+  read_parts(job.reading, job.readers[job.next_reader.fetch_add(1)]);
+}
+
+}  // namespace
+
 bool read_in_parts(input_file& log, const log_format& format, bool by_mode,
-                   std::array<band_file, BAND_COUNT>& bands, int count, int helpers,
+                   std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers,
                    parts_read& read) {
   std::uint64_t size = 0;
   if (format.read_lines == nullptr || !input_size(log, size)) return false;
-  shared_reading r{log, size, format, by_mode, count, static_cast<std::uint32_t>(size / PART + 1),
-                   {},  {},   {},     {},      read};
-  std::vector<part_room> rooms;
-  std::vector<std::thread> threads;
+  shared_reading r(log, size, format, by_mode, count, read);
+  std::vector<part_reader> readers;
   try {
     for (int b = 0; b < count; ++b) {
       band_file& band = bands[static_cast<std::size_t>(b)];
@@ -206,22 +321,25 @@ bool read_in_parts(input_file& log, const log_format& format, bool by_mode,
       r.places[static_cast<std::size_t>(b)] = band.records.data();
     }
     // All taken here, so that the helpers' memory comes and goes with the run's.
-    rooms.resize(static_cast<std::size_t>(helpers) + 1, part_room{{}, {format.key, by_mode}});
-    for (part_room& room : rooms) {
-      room.text.resize(PART + REACH + 1);
-      room.sink.qsos.reserve(PART / 48);
+    readers.resize(static_cast<std::size_t>(helpers.size()) + 1);
+    r.ready.resize(readers.size() * ROOMS);
+    for (part_reader& reader : readers) {
+      reader.text.resize(PART + REACH + 1);
+      for (part_room& room : reader.rooms) {
+        room.sink.key = format.key;
+        room.sink.by_mode = by_mode;
+        room.sink.qsos.reserve(PART / 48);
+      }
     }
-    for (int h = 0; h < helpers; ++h)
-      threads.emplace_back(read_parts, std::ref(r),
-                           std::ref(rooms[static_cast<std::size_t>(h) + 1]));
-  } catch (const std::system_error&) {
-    // Fewer helpers, or none.
   } catch (const std::bad_alloc&) {
-    give_up(r);
+    for (int b = 0; b < count; ++b) bands[static_cast<std::size_t>(b)].records.release();
+    return false;
   }
-  if (!given_up(r)) read_parts(r, rooms[0]);
-  for (std::thread& t : threads) t.join();
-  if (given_up(r)) {
+  part_job job{r, readers};
+  helpers.start(help_read, &job);
+  read_parts(r, readers[0]);
+  helpers.finish();
+  if (r.stopped.load()) {
     for (int b = 0; b < count; ++b) bands[static_cast<std::size_t>(b)].records.release();
     read = {};
     return false;

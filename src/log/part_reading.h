@@ -6,6 +6,7 @@
 
 #include "base/band_file.h"
 #include "base/band_table.h"
+#include "base/crew.h"
 #include "log/log_format.h"
 #include "log/qso_sink.h"
 #include "platform/file.h"
@@ -26,8 +27,8 @@ struct parts_read {
   skipped_qsos skipped;
 };
 
-// Reads the log as `format` in parts, on `helpers` threads beside the run's
-// own, without writing anything. True when it could: every band then holds
+// Reads the log as `format` in parts, on the helpers beside the run's own
+// thread, without writing anything. True when it could: every band then holds
 // its records in log order, its lines, and the bytes still to write since
 // its last write in `writes`, which lists every write the line-by-line run
 // would make before the log's end, in order. False when the log holds what
@@ -36,7 +37,7 @@ struct parts_read {
 // for a record, a band over MAX_LINE) or memory ran out: then the bands hold
 // nothing, as before.
 bool read_in_parts(input_file& log, const log_format& format, bool by_mode,
-                   std::array<band_file, BAND_COUNT>& bands, int count, int helpers,
+                   std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers,
                    parts_read& read);
 
 // How many threads beside the run's own pay for reading a log of `size` bytes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +16,16 @@ struct part_qso {
   std::uint32_t band_and_room;
 };
 
+// What one band got of a part, for telling at once whether the run would
+// write the band within the part.
+struct part_band {
+  std::uint32_t records = 0;
+  std::size_t bytes = 0;  // of the entries, line ends included
+  // The most the band's bytes before a QSO of the part and that QSO's room
+  // come to.
+  std::size_t reach = 0;
+};
+
 // Where a part of the log read on a thread of its own hands its QSOs: held in
 // log order until the parts before it are counted, as qso_sink would take
 // them but for the files.
@@ -22,6 +34,7 @@ struct part_sink {
   bool by_mode;
   skipped_qsos skipped = {};
   std::vector<part_qso> qsos = {};
+  std::array<part_band, BAND_COUNT> bands = {};
   // A QSO whose entry is too long for a record: only the run's own reader
   // keeps such entries.
   bool refused = false;
@@ -30,15 +43,20 @@ struct part_sink {
     if (!by_mode) mode = NO_MODE;
     part_qso q;
     std::size_t size;
-    if (!short_entry_record(key, call, mode, q.record, size) && !take_by_rule(call, mode, q.record))
+    if (!short_entry_record(key, call, mode, q.record, size) &&
+        !take_by_rule(call, mode, q.record, size))
       return;
-    q.band_and_room =
-        static_cast<std::uint32_t>(band) | static_cast<std::uint32_t>(entry_room(call)) << 8;
+    const std::size_t room = entry_room(call);
+    q.band_and_room = static_cast<std::uint32_t>(band) | static_cast<std::uint32_t>(room) << 8;
     qsos.push_back(q);
+    part_band& to = bands[static_cast<std::size_t>(band)];
+    to.reach = std::max(to.reach, to.bytes + room);
+    to.bytes += size + 2;
+    ++to.records;
   }
 
  private:
-  bool take_by_rule(std::string_view call, int mode, entry_record& r) {
+  bool take_by_rule(std::string_view call, int mode, entry_record& r, std::size_t& size) {
     char small[64];
     std::string large;
     char* entry = small;
@@ -46,7 +64,7 @@ struct part_sink {
       large.resize(entry_room(call));
       entry = large.data();
     }
-    const std::size_t size = entry_by_rule(key, call, mode, entry);
+    size = entry_by_rule(key, call, mode, entry);
     if (size > RECORD_TEXT) return !(refused = true);
     r = record_of(std::string_view(entry, size));
     return true;

@@ -3,11 +3,13 @@
 #include <array>
 
 #include "base/band_file.h"
+#include "base/crew.h"
 #include "base/failure.h"
 #include "base/shift_jis.h"
 #include "log/distribution.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
+#include "log/part_reading.h"
 #include "platform/console.h"
 #include "run/notes.h"
 #include "run/options.h"
@@ -45,6 +47,9 @@ int run(int argc, const char* const* argv, report& out) {
     fail(operation::DISTRIBUTE, "Open Error");
   }
   const std::string& log_name = lookup.name;
+  std::uint64_t log_size = 0;
+  // Started now, the helpers are running by the time there is work for them.
+  crew helpers(input_size(log_file, log_size) ? part_helpers_for(log_size) : 0);
   const std::string& base = lookup.base;
   // Two runs on one log would write the same band files: the second waits.
   lock_input(log_file, say_waiting);
@@ -68,7 +73,7 @@ int run(int argc, const char* const* argv, report& out) {
   }
   print(out, "now distributing.  Wait...\r");
   const distribution_counts counts =
-      distribute(log, format, opts.by_mode, bands, format.band_count);
+      distribute(log, format, opts.by_mode, bands, format.band_count, helpers);
   // What reading took is free for the sheets.
   stop_reading(log);
   print(out, "just distributed ...                 \n");
@@ -79,7 +84,7 @@ int run(int argc, const char* const* argv, report& out) {
   std::size_t entries = 0;
   for (int b = 0; b < format.band_count; ++b)
     entries += bands[static_cast<std::size_t>(b)].records.size();
-  sheet_pool pool(bands, format.band_count, layout, sheet_helpers_for(entries));
+  sheet_pool pool(bands, format.band_count, layout, helpers, sheet_helpers_for(entries));
   std::int32_t total = 0;
   for (int b = 0; b < format.band_count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];

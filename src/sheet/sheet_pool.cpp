@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <new>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -23,8 +22,9 @@ int sheet_helpers_for(std::size_t entries) {
 }
 
 sheet_pool::sheet_pool(std::array<band_file, BAND_COUNT>& bands, int count,
-                       const sheet_layout& layout, int helpers)
+                       const sheet_layout& layout, crew& threads, int helpers)
     : bands_(bands), layout_(layout) {
+  helpers = std::min(helpers, threads.size());
   if (helpers <= 0) return;
   try {
     for (int b = 0; b < count; ++b)
@@ -32,17 +32,16 @@ sheet_pool::sheet_pool(std::array<band_file, BAND_COUNT>& bands, int count,
         queue_.push_back(b);
         slots_[static_cast<std::size_t>(b)].now = state::waiting;
       }
-    helper_count_ = std::min(static_cast<std::size_t>(helpers), queue_.size());
-    helpers_.reserve(helper_count_);
-    for (std::size_t h = 0; h < helper_count_; ++h) {
-      helpers_.emplace_back([this] { help(); });
-      const std::lock_guard<std::mutex> hold(lock_);
-      ++started_;
-    }
-  } catch (const std::system_error&) {
-    // Fewer helpers then; the bands no one takes are built at their turn.
   } catch (const std::bad_alloc&) {
+    // The bands no one takes are built at their turn.
+    for (slot& s : slots_) s.now = state::not_taken;
+    queue_.clear();
+    return;
   }
+  helper_count_ = std::min(static_cast<std::size_t>(helpers), queue_.size());
+  if (helper_count_ == 0) return;
+  crew_ = &threads;
+  threads.start(help_on, this);
 }
 
 sheet_pool::~sheet_pool() {
@@ -51,10 +50,17 @@ sheet_pool::~sheet_pool() {
     stopping_ = true;
   }
   changed_.notify_all();
-  for (std::thread& t : helpers_) t.join();
+  if (crew_ != nullptr) crew_->finish();
 }
 
+void sheet_pool::help_on(void* pool) { static_cast<sheet_pool*>(pool)->help(); }
+
 void sheet_pool::help() {
+  {
+    // Of a larger crew, the helpers beyond the count go back at once.
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (arrived_++ >= helper_count_) return;
+  }
   for (;;) {
     int b;
     {
@@ -111,7 +117,7 @@ std::int16_t sheet_pool::build(int b, sheet_carry& carry, sheet_workspace& work)
 const prepared_sheet* sheet_pool::wait_for(int b) {
   slot& s = slots_[static_cast<std::size_t>(b)];
   std::unique_lock<std::mutex> hold(lock_);
-  if (s.now == state::not_taken || started_ == 0) return nullptr;
+  if (s.now == state::not_taken || helper_count_ == 0) return nullptr;
   // Rather than wait, the run puts the next sheet no one took together itself.
   const auto finished = [&] { return s.now == state::ready || s.now == state::failed; };
   while (!finished()) {

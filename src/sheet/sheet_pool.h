@@ -5,24 +5,24 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "base/band_file.h"
 #include "base/band_table.h"
+#include "base/crew.h"
 #include "sheet/sheet_builder.h"
 
-// Helper threads that put the sheets of later bands together in memory while
+// Helpers that put the sheets of later bands together in memory while
 // the run writes the earlier ones, band by band in order as ever, so that
 // whatever a failure leaves is what it would leave without them. A helper
 // only reads its band and orders the band's records; every file is written
 // by the run itself.
 class sheet_pool {
  public:
-  // Starts up to `helpers` threads on the bands prepare_sheet takes; fewer,
-  // or none, where threads cannot be had.
+  // Puts up to `helpers` of the crew to work on the bands prepare_sheet
+  // takes; fewer where the crew has fewer.
   sheet_pool(std::array<band_file, BAND_COUNT>& bands, int count, const sheet_layout& layout,
-             int helpers);
+             crew& threads, int helpers);
   ~sheet_pool();
   sheet_pool(const sheet_pool&) = delete;
   sheet_pool& operator=(const sheet_pool&) = delete;
@@ -47,6 +47,7 @@ class sheet_pool {
     prepared_sheet sheet;
   };
 
+  static void help_on(void* pool);
   void help();
   // Whether the next band of the queue may be taken without holding more
   // sheets than the bound; under the lock.
@@ -62,13 +63,13 @@ class sheet_pool {
   std::vector<int> queue_;        // the bands the helpers take, in band order
   std::size_t next_ = 0;          // first of `queue_` no helper has taken yet
   std::size_t released_ = 0;      // how many of `queue_` the run has written
-  std::size_t helper_count_ = 0;  // as many as are meant to run
-  int started_ = 0;               // as many as do
+  std::size_t helper_count_ = 0;  // as many as work on sheets
+  std::size_t arrived_ = 0;       // of the crew, as many as came to help
   bool stopping_ = false;
   std::mutex lock_;
   std::condition_variable changed_;
   std::vector<text_buffer> free_texts_;  // of sheets written
-  std::vector<std::thread> helpers_;
+  crew* crew_ = nullptr;                 // while it works here
 };
 
 // How many helpers pay for a run whose bands hold `entries` entries in all.

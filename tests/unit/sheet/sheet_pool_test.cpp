@@ -35,7 +35,8 @@ pool_run run_pool(const std::vector<std::vector<std::string>>& entries, int help
   sheet_carry carry;
   sheet_workspace work;
   try {
-    sheet_pool pool(bands, count, layout, helpers);
+    crew threads(helpers);
+    sheet_pool pool(bands, count, layout, threads, helpers);
     for (int b = 0; b < count; ++b)
       if (bands[static_cast<std::size_t>(b)].lines > 0)
         result.stations.push_back(pool.build(b, carry, work));
