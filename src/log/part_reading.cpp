@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
+#include <memory>
 #include <new>
 #include <thread>
 
 #include "log/part_sink.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,12 +36,13 @@ struct part_room {
   part_sink sink;
   std::uint32_t part = 0;
   bool held = false;                              // by its thread, from reading to placing
-  bool counted = false;                           // under the lock: `first` is set
+  std::atomic<bool> counted{false};               // `first` is set
   std::array<std::uint32_t, BAND_COUNT> first{};  // where each band's records go
 };
 
 struct part_reader {
-  std::vector<char> text;
+  // Never zeroed: the reads fault its pages in on the reader's own thread.
+  std::unique_ptr<char[]> text;
   std::array<part_room, ROOMS> rooms;
 };
 
@@ -63,22 +67,30 @@ struct shared_reading {
   std::array<entry_record*, BAND_COUNT> places{};
   std::atomic<std::uint32_t> next_part{0};
   std::atomic<bool> stopped{false};
+  // Goes up whenever parts are counted or a thread gives up: what a thread
+  // that waits for its parts to be counted sleeps on.
+  std::atomic<std::uint32_t> progress{0};
 
-  std::mutex lock;
-  std::condition_variable changed;
-  int waiting = 0;
   // The parts read and not yet counted, at their number modulo the size.
-  std::vector<part_room*> ready;
-  std::uint32_t next_count = 0;
-  bool counting = false;
-  // Only the thread that counts touches these.
+  std::unique_ptr<std::atomic<part_room*>[]> ready;
+  std::size_t ready_size = 0;
+  std::atomic<std::uint32_t> next_count{0};
+  // Taken by the one thread that counts; these are its alone.
+  std::atomic<bool> counting{false};
   std::array<band_count, BAND_COUNT> bands{};
 };
 
 void give_up(shared_reading& r) {
   r.stopped.store(true);
-  const std::lock_guard<std::mutex> hold(r.lock);
-  r.changed.notify_all();
+  r.progress.fetch_add(1);
+  r.progress.notify_all();
+}
+
+// A moment's pause in a wait that is nearly always short.
+inline void pause_a_moment() {
+#if defined(__SSE2__)
+  _mm_pause();
+#endif
 }
 
 // Reads `size` bytes at `offset`, or up to the end of the log; -1 on error.
@@ -95,19 +107,18 @@ std::ptrdiff_t read_fully(input_file& log, std::uint64_t offset, char* into, std
 
 // The whole lines that start in part p, read into `text`. False when the part
 // is not one to read apart: see read_in_parts.
-bool cut_part(shared_reading& r, std::uint32_t p, std::vector<char>& text,
-              std::string_view& lines) {
+bool cut_part(shared_reading& r, std::uint32_t p, char* text, std::string_view& lines) {
   const std::uint64_t start = std::uint64_t{p} * PART;
   // The byte before the part tells whether a line starts right at its start.
   const std::uint64_t from = p == 0 ? 0 : start - 1;
   const std::size_t asked = static_cast<std::size_t>(start + PART + REACH - from);
-  const std::ptrdiff_t got = read_fully(r.log, from, text.data(), asked);
+  const std::ptrdiff_t got = read_fully(r.log, from, text, asked);
   if (got < 0) return false;
   const auto n = static_cast<std::size_t>(got);
   const bool at_end = n < asked;
   // A log that grows or shrinks while it is read is left to the run's reader.
   if (from + n > r.size || (at_end && from + n != r.size)) return false;
-  const char* const bytes = text.data();
+  const char* const bytes = text;
   // Every byte of the log is in one part's own bytes: a Ctrl-Z anywhere is seen.
   const std::size_t own_begin = static_cast<std::size_t>(start - from);
   const std::size_t own_end = std::min(n, static_cast<std::size_t>(start + PART - from));
@@ -183,32 +194,43 @@ bool count_part(shared_reading& r, part_room& room) {
   return true;
 }
 
+std::atomic<part_room*>& ready_slot(shared_reading& r, std::uint32_t part) {
+  return r.ready[part % r.ready_size];
+}
+
 // Hands in a part read; whoever finds the next part to count among those
 // handed in counts it and every one ready after it, in log order.
 void hand_in(shared_reading& r, part_room& room) {
-  std::unique_lock<std::mutex> hold(r.lock);
-  r.ready[room.part % r.ready.size()] = &room;
-  if (r.counting) return;
-  r.counting = true;
-  bool any = false;
+  room.counted.store(false, std::memory_order_relaxed);
+  ready_slot(r, room.part).store(&room, std::memory_order_release);
   for (;;) {
-    part_room*& slot = r.ready[r.next_count % r.ready.size()];
-    if (slot == nullptr || slot->part != r.next_count) break;
-    part_room* const next = slot;
-    slot = nullptr;
-    hold.unlock();
-    const bool counted = count_part(r, *next);
-    hold.lock();
-    if (!counted) {
-      r.stopped.store(true);
-      break;
+    if (r.counting.exchange(true, std::memory_order_acquire)) return;
+    bool any = false;
+    for (;;) {
+      const std::uint32_t next = r.next_count.load(std::memory_order_relaxed);
+      std::atomic<part_room*>& slot = ready_slot(r, next);
+      part_room* const found = slot.load(std::memory_order_acquire);
+      if (found == nullptr || found->part != next) break;
+      slot.store(nullptr, std::memory_order_relaxed);
+      if (!count_part(r, *found)) {
+        r.counting.store(false, std::memory_order_release);
+        return give_up(r);
+      }
+      found->counted.store(true, std::memory_order_release);
+      r.next_count.store(next + 1, std::memory_order_relaxed);
+      any = true;
     }
-    next->counted = true;
-    ++r.next_count;
-    any = true;
+    r.counting.store(false, std::memory_order_release);
+    if (any) {
+      r.progress.fetch_add(1, std::memory_order_release);
+      r.progress.notify_all();
+    }
+    // A part handed in while this thread counted, by a thread that found
+    // the counting taken, is counted now.
+    const std::uint32_t next = r.next_count.load(std::memory_order_relaxed);
+    const part_room* const found = ready_slot(r, next).load(std::memory_order_acquire);
+    if (found == nullptr || found->part != next) return;
   }
-  r.counting = false;
-  if ((any || r.stopped.load()) && r.waiting > 0) r.changed.notify_all();
 }
 
 void place(shared_reading& r, part_room& room) {
@@ -220,39 +242,25 @@ void place(shared_reading& r, part_room& room) {
   room.held = false;
 }
 
-// Places the reader's parts that are counted; with `wait`, waits for one at
-// least when none is free, or for all of them when `all`. False when a
-// thread gave up.
+// Places the reader's parts that are counted, until one room at least is
+// free, or, with `all`, every one. False when a thread gave up.
 bool place_counted(shared_reading& r, part_reader& reader, bool all) {
-  for (;;) {
-    bool free = false, held = false;
-    std::array<part_room*, ROOMS> to_place{};
-    {
-      std::unique_lock<std::mutex> hold(r.lock);
-      for (std::size_t i = 0; i < ROOMS; ++i) {
-        part_room& room = reader.rooms[i];
-        if (!room.held)
-          free = true;
-        else if (room.counted)
-          to_place[i] = &room;
-        else
-          held = true;
-      }
+  for (int spins = 0;; ++spins) {
+    const std::uint32_t seen = r.progress.load(std::memory_order_acquire);
+    bool free = false, waiting = false;
+    for (part_room& room : reader.rooms) {
+      if (room.held && room.counted.load(std::memory_order_acquire)) place(r, room);
+      if (!room.held)
+        free = true;
+      else
+        waiting = true;
     }
-    bool placed = false;
-    for (part_room* room : to_place)
-      if (room != nullptr) place(r, *room), placed = true;
     if (r.stopped.load()) return false;
-    if (all ? !held : free || placed) return true;
-    std::unique_lock<std::mutex> hold(r.lock);
-    ++r.waiting;
-    r.changed.wait(hold, [&] {
-      if (r.stopped.load()) return true;
-      for (const part_room& room : reader.rooms)
-        if (room.held && room.counted) return true;
-      return false;
-    });
-    --r.waiting;
+    if (all ? !waiting : free) return true;
+    if (spins < 200)
+      pause_a_moment();
+    else
+      r.progress.wait(seen, std::memory_order_acquire);
   }
 }
 
@@ -266,7 +274,7 @@ void read_parts(shared_reading& r, part_reader& reader) noexcept {
       const std::uint32_t p = r.next_part.fetch_add(1);
       if (p >= r.parts) break;
       std::string_view lines;
-      if (!cut_part(r, p, reader.text, lines)) return give_up(r);
+      if (!cut_part(r, p, reader.text.get(), lines)) return give_up(r);
       room->sink.qsos.clear();
       room->sink.skipped = {};
       room->sink.bands = {};
@@ -321,10 +329,12 @@ bool read_in_parts(input_file& log, const log_format& format, bool by_mode,
       r.places[static_cast<std::size_t>(b)] = band.records.data();
     }
     // All taken here, so that the helpers' memory comes and goes with the run's.
-    readers.resize(static_cast<std::size_t>(helpers.size()) + 1);
-    r.ready.resize(readers.size() * ROOMS);
+    readers = std::vector<part_reader>(static_cast<std::size_t>(helpers.size()) + 1);
+    r.ready_size = readers.size() * ROOMS;
+    r.ready.reset(new std::atomic<part_room*>[r.ready_size]);
+    for (std::size_t i = 0; i < r.ready_size; ++i) r.ready[i].store(nullptr);
     for (part_reader& reader : readers) {
-      reader.text.resize(PART + REACH + 1);
+      reader.text.reset(new char[PART + REACH + 1]);
       for (part_room& room : reader.rooms) {
         room.sink.key = format.key;
         room.sink.by_mode = by_mode;
