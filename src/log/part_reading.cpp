@@ -15,9 +15,8 @@
 
 namespace {
 
-// A part is the lines that start in its PART bytes of the log; it reads up
-// to REACH bytes further to see its last line whole.
-constexpr std::size_t PART = 64 * 1024;
+// A part reads up to REACH bytes past its end to see its last line whole.
+constexpr std::size_t PART = LOG_PART;
 constexpr std::size_t REACH = 8 * 1024;
 constexpr char CTRL_Z = 0x1A;
 
@@ -297,7 +296,7 @@ int part_helpers_for(std::uint64_t size) {
   const std::uint64_t parts = size / PART;
   const unsigned cores = std::thread::hardware_concurrency();
   const std::uint64_t spare = cores > 1 ? cores - 1 : 0;
-  return static_cast<int>(std::min<std::uint64_t>({3, spare, parts / 8}));
+  return static_cast<int>(std::min<std::uint64_t>({5, spare, parts / 8}));
 }
 
 namespace {

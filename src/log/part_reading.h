@@ -11,6 +11,9 @@
 #include "log/qso_sink.h"
 #include "platform/file.h"
 
+// A part of the log is the lines that start in its LOG_PART bytes.
+inline constexpr std::size_t LOG_PART = 32 * 1024;
+
 // Where the run, reading the log line by line, writes what a band holds: just
 // before the QSO that would overfill the band's piece.
 struct band_write {

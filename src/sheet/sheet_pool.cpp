@@ -6,16 +6,17 @@
 
 namespace {
 
-// Sheets that may wait, written or not, beyond those the helpers work on: a
-// bound on the memory they hold.
-constexpr std::size_t AHEAD = 2;
+// Sheets put together or under way and not yet written, at most: each holds
+// some 160 KiB for a full band, and they are the most of what the run holds
+// beside the bands' records.
+constexpr std::size_t HELD = 5;
 
 }  // namespace
 
 int sheet_helpers_for(std::size_t entries) {
   // Below this a thread costs more to start than it saves.
   constexpr std::size_t WORTH_A_THREAD = 12000;
-  constexpr int MOST = 3;
+  constexpr int MOST = 5;
   const unsigned cores = std::thread::hardware_concurrency();
   const int spare_cores = cores > 1 ? static_cast<int>(cores) - 1 : 0;
   return std::min({MOST, spare_cores, static_cast<int>(entries / WORTH_A_THREAD)});
@@ -73,7 +74,7 @@ void sheet_pool::help() {
   }
 }
 
-bool sheet_pool::may_claim() const { return next_ < released_ + helper_count_ + AHEAD; }
+bool sheet_pool::may_claim() const { return next_ < released_ + HELD; }
 
 int sheet_pool::claim_next() {
   const int b = queue_[next_++];

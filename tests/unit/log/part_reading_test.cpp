@@ -70,7 +70,7 @@ bool taken_in_parts(const std::string& text, bool by_mode) {
   return read_in_parts(log, format, by_mode, bands, format.band_count, threads, read);
 }
 
-constexpr std::size_t PART = 64 * 1024;
+constexpr std::size_t PART = LOG_PART;
 
 // A zLog-type log of `rounds` QSOs on each of `mhz`; calls of every shape a
 // key is made of: short, with a portable area, longer than eight bytes.
