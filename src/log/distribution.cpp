@@ -1,5 +1,6 @@
 #include "log/distribution.h"
 
+#include <atomic>
 #include <string_view>
 
 #include "base/failure.h"
@@ -131,6 +132,52 @@ void write_as_read(const parts_read& read, qso_sink& sink, int count) {
   }
 }
 
+struct bands_at_once {
+  std::array<band_file, BAND_COUNT>& bands;
+  int count;
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+};
+
+// Writes whole band files, one after another, until none is left or one failed.
+void write_whole_bands(bands_at_once& w) noexcept {
+  // On the stack: no thread needs memory for it.
+  char buffer[16 * 1024];
+  for (int b = w.next.fetch_add(1); b < w.count && !w.failed.load(); b = w.next.fetch_add(1)) {
+    band_file& band = w.bands[static_cast<std::size_t>(b)];
+    if (!write_entries(band, 0, band.records.size(), buffer, sizeof buffer)) w.failed.store(true);
+  }
+}
+
+void help_write(void* context) { write_whole_bands(*static_cast<bands_at_once*>(context)); }
+
+// Writes the band files of a log read in parts on the helpers, side by side,
+// each at once. Should any write fail, the files are emptied and written
+// again as the line-by-line run writes them, piece after piece in its order,
+// so that the failure leaves what it always left; and so it ends the run.
+void write_read_in_parts(const parts_read& read, qso_sink& sink, int count, crew& helpers) {
+  bands_at_once w{sink.bands, count};
+  helpers.start(help_write, &w);
+  write_whole_bands(w);
+  helpers.finish();
+  if (!w.failed.load()) {
+    for (int b = 0; b < count; ++b) {
+      band_file& band = sink.bands[static_cast<std::size_t>(b)];
+      band.unwritten = band.records.size();
+      band.pending = 0;
+    }
+    return;
+  }
+  for (int b = 0; b < count; ++b) {
+    band_file& band = sink.bands[static_cast<std::size_t>(b)];
+    if (!empty_output(band.file)) {
+      band.failed = true;
+      fail(operation::DISTRIBUTE, "Write Error");
+    }
+  }
+  write_as_read(read, sink, count);
+}
+
 }  // namespace
 
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
@@ -142,7 +189,7 @@ distribution_counts distribute(log_reader& log, const log_format& format, bool b
   if (helpers.size() > 0 && log.file != nullptr &&
       read_in_parts(*log.file, format, by_mode, bands, count, helpers, parts)) {
     sink.skipped = parts.skipped;
-    write_as_read(parts, sink, count);
+    write_read_in_parts(parts, sink, count, helpers);
   } else {
     or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
     // A log that could not be read to its end gives no sheets that look complete.
