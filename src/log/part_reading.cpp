@@ -33,7 +33,9 @@ struct band_count {
 
 struct part_room {
   part_sink sink;
-  std::uint32_t part = 0;
+  // Read by a thread that looks for the next part to count while the
+  // room's own thread may be putting it to use again.
+  std::atomic<std::uint32_t> part{0};
   bool held = false;                              // by its thread, from reading to placing
   std::atomic<bool> counted{false};               // `first` is set
   std::array<std::uint32_t, BAND_COUNT> first{};  // where each band's records go
@@ -201,7 +203,7 @@ std::atomic<part_room*>& ready_slot(shared_reading& r, std::uint32_t part) {
 // handed in counts it and every one ready after it, in log order.
 void hand_in(shared_reading& r, part_room& room) {
   room.counted.store(false, std::memory_order_relaxed);
-  ready_slot(r, room.part).store(&room, std::memory_order_release);
+  ready_slot(r, room.part.load(std::memory_order_relaxed)).store(&room, std::memory_order_release);
   for (;;) {
     if (r.counting.exchange(true, std::memory_order_acquire)) return;
     bool any = false;
@@ -209,7 +211,7 @@ void hand_in(shared_reading& r, part_room& room) {
       const std::uint32_t next = r.next_count.load(std::memory_order_relaxed);
       std::atomic<part_room*>& slot = ready_slot(r, next);
       part_room* const found = slot.load(std::memory_order_acquire);
-      if (found == nullptr || found->part != next) break;
+      if (found == nullptr || found->part.load(std::memory_order_relaxed) != next) break;
       slot.store(nullptr, std::memory_order_relaxed);
       if (!count_part(r, *found)) {
         r.counting.store(false, std::memory_order_release);
@@ -228,7 +230,7 @@ void hand_in(shared_reading& r, part_room& room) {
     // the counting taken, is counted now.
     const std::uint32_t next = r.next_count.load(std::memory_order_relaxed);
     const part_room* const found = ready_slot(r, next).load(std::memory_order_acquire);
-    if (found == nullptr || found->part != next) return;
+    if (found == nullptr || found->part.load(std::memory_order_relaxed) != next) return;
   }
 }
 
@@ -278,9 +280,8 @@ void read_parts(shared_reading& r, part_reader& reader) noexcept {
       room->sink.skipped = {};
       room->sink.bands = {};
       if (!r.format.read_lines(lines, room->sink) || room->sink.refused) return give_up(r);
-      room->part = p;
+      room->part.store(p, std::memory_order_relaxed);
       room->held = true;
-      room->counted = false;
       hand_in(r, *room);
     }
     place_counted(r, reader, true);
