@@ -6,10 +6,11 @@
 
 namespace {
 
-// Sheets put together or under way and not yet written, at most: each holds
-// some 160 KiB for a full band, and they are the most of what the run holds
-// beside the bands' records.
-constexpr std::size_t HELD = 5;
+// What the sheets put together or under way and not yet written may hold in
+// all, beside the bands' records, so that a run stays within 4 MiB: a full
+// band's sheet takes 16 bytes an entry while its records are ordered.
+constexpr std::size_t SHEET_MEMORY = 2750 * 1024;
+constexpr std::size_t FULL_SHEET = 16 * MAX_LINE;
 
 }  // namespace
 
@@ -39,7 +40,11 @@ sheet_pool::sheet_pool(std::array<band_file, BAND_COUNT>& bands, int count,
     queue_.clear();
     return;
   }
-  helper_count_ = std::min(static_cast<std::size_t>(helpers), queue_.size());
+  std::size_t records = 0;
+  for (int b = 0; b < count; ++b) records += bands[static_cast<std::size_t>(b)].records.size();
+  const std::size_t room = SHEET_MEMORY - std::min(SHEET_MEMORY, records * sizeof(entry_record));
+  held_ = std::max<std::size_t>(2, room / FULL_SHEET);
+  helper_count_ = std::min({static_cast<std::size_t>(helpers), queue_.size(), held_});
   if (helper_count_ == 0) return;
   crew_ = &threads;
   threads.start(help_on, this);
@@ -74,7 +79,7 @@ void sheet_pool::help() {
   }
 }
 
-bool sheet_pool::may_claim() const { return next_ < released_ + HELD; }
+bool sheet_pool::may_claim() const { return next_ < released_ + held_; }
 
 int sheet_pool::claim_next() {
   const int b = queue_[next_++];

@@ -64,6 +64,7 @@ class sheet_pool {
   std::size_t next_ = 0;          // first of `queue_` no helper has taken yet
   std::size_t released_ = 0;      // how many of `queue_` the run has written
   std::size_t helper_count_ = 0;  // as many as work on sheets
+  std::size_t held_ = 0;          // sheets not yet written, at most
   std::size_t arrived_ = 0;       // of the crew, as many as came to help
   bool stopping_ = false;
   std::mutex lock_;
