@@ -6,31 +6,63 @@
 crew::crew(int helpers) {
   if (helpers <= 0) return;
   try {
-    threads_.reserve(static_cast<std::size_t>(helpers));
-    for (int h = 0; h < helpers; ++h) threads_.emplace_back([this] { serve(); });
+    threads_.resize(static_cast<std::size_t>(helpers));
+    threads_[0] = std::thread([this] {
+      start_others();
+      serve();
+    });
   } catch (const std::system_error&) {
-    // Fewer helpers then.
+    threads_.clear();
   } catch (const std::bad_alloc&) {
+    threads_.clear();
   }
 }
 
+void crew::start_others() {
+  int running = 1;
+  for (std::size_t h = 1; h < threads_.size(); ++h) {
+    try {
+      threads_[h] = std::thread([this] { serve(); });
+      ++running;
+    } catch (const std::system_error&) {
+      // Fewer helpers then.
+      break;
+    }
+  }
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    running_ = running;
+    all_started_ = true;
+  }
+  changed_.notify_all();
+}
+
+int crew::size() {
+  if (threads_.empty()) return 0;
+  std::unique_lock<std::mutex> hold(lock_);
+  changed_.wait(hold, [&] { return all_started_; });
+  return running_;
+}
+
 crew::~crew() {
+  const int running = size();
   finish();
   {
     const std::lock_guard<std::mutex> hold(lock_);
     stopping_ = true;
   }
   changed_.notify_all();
-  for (std::thread& t : threads_) t.join();
+  for (int h = 0; h < running; ++h) threads_[static_cast<std::size_t>(h)].join();
 }
 
 void crew::start(void (*job)(void*), void* context) {
-  if (threads_.empty()) return;
+  const int running = size();
+  if (running == 0) return;
   {
     const std::lock_guard<std::mutex> hold(lock_);
     job_ = job;
     context_ = context;
-    busy_ = size();
+    busy_ = running;
     ++jobs_;
   }
   changed_.notify_all();

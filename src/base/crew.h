@@ -18,7 +18,8 @@ class crew {
   crew(const crew&) = delete;
   crew& operator=(const crew&) = delete;
 
-  int size() const { return static_cast<int>(threads_.size()); }
+  // How many run; waits until they are all started.
+  int size();
 
   // Runs `job(context)` on every helper and returns at once; the job must
   // catch what it throws. One job at a time: finish() ends it.
@@ -27,6 +28,9 @@ class crew {
   void finish();
 
  private:
+  // On the first helper: starts the others, so that the run's own thread
+  // pays for one thread only.
+  void start_others();
   void serve();
 
   std::mutex lock_;
@@ -36,5 +40,7 @@ class crew {
   std::uint64_t jobs_ = 0;  // how many were started
   int busy_ = 0;            // helpers still at the last one
   bool stopping_ = false;
+  bool all_started_ = false;
+  int running_ = 0;
   std::vector<std::thread> threads_;
 };
