@@ -294,10 +294,12 @@ void read_parts(shared_reading& r, part_reader& reader) noexcept {
 }  // namespace
 
 int part_helpers_for(std::uint64_t size) {
-  const std::uint64_t parts = size / PART;
+  // Below eight parts a thread each costs more to start than it saves.
+  const std::uint64_t worth = size / PART / 8;
+  if (worth == 0) return 0;
   const unsigned cores = std::thread::hardware_concurrency();
   const std::uint64_t spare = cores > 1 ? cores - 1 : 0;
-  return static_cast<int>(std::min<std::uint64_t>({5, spare, parts / 8}));
+  return static_cast<int>(std::min<std::uint64_t>({5, spare, worth}));
 }
 
 namespace {

@@ -17,10 +17,9 @@ constexpr std::size_t FULL_SHEET = 16 * MAX_LINE;
 int sheet_helpers_for(std::size_t entries) {
   // Below this a thread costs more to start than it saves.
   constexpr std::size_t WORTH_A_THREAD = 12000;
-  constexpr int MOST = 5;
-  const unsigned cores = std::thread::hardware_concurrency();
-  const int spare_cores = cores > 1 ? static_cast<int>(cores) - 1 : 0;
-  return std::min({MOST, spare_cores, static_cast<int>(entries / WORTH_A_THREAD)});
+  constexpr std::size_t MOST = 5;
+  // The crew the pool works with has no more threads than there are cores.
+  return static_cast<int>(std::min(MOST, entries / WORTH_A_THREAD));
 }
 
 sheet_pool::sheet_pool(std::array<band_file, BAND_COUNT>& bands, int count,

@@ -73,5 +73,6 @@ class sheet_pool {
   crew* crew_ = nullptr;                 // while it works here
 };
 
-// How many helpers pay for a run whose bands hold `entries` entries in all.
+// How many helpers pay for a run whose bands hold `entries` entries in all,
+// as far as the crew has them.
 int sheet_helpers_for(std::size_t entries);
