@@ -13,7 +13,7 @@ unsigned byte_of(const entry_record& r, int at) {
   return static_cast<unsigned>(r.high >> (56 - 8 * at)) & 0xFF;
 }
 
-// Buckets this small are cheaper to sort by moving records than to count.
+// Runs this small are cheaper to sort by moving records than to count.
 constexpr std::size_t SMALL = 24;
 
 void insertion_sort(entry_record* first, entry_record* last) {
@@ -33,14 +33,11 @@ void sort_small(entry_record* first, entry_record* last) {
     std::sort(first, last, before);
 }
 
-// Counts the records of [first, last) by their byte `at` and moves them into
-// `out` in that order; `bounds` gets where each of the 256 values starts, and
-// one past the end.
-void scatter(const entry_record* first, const entry_record* last, int at, entry_record* out,
-             std::uint32_t* bounds) {
-  std::fill(bounds, bounds + 257, 0);
-  for (const entry_record* r = first; r < last; ++r) ++bounds[byte_of(*r, at) + 1];
-  for (int v = 0; v < 256; ++v) bounds[v + 1] += bounds[v];
+// Moves the records of [first, last) into `out` by their byte `at`, keeping
+// the order of those that share it; `bounds` holds where each of the 256
+// values starts.
+void move_by_byte(const entry_record* first, const entry_record* last, int at, entry_record* out,
+                  const std::uint32_t* bounds) {
   std::uint32_t next[256];
   std::copy(bounds, bounds + 256, next);
   for (const entry_record* r = first; r < last; ++r) out[next[byte_of(*r, at)]++] = *r;
@@ -53,23 +50,31 @@ void order_records(entry_record* records, std::size_t count, entry_record* spare
     sort_small(records, records + count);
     return;
   }
-  // By the first byte into `spare`, then each bucket by the second byte back
-  // into place; what is left to order are runs of records that share their
-  // first two bytes, a handful each for call keys.
-  std::uint32_t first_bounds[257];
-  std::uint32_t second_bounds[257];
-  scatter(records, records + count, 0, spare, first_bounds);
-  for (int v = 0; v < 256; ++v) {
-    const std::uint32_t begin = first_bounds[v], end = first_bounds[v + 1];
-    entry_record* const bucket = records + begin;
-    if (end - begin <= SMALL) {
-      std::copy(spare + begin, spare + end, bucket);
-      insertion_sort(bucket, bucket + (end - begin));
-      continue;
-    }
-    scatter(spare + begin, spare + end, 1, bucket, second_bounds);
-    for (int w = 0; w < 256; ++w)
-      if (second_bounds[w + 1] - second_bounds[w] > 1)
-        sort_small(bucket + second_bounds[w], bucket + second_bounds[w + 1]);
+  // By the third byte, then the second, then the first, each move keeping
+  // the order of the one before: the records come out ordered by their first
+  // three bytes, and what is left to order are the few that share them, next
+  // to each other. A byte all records share needs no move.
+  constexpr int BYTES = 3;
+  std::uint32_t bounds[BYTES][257] = {};
+  for (const entry_record* r = records; r < records + count; ++r)
+    for (int at = 0; at < BYTES; ++at) ++bounds[at][byte_of(*r, at) + 1];
+  entry_record* from = records;
+  entry_record* to = spare;
+  for (int at = BYTES - 1; at >= 0; --at) {
+    std::uint32_t* const b = bounds[at];
+    bool shared = false;
+    for (int v = 0; v < 256; ++v) shared = shared || b[v + 1] == count;
+    for (int v = 0; v < 256; ++v) b[v + 1] += b[v];
+    if (shared) continue;
+    move_by_byte(from, from + count, at, to, b);
+    std::swap(from, to);
+  }
+  if (from != records) std::copy(from, from + count, records);
+  const auto prefix = [](const entry_record& r) { return r.high >> (64 - 8 * BYTES); };
+  for (entry_record* run = records; run < records + count;) {
+    entry_record* end = run + 1;
+    while (end < records + count && prefix(*end) == prefix(*run)) ++end;
+    if (end - run > 1) sort_small(run, end);
+    run = end;
   }
 }
