@@ -27,6 +27,8 @@ void crew::start_others() {
     } catch (const std::system_error&) {
       // Fewer helpers then.
       break;
+    } catch (const std::bad_alloc&) {
+      break;
     }
   }
   {
