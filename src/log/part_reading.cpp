@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -69,8 +71,11 @@ struct shared_reading {
   std::atomic<std::uint32_t> next_part{0};
   std::atomic<bool> stopped{false};
   // Goes up whenever parts are counted or a thread gives up: what a thread
-  // that waits for its parts to be counted sleeps on.
+  // that waits for its parts to be counted sleeps on, when it has to.
   std::atomic<std::uint32_t> progress{0};
+  std::atomic<int> sleepers{0};
+  std::mutex sleep_lock;
+  std::condition_variable woken;
 
   // The parts read and not yet counted, at their number modulo the size.
   std::unique_ptr<std::atomic<part_room*>[]> ready;
@@ -81,10 +86,27 @@ struct shared_reading {
   std::array<band_count, BAND_COUNT> bands{};
 };
 
+// Says that parts were counted, or a thread gave up, to any thread asleep.
+void tell_progress(shared_reading& r) {
+  r.progress.fetch_add(1);
+  if (r.sleepers.load() == 0) return;
+  { const std::lock_guard<std::mutex> hold(r.sleep_lock); }
+  r.woken.notify_all();
+}
+
+// Sleeps until progress has moved on from `seen`.
+void sleep_past(shared_reading& r, std::uint32_t seen) {
+  r.sleepers.fetch_add(1);
+  {
+    std::unique_lock<std::mutex> hold(r.sleep_lock);
+    r.woken.wait(hold, [&] { return r.progress.load() != seen; });
+  }
+  r.sleepers.fetch_sub(1);
+}
+
 void give_up(shared_reading& r) {
   r.stopped.store(true);
-  r.progress.fetch_add(1);
-  r.progress.notify_all();
+  tell_progress(r);
 }
 
 // A moment's pause in a wait that is nearly always short.
@@ -222,10 +244,7 @@ void hand_in(shared_reading& r, part_room& room) {
       any = true;
     }
     r.counting.store(false, std::memory_order_release);
-    if (any) {
-      r.progress.fetch_add(1, std::memory_order_release);
-      r.progress.notify_all();
-    }
+    if (any) tell_progress(r);
     // A part handed in while this thread counted, by a thread that found
     // the counting taken, is counted now.
     const std::uint32_t next = r.next_count.load(std::memory_order_relaxed);
@@ -247,7 +266,7 @@ void place(shared_reading& r, part_room& room) {
 // free, or, with `all`, every one. False when a thread gave up.
 bool place_counted(shared_reading& r, part_reader& reader, bool all) {
   for (int spins = 0;; ++spins) {
-    const std::uint32_t seen = r.progress.load(std::memory_order_acquire);
+    const std::uint32_t seen = r.progress.load();
     bool free = false, waiting = false;
     for (part_room& room : reader.rooms) {
       if (room.held && room.counted.load(std::memory_order_acquire)) place(r, room);
@@ -261,7 +280,7 @@ bool place_counted(shared_reading& r, part_reader& reader, bool all) {
     if (spins < 200)
       pause_a_moment();
     else
-      r.progress.wait(seen, std::memory_order_acquire);
+      sleep_past(r, seen);
   }
 }
 
