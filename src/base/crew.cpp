@@ -46,8 +46,11 @@ int crew::size() {
   return running_;
 }
 
-crew::~crew() {
+crew::~crew() { stop(); }
+
+void crew::stop() {
   const int running = size();
+  if (running == 0) return;
   finish();
   {
     const std::lock_guard<std::mutex> hold(lock_);
@@ -55,6 +58,7 @@ crew::~crew() {
   }
   changed_.notify_all();
   for (int h = 0; h < running; ++h) threads_[static_cast<std::size_t>(h)].join();
+  threads_.clear();
 }
 
 void crew::start(void (*job)(void*), void* context) {

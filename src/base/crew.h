@@ -26,6 +26,10 @@ class crew {
   void start(void (*job)(void*), void* context);
   // Waits until every helper has done the job under way, if any.
   void finish();
+  // Finishes and ends the helpers. Memory given back while helper threads
+  // live has every core that ran one flush its address cache, which waits on
+  // a core the machine has lent elsewhere: the run stops its helpers first.
+  void stop();
 
  private:
   // On the first helper: starts the others, so that the run's own thread

@@ -98,6 +98,8 @@ int run(int argc, const char* const* argv, report& out) {
     print_band_count(out, stations);
     total += stations;
   }
+  pool.stop();
+  helpers.stop();
   print_total(out, total);
   write_standard_error(run_notes(log_name, more_than_first_line, counts, total));
   return 0;

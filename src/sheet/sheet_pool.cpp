@@ -49,13 +49,16 @@ sheet_pool::sheet_pool(std::array<band_file, BAND_COUNT>& bands, int count,
   threads.start(help_on, this);
 }
 
-sheet_pool::~sheet_pool() {
+sheet_pool::~sheet_pool() { stop(); }
+
+void sheet_pool::stop() {
   {
     const std::lock_guard<std::mutex> hold(lock_);
     stopping_ = true;
   }
   changed_.notify_all();
   if (crew_ != nullptr) crew_->finish();
+  crew_ = nullptr;
 }
 
 void sheet_pool::help_on(void* pool) { static_cast<sheet_pool*>(pool)->help(); }

@@ -27,6 +27,9 @@ class sheet_pool {
   sheet_pool(const sheet_pool&) = delete;
   sheet_pool& operator=(const sheet_pool&) = delete;
 
+  // Lets the helpers go back to the crew.
+  void stop();
+
   // Writes band b's sheet as build_sheet does, from what a helper put
   // together where it could; bands go in order. Ends the run as
   // build_sheet does.

@@ -40,6 +40,13 @@ TEST(crew_test, runs_each_job_once_on_every_helper_and_finish_waits_for_all) {
     EXPECT_EQ(t.threads.size(), 3u);
     EXPECT_EQ(t.threads.count(std::this_thread::get_id()), 0u);
   }
+  // Stopped, the crew has no helpers left and runs no job.
+  helpers.stop();
+  EXPECT_EQ(helpers.size(), 0);
+  tally after;
+  helpers.start(count_run, &after);
+  helpers.finish();
+  EXPECT_EQ(after.runs.load(), 0);
 }
 
 TEST(crew_test, without_helpers_a_job_runs_nowhere) {
