@@ -102,10 +102,6 @@ struct write_on_unwind {
   }
 };
 
-}  // namespace
-
-namespace {
-
 // The bytes of the records from `from` up to `to`, line ends included.
 std::size_t bytes_of(const band_file& band, std::size_t from, std::size_t to) {
   std::size_t bytes = 0;

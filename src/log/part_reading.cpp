@@ -176,11 +176,8 @@ void note_writes(shared_reading& r, const part_room& room, std::array<bool, BAND
     if (slow[b]) {
       const std::size_t room_asked = q.band_and_room >> 8;
       band_count& band = r.bands[b];
-      if (band.pending + room_asked > std::max(band.block, qso_sink::WRITE_BLOCK)) {
-        band_write w{static_cast<int>(b), held[b], static_cast<std::uint32_t>(room_asked), {}};
-        for (int other = 0; other < r.count; ++other)
-          w.held[static_cast<std::size_t>(other)] = held[static_cast<std::size_t>(other)];
-        r.read.writes.push_back(w);
+      if (writes_before(band.pending, band.block, room_asked)) {
+        r.read.writes.push_back({static_cast<int>(b), held[b], held});
         band.pending = 0;
         band.block = std::max(band.block, room_asked);
       }
@@ -204,7 +201,7 @@ bool count_part(shared_reading& r, part_room& room) {
     // Past MAX_LINE the run's reader forgets what it has written.
     if (band.records + got.records > MAX_LINE) return false;
     band.records += got.records;
-    if (band.pending + got.reach <= std::max(band.block, qso_sink::WRITE_BLOCK))
+    if (!writes_before(band.pending, band.block, got.reach))
       band.pending += got.bytes;
     else
       slow[i] = any_slow = true;
@@ -343,6 +340,9 @@ bool read_in_parts(input_file& log, const log_format& format, bool by_mode,
   if (format.read_lines == nullptr || !input_size(log, size)) return false;
   shared_reading r(log, size, format, by_mode, count, read);
   std::vector<part_reader> readers;
+  const auto give_back = [&] {
+    for (int b = 0; b < count; ++b) bands[static_cast<std::size_t>(b)].records.release();
+  };
   try {
     for (int b = 0; b < count; ++b) {
       band_file& band = bands[static_cast<std::size_t>(b)];
@@ -363,7 +363,7 @@ bool read_in_parts(input_file& log, const log_format& format, bool by_mode,
       }
     }
   } catch (const std::bad_alloc&) {
-    for (int b = 0; b < count; ++b) bands[static_cast<std::size_t>(b)].records.release();
+    give_back();
     return false;
   }
   part_job job{r, readers};
@@ -371,7 +371,7 @@ bool read_in_parts(input_file& log, const log_format& format, bool by_mode,
   read_parts(r, readers[0]);
   helpers.finish();
   if (r.stopped.load()) {
-    for (int b = 0; b < count; ++b) bands[static_cast<std::size_t>(b)].records.release();
+    give_back();
     read = {};
     return false;
   }

@@ -19,7 +19,6 @@ inline constexpr std::size_t LOG_PART = 32 * 1024;
 struct band_write {
   int band;
   std::uint32_t upto;  // the band's records before that QSO
-  std::uint32_t room;  // what that QSO's entry asked for
   // Every band's records before that QSO.
   std::array<std::uint32_t, BAND_COUNT> held;
 };

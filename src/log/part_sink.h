@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,16 +56,10 @@ struct part_sink {
 
  private:
   bool take_by_rule(std::string_view call, int mode, entry_record& r, std::size_t& size) {
-    char small[64];
-    std::string large;
-    char* entry = small;
-    if (entry_room(call) > sizeof small) {
-      large.resize(entry_room(call));
-      entry = large.data();
-    }
-    size = entry_by_rule(key, call, mode, entry);
+    const ruled_entry entry(key, call, mode);
+    size = entry.text().size();
     if (size > RECORD_TEXT) return !(refused = true);
-    r = record_of(std::string_view(entry, size));
+    r = record_of(entry.text());
     return true;
   }
 };

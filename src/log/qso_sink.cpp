@@ -8,7 +8,7 @@
 namespace {
 
 // Room for a block and the sixteen bytes its last record is stored with.
-constexpr std::size_t STAGING = qso_sink::WRITE_BLOCK + 32;
+constexpr std::size_t STAGING = WRITE_BLOCK + 32;
 
 // Sheets never need the entries of a band that is over the limit: they are
 // dropped once they are written, so such a band costs no more memory.
@@ -44,25 +44,16 @@ void qso_sink::make_room(band_file& band, std::size_t room) {
   band.block = std::max(band.block, room);
 }
 
-std::size_t entry_by_rule(key_rule key, std::string_view call, int mode, char* out) {
-  std::size_t size = make_key(key, call, out);
+ruled_entry::ruled_entry(key_rule key, std::string_view call, int mode) {
+  if (entry_room(call) > sizeof small_) {
+    large_.resize(entry_room(call));
+    entry_ = large_.data();
+  }
+  size_ = make_key(key, call, entry_);
   if (mode != NO_MODE) {
-    out[size++] = ' ';
-    out[size++] = static_cast<char>(mode);
+    entry_[size_++] = ' ';
+    entry_[size_++] = static_cast<char>(mode);
   }
-  return size;
-}
-
-void qso_sink::take_by_rule(band_file& band, std::string_view call, int mode) {
-  const std::size_t room = entry_room(call);
-  char small[64];
-  std::string large;
-  char* entry = small;
-  if (room > sizeof small) {
-    large.resize(room);
-    entry = large.data();
-  }
-  add_entry(band, std::string_view(entry, entry_by_rule(key, call, mode, entry)));
 }
 
 void qso_sink::offer(int band_row, std::string_view call, int mode) {

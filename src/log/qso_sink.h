@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,9 +40,30 @@ inline bool short_entry_record(key_rule key, std::string_view call, int mode, en
   return true;
 }
 
-// The entry of any call, made by the rule, to `out`, which has entry_room
-// bytes; gives its length.
-std::size_t entry_by_rule(key_rule key, std::string_view call, int mode, char* out);
+// The entry of any call, made by the rule; `mode` is a byte or NO_MODE.
+class ruled_entry {
+ public:
+  ruled_entry(key_rule key, std::string_view call, int mode);
+  ruled_entry(const ruled_entry&) = delete;
+  ruled_entry& operator=(const ruled_entry&) = delete;
+  std::string_view text() const { return {entry_, size_}; }
+
+ private:
+  char small_[64];
+  std::string large_;
+  char* entry_ = small_;
+  std::size_t size_ = 0;
+};
+
+// Band file bytes go out in pieces of this size, or of the largest key.
+inline constexpr std::size_t WRITE_BLOCK = 64 * 1024;
+
+// Whether a band holding `pending` bytes not yet written, whose largest piece
+// so far is `block`, writes them before an entry that asks for `room`; the
+// one rule of the distribution, however the log is read.
+inline bool writes_before(std::size_t pending, std::size_t block, std::size_t room) {
+  return pending + room > (block > WRITE_BLOCK ? block : WRITE_BLOCK);
+}
 
 // Where a log's reader hands its QSOs: each goes to its band's file as a call
 // key (with a blank and the mode character when the run counts modes apart),
@@ -59,12 +81,12 @@ struct qso_sink {
   void take(int band, std::string_view call, int mode) {
     band_file& to = bands[static_cast<std::size_t>(band)];
     const std::size_t room = entry_room(call);
-    if (to.pending + room > (to.block > WRITE_BLOCK ? to.block : WRITE_BLOCK)) make_room(to, room);
+    if (writes_before(to.pending, to.block, room)) make_room(to, room);
     if (!by_mode) mode = NO_MODE;
     entry_record r;
     std::size_t size;
     if (short_entry_record(key, call, mode, r, size)) return add_record(to, r, size);
-    take_by_rule(to, call, mode);
+    add_entry(to, ruled_entry(key, call, mode).text());
   }
   // As take, for a QSO that may lack its call or name no band the format
   // knows, or whose call holds a blank, a line end or a Ctrl-Z: such a QSO is
@@ -73,15 +95,10 @@ struct qso_sink {
   // Sizes `staging` for every write to come.
   void reserve_staging();
 
-  // Band file bytes go out in pieces of this size, or of the largest key.
-  static constexpr std::size_t WRITE_BLOCK = 64 * 1024;
-
  private:
   // Writes what the band holds before a key of `room` bytes would overfill
   // its piece.
   void make_room(band_file& band, std::size_t room);
-  // The key of any call, made by the rule.
-  void take_by_rule(band_file& band, std::string_view call, int mode);
 };
 
 // Writes what the band holds and has not yet written, put together in
