@@ -107,9 +107,9 @@ void read_log_in_parts(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::array<band_file, BAND_COUNT> bands;
-    parts_read read;
+    skipped_qsos skipped;
     state.ResumeTiming();
-    if (!read_in_parts(log_file, format, true, bands, BAND_COUNT, helpers, read)) std::abort();
+    if (!read_in_parts(log_file, format, true, bands, BAND_COUNT, helpers, skipped)) std::abort();
     for (const band_file& band : bands) qsos += band.lines;
     benchmark::DoNotOptimize(bands[0].records.size());
   }

@@ -1,36 +1,31 @@
 #include "base/crew.h"
 
 #include <new>
-#include <system_error>
 
 crew::crew(int helpers) {
   if (helpers <= 0) return;
   try {
     threads_.resize(static_cast<std::size_t>(helpers));
-    threads_[0] = std::thread([this] {
-      start_others();
-      serve();
-    });
-  } catch (const std::system_error&) {
-    threads_.clear();
   } catch (const std::bad_alloc&) {
-    threads_.clear();
+    return;
   }
+  if (!start_thread(threads_[0], first_body, this)) threads_.clear();
 }
+
+void crew::first_body(void* self) {
+  auto& c = *static_cast<crew*>(self);
+  c.start_others();
+  c.serve();
+}
+
+void crew::other_body(void* self) { static_cast<crew*>(self)->serve(); }
 
 void crew::start_others() {
   int running = 1;
-  for (std::size_t h = 1; h < threads_.size(); ++h) {
-    try {
-      threads_[h] = std::thread([this] { serve(); });
-      ++running;
-    } catch (const std::system_error&) {
-      // Fewer helpers then.
-      break;
-    } catch (const std::bad_alloc&) {
-      break;
-    }
-  }
+  // Fewer helpers where the system gives no more.
+  while (running < static_cast<int>(threads_.size()) &&
+         start_thread(threads_[static_cast<std::size_t>(running)], other_body, this))
+    ++running;
   {
     const std::lock_guard<std::mutex> hold(lock_);
     running_ = running;
@@ -57,7 +52,7 @@ void crew::stop() {
     stopping_ = true;
   }
   changed_.notify_all();
-  for (int h = 0; h < running; ++h) threads_[static_cast<std::size_t>(h)].join();
+  for (int h = 0; h < running; ++h) join_thread(threads_[static_cast<std::size_t>(h)]);
   threads_.clear();
 }
 

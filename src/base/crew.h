@@ -3,8 +3,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "platform/threads.h"
 
 // Helper threads started once, early in the run, and given one job after
 // another: a thread new to the system may take a while to be scheduled, and
@@ -36,6 +37,8 @@ class crew {
   // pays for one thread only.
   void start_others();
   void serve();
+  static void first_body(void* self);
+  static void other_body(void* self);
 
   std::mutex lock_;
   std::condition_variable changed_;
@@ -46,5 +49,5 @@ class crew {
   bool stopping_ = false;
   bool all_started_ = false;
   int running_ = 0;
-  std::vector<std::thread> threads_;
+  std::vector<thread_handle> threads_;
 };

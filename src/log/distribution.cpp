@@ -1,6 +1,6 @@
 #include "log/distribution.h"
 
-#include <atomic>
+#include <mutex>
 #include <string_view>
 
 #include "base/failure.h"
@@ -102,76 +102,45 @@ struct write_on_unwind {
   }
 };
 
-// The bytes of the records from `from` up to `to`, line ends included.
-std::size_t bytes_of(const band_file& band, std::size_t from, std::size_t to) {
-  std::size_t bytes = 0;
-  for (std::size_t i = from; i < to; ++i) bytes += record_length(band.records[i]) + 2;
-  return bytes;
-}
-
-// Makes the writes the run would have made reading the parts line by line,
-// in the same order and with the same bytes; a failed one ends the run with
-// each other band holding what it held just then, for the unwinding to write.
-void write_as_read(const parts_read& read, qso_sink& sink, int count) {
-  for (const band_write& w : read.writes) {
-    band_file& band = sink.bands[static_cast<std::size_t>(w.band)];
-    if (!write_entries(band, band.unwritten, w.upto, sink.staging.data(), sink.staging.size())) {
-      band.failed = true;
-      for (int b = 0; b < count; ++b) {
-        band_file& other = sink.bands[static_cast<std::size_t>(b)];
-        other.records.set_size(w.held[static_cast<std::size_t>(b)]);
-        other.pending = bytes_of(other, other.unwritten, other.records.size());
-      }
-      fail(operation::DISTRIBUTE, "Write Error");
-    }
-    band.unwritten = w.upto;
-  }
-}
-
-struct bands_at_once {
+struct bands_to_write {
   std::array<band_file, BAND_COUNT>& bands;
   int count;
-  std::atomic<int> next{0};
-  std::atomic<bool> failed{false};
+  std::mutex lock = {};
+  int next = 0;  // the next band no thread has taken
 };
 
-// Writes whole band files, one after another, until none is left or one failed.
-void write_whole_bands(bands_at_once& w) noexcept {
+// Writes whole band files, one after another, until none is left. Each is
+// tried whatever became of the others, so that what a failure leaves in one
+// band file does not depend on which thread came first.
+void write_bands(bands_to_write& w) noexcept {
   // On the stack: no thread needs memory for it.
   char buffer[16 * 1024];
-  for (int b = w.next.fetch_add(1); b < w.count && !w.failed.load(); b = w.next.fetch_add(1)) {
+  for (;;) {
+    int b;
+    {
+      const std::lock_guard<std::mutex> hold(w.lock);
+      b = w.next++;
+    }
+    if (b >= w.count) return;
     band_file& band = w.bands[static_cast<std::size_t>(b)];
-    if (!write_entries(band, 0, band.records.size(), buffer, sizeof buffer)) w.failed.store(true);
+    band.failed = !write_entries(band, 0, band.records.size(), buffer, sizeof buffer);
   }
 }
 
-void help_write(void* context) { write_whole_bands(*static_cast<bands_at_once*>(context)); }
+void help_write(void* context) { write_bands(*static_cast<bands_to_write*>(context)); }
 
 // Writes the band files of a log read in parts on the helpers, side by side,
-// each at once. Should any write fail, the files are emptied and written
-// again as the line-by-line run writes them, piece after piece in its order,
-// so that the failure leaves what it always left; and so it ends the run.
-void write_read_in_parts(const parts_read& read, qso_sink& sink, int count, crew& helpers) {
-  bands_at_once w{sink.bands, count};
+// each at once; a failed one ends the run when all are done.
+void write_read_in_parts(std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers) {
+  bands_to_write w{bands, count};
   helpers.start(help_write, &w);
-  write_whole_bands(w);
+  write_bands(w);
   helpers.finish();
-  if (!w.failed.load()) {
-    for (int b = 0; b < count; ++b) {
-      band_file& band = sink.bands[static_cast<std::size_t>(b)];
-      band.unwritten = band.records.size();
-      band.pending = 0;
-    }
-    return;
-  }
   for (int b = 0; b < count; ++b) {
-    band_file& band = sink.bands[static_cast<std::size_t>(b)];
-    if (!empty_output(band.file)) {
-      band.failed = true;
-      fail(operation::DISTRIBUTE, "Write Error");
-    }
+    band_file& band = bands[static_cast<std::size_t>(b)];
+    if (band.failed) fail(operation::DISTRIBUTE, "Write Error");
+    band.unwritten = band.records.size();
   }
-  write_as_read(read, sink, count);
 }
 
 }  // namespace
@@ -181,12 +150,12 @@ distribution_counts distribute(log_reader& log, const log_format& format, bool b
   qso_sink sink{bands, format.key, by_mode, {}};
   or_out_of_memory(operation::DISTRIBUTE, [&] { sink.reserve_staging(); });
   write_on_unwind guard{sink, count};
-  parts_read parts;
   if (helpers.size() > 0 && log.file != nullptr &&
-      read_in_parts(*log.file, format, by_mode, bands, count, helpers, parts)) {
-    sink.skipped = parts.skipped;
-    write_read_in_parts(parts, sink, count, helpers);
+      read_in_parts(*log.file, format, by_mode, bands, count, helpers, sink.skipped)) {
+    write_read_in_parts(bands, count, helpers);
   } else {
+    // What the helpers hold goes back first: reading alone may need it.
+    helpers.stop();
     or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
     // A log that could not be read to its end gives no sheets that look complete.
     if (log.failed) fail(operation::DISTRIBUTE, "Read Error");

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "base/band_file.h"
 #include "base/band_table.h"
@@ -14,34 +13,19 @@
 // A part of the log is the lines that start in its LOG_PART bytes.
 inline constexpr std::size_t LOG_PART = 32 * 1024;
 
-// Where the run, reading the log line by line, writes what a band holds: just
-// before the QSO that would overfill the band's piece.
-struct band_write {
-  int band;
-  std::uint32_t upto;  // the band's records before that QSO
-  // Every band's records before that QSO.
-  std::array<std::uint32_t, BAND_COUNT> held;
-};
-
-struct parts_read {
-  // In log order.
-  std::vector<band_write> writes;
-  skipped_qsos skipped;
-};
-
 // Reads the log as `format` in parts, on the helpers beside the run's own
-// thread, without writing anything. True when it could: every band then holds
-// its records in log order, its lines, and the bytes still to write since
-// its last write in `writes`, which lists every write the line-by-line run
-// would make before the log's end, in order. False when the log holds what
-// only the run's own reader takes (a CR other than before a line feed, a
-// Ctrl-Z, a line longer than a part reaches, a read error, an entry too long
-// for a record, a band over MAX_LINE) or memory ran out: then the bands hold
+// thread, without writing anything. True when it could: every band then
+// holds its records in log order and its lines, none of them written yet,
+// and `skipped` what was passed over. False when the log holds what only the
+// run's own reader takes (a CR other than before a line feed, a Ctrl-Z, a
+// line longer than a part reaches, a read error, an entry too long for a
+// record, a band over MAX_LINE) or memory ran out: then the bands hold
 // nothing, as before.
 bool read_in_parts(input_file& log, const log_format& format, bool by_mode,
                    std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers,
-                   parts_read& read);
+                   skipped_qsos& skipped);
 
 // How many threads beside the run's own pay for reading a log of `size` bytes
-// in parts; 0 where the run reads it alone.
-int part_helpers_for(std::uint64_t size);
+// in parts, for a run that may use `threads` in all; 0 where the run reads it
+// alone.
+int part_helpers_for(std::uint64_t size, int threads);

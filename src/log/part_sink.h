@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -8,21 +7,10 @@
 
 #include "log/qso_sink.h"
 
-// One QSO of a part of the log: its entry as a record, its band's row in the
-// low byte of `band_and_room` and above it the room its entry asks for.
+// One QSO of a part of the log: its entry as a record and its band's row.
 struct part_qso {
   entry_record record;
-  std::uint32_t band_and_room;
-};
-
-// What one band got of a part, for telling at once whether the run would
-// write the band within the part.
-struct part_band {
-  std::uint32_t records = 0;
-  std::size_t bytes = 0;  // of the entries, line ends included
-  // The most the band's bytes before a QSO of the part and that QSO's room
-  // come to.
-  std::size_t reach = 0;
+  std::uint32_t band;
 };
 
 // Where a part of the log read on a thread of its own hands its QSOs: held in
@@ -33,7 +21,7 @@ struct part_sink {
   bool by_mode;
   skipped_qsos skipped = {};
   std::vector<part_qso> qsos = {};
-  std::array<part_band, BAND_COUNT> bands = {};
+  std::array<std::uint32_t, BAND_COUNT> records = {};  // of each band
   // A QSO whose entry is too long for a record: only the run's own reader
   // keeps such entries.
   bool refused = false;
@@ -42,23 +30,23 @@ struct part_sink {
     if (!by_mode) mode = NO_MODE;
     part_qso q;
     std::size_t size;
-    if (!short_entry_record(key, call, mode, q.record, size) &&
-        !take_by_rule(call, mode, q.record, size))
+    if (!short_entry_record(key, call, mode, q.record, size) && !take_by_rule(call, mode, q.record))
       return;
-    const std::size_t room = entry_room(call);
-    q.band_and_room = static_cast<std::uint32_t>(band) | static_cast<std::uint32_t>(room) << 8;
+    q.band = static_cast<std::uint32_t>(band);
     qsos.push_back(q);
-    part_band& to = bands[static_cast<std::size_t>(band)];
-    to.reach = std::max(to.reach, to.bytes + room);
-    to.bytes += size + 2;
-    ++to.records;
+    ++records[static_cast<std::size_t>(band)];
+  }
+
+  void clear() {
+    skipped = {};
+    qsos.clear();
+    records = {};
   }
 
  private:
-  bool take_by_rule(std::string_view call, int mode, entry_record& r, std::size_t& size) {
+  bool take_by_rule(std::string_view call, int mode, entry_record& r) {
     const ruled_entry entry(key, call, mode);
-    size = entry.text().size();
-    if (size > RECORD_TEXT) return !(refused = true);
+    if (entry.text().size() > RECORD_TEXT) return !(refused = true);
     r = record_of(entry.text());
     return true;
   }

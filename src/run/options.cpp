@@ -23,6 +23,18 @@ std::int16_t read_num(std::string_view word) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
+std::optional<int> read_thread_count(std::string_view value) {
+  constexpr int MOST = 1 << 16;
+  if (value.empty()) return std::nullopt;
+  int count = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    count = std::min(count * 10 + (c - '0'), MOST);
+  }
+  if (count < 1) return std::nullopt;
+  return count;
+}
+
 std::optional<options> parse_arguments(int argc, const char* const* argv) {
   options opts;
   if (argc == 2) {

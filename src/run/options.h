@@ -23,3 +23,8 @@ std::optional<options> parse_arguments(int argc, const char* const* argv);
 // Num as a decimal text-to-long conversion with a 32-bit long gives it,
 // reduced to its low 16 bits: " +12abc" gives 12, "65544" gives 8.
 std::int16_t read_num(std::string_view word);
+
+// A thread count as TARVIK_THREADS gives it: decimal digits, at least 1 (a
+// count past what any machine has stands for as many as there are); nothing
+// for any other text.
+std::optional<int> read_thread_count(std::string_view value);

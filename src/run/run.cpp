@@ -1,6 +1,9 @@
 #include "run/run.h"
 
 #include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "base/band_file.h"
 #include "base/crew.h"
@@ -11,12 +14,25 @@
 #include "log/log_reader.h"
 #include "log/part_reading.h"
 #include "platform/console.h"
+#include "platform/threads.h"
 #include "run/notes.h"
 #include "run/options.h"
 #include "sheet/sheet_builder.h"
 #include "sheet/sheet_pool.h"
 
 namespace {
+
+// The most threads the run may use, its own included: as the user set it,
+// or as many as there are cores this process may run on.
+int thread_budget() {
+  const char* const value = std::getenv("TARVIK_THREADS");
+  if (value != nullptr) {
+    if (const std::optional<int> count = read_thread_count(value)) return *count;
+    write_standard_error("tarvik: TARVIK_THREADS=" + std::string(value) +
+                         " is not a positive number; ignored\n");
+  }
+  return usable_cores();
+}
 
 void say_waiting() {
   write_standard_error("tarvik: another run is using this log; waiting for it to finish\n");
@@ -34,6 +50,7 @@ int run(int argc, const char* const* argv, report& out) {
   if (opts.what == action::help) return print_help(out), 0;
   if (opts.what == action::version) return print_version(out), 0;
   out.colour = !colour_refused();
+  const int threads = thread_budget();
   print_banner(out);
 
   std::string typed_base = opts.typed;
@@ -49,7 +66,7 @@ int run(int argc, const char* const* argv, report& out) {
   const std::string& log_name = lookup.name;
   std::uint64_t log_size = 0;
   // Started now, the helpers are running by the time there is work for them.
-  crew helpers(input_size(log_file, log_size) ? part_helpers_for(log_size) : 0);
+  crew helpers(input_size(log_file, log_size) ? part_helpers_for(log_size, threads) : 0);
   const std::string& base = lookup.base;
   // Two runs on one log would write the same band files: the second waits.
   lock_input(log_file, say_waiting);

@@ -4,7 +4,8 @@
 //   e2e_driver [--record] <binary> <case-dir> <work-root>
 //
 // A case is data: args (one argument per line), input/ (copied into a fresh run
-// directory), optionally fsize_limit (bytes a file may grow to) and a generate script
+// directory), optionally fsize_limit (bytes a file may grow to), environment (NAME=VALUE
+// lines, added to the run's environment) and a generate script
 // for files too large to store (case_generator.h), and expected/stdout, expected/status
 // and expected/files/ (everything the run directory must hold afterwards, nothing more);
 // expected/stderr, where a case has one, is compared too.
@@ -71,6 +72,17 @@ std::vector<std::string> read_args(const fs::path& path) {
     start = end + 1;
   }
   return args;
+}
+
+std::vector<std::pair<std::string, std::string>> read_environment(const fs::path& path) {
+  std::vector<std::pair<std::string, std::string>> variables;
+  for (const std::string& line : read_args(path)) {
+    const std::size_t equals = line.find('=');
+    if (equals == 0 || equals == std::string::npos)
+      throw setup_error(path.string() + ": a line is not NAME=VALUE: " + line);
+    variables.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+  }
+  return variables;
 }
 
 void require_plain(const tree& t, const fs::path& root) {
@@ -243,6 +255,8 @@ int run_case(bool record, const fs::path& binary, const fs::path& case_dir,
   request.command = test_support::tool_command(binary.string(), args);
   request.dir = run_dir.path();
   request.file_size_limit = fsize_limit;
+  if (fs::exists(case_dir / "environment"))
+    request.environment = read_environment(case_dir / "environment");
   const test_support::process_result result = test_support::run_process(request);
   // Passed on, so that sanitizer reports and the like reach the test log.
   std::cerr << result.err;

@@ -66,8 +66,8 @@ bool taken_in_parts(const std::string& text, bool by_mode) {
   const log_format format = recognise_format(first_line_of(log_start(reader)), log_start(reader));
   std::array<band_file, BAND_COUNT> bands;
   crew threads(2);
-  parts_read read;
-  return read_in_parts(log, format, by_mode, bands, format.band_count, threads, read);
+  skipped_qsos skipped;
+  return read_in_parts(log, format, by_mode, bands, format.band_count, threads, skipped);
 }
 
 constexpr std::size_t PART = LOG_PART;
