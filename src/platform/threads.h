@@ -13,6 +13,7 @@ inline constexpr std::size_t HELPER_STACK = 256 * 1024;
 
 struct thread_handle {
   std::uintptr_t value = 0;
+  void* stack = nullptr;  // where the platform gives it back itself
 };
 
 // Starts `body(context)` on a new thread with a stack of HELPER_STACK; false

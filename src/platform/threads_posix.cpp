@@ -1,5 +1,6 @@
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -24,42 +25,66 @@ void* run_body(void* arg) {
   return nullptr;
 }
 
-// Once, before the first helper: every thread allocates from the one heap
+// Once, before the first helper. Every thread allocates from the one heap
 // the run already has, for a heap of a thread's own reserves 64 MiB of
 // address space, which a run under an address-space limit may not have.
-void share_one_heap() {
+// And a large block always comes from the system and goes back to it when
+// freed, rather than from the heap once a first one was freed: what the
+// helpers had is then free again for a run that goes on alone.
+void tune_heap() {
 #if defined(__GLIBC__)
-  static const bool done = mallopt(M_ARENA_MAX, 1) != 0;
+  static const bool done = mallopt(M_ARENA_MAX, 1) != 0 && mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   (void)done;
 #endif
+}
+
+// A stack of the run's own, with a page below it that faults: the system
+// would keep a stack it made in a cache of its own after the thread ends,
+// and the address space would not come back for the run's own reading.
+constexpr std::size_t GUARD = 64 * 1024;
+
+void* map_stack() {
+  void* const block = mmap(nullptr, GUARD + HELPER_STACK, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return nullptr;
+  if (mprotect(block, GUARD, PROT_NONE) != 0) {
+    munmap(block, GUARD + HELPER_STACK);
+    return nullptr;
+  }
+  return block;
 }
 
 }  // namespace
 
 bool start_thread(thread_handle& thread, void (*body)(void*), void* context) {
-  share_one_heap();
+  tune_heap();
   auto* s = new (std::nothrow) start{body, context};
   if (s == nullptr) return false;
+  void* const stack = map_stack();
   pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) {
-    delete s;
-    return false;
+  bool started = false;
+  if (stack != nullptr && pthread_attr_init(&attributes) == 0) {
+    pthread_t id;
+    started =
+        pthread_attr_setstack(&attributes, static_cast<char*>(stack) + GUARD, HELPER_STACK) == 0 &&
+        pthread_create(&id, &attributes, run_body, s) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started) thread.value = static_cast<std::uintptr_t>(id);
   }
-  pthread_t id;
-  const bool started = pthread_attr_setstacksize(&attributes, HELPER_STACK) == 0 &&
-                       pthread_create(&id, &attributes, run_body, s) == 0;
-  pthread_attr_destroy(&attributes);
   if (!started) {
     delete s;
+    if (stack != nullptr) munmap(stack, GUARD + HELPER_STACK);
     return false;
   }
-  thread.value = static_cast<std::uintptr_t>(id);
+  thread.stack = stack;
   return true;
 }
 
 void join_thread(thread_handle& thread) {
   pthread_join(static_cast<pthread_t>(thread.value), nullptr);
+  munmap(thread.stack, GUARD + HELPER_STACK);
   thread.value = 0;
+  thread.stack = nullptr;
 }
 
 int usable_cores() {

@@ -23,8 +23,8 @@ int sheet_helpers_for(std::size_t entries) {
 }
 
 sheet_pool::sheet_pool(std::array<band_file, BAND_COUNT>& bands, int count,
-                       const sheet_layout& layout, crew& threads, int helpers)
-    : bands_(bands), layout_(layout) {
+                       const sheet_layout& layout, crew& threads, int helpers, preparer prepare)
+    : bands_(bands), layout_(layout), prepare_(prepare), threads_(threads) {
   helpers = std::min(helpers, threads.size());
   if (helpers <= 0) return;
   try {
@@ -99,7 +99,7 @@ void sheet_pool::prepare(int b) {
   slot& s = slots_[static_cast<std::size_t>(b)];
   bool done = true;
   try {
-    prepare_sheet(bands_[static_cast<std::size_t>(b)], layout_, s.sheet);
+    prepare_(bands_[static_cast<std::size_t>(b)], layout_, s.sheet);
   } catch (...) {
     // The run builds this one at its turn, and says so if memory is still short.
     done = false;
@@ -114,6 +114,7 @@ void sheet_pool::prepare(int b) {
 std::int16_t sheet_pool::build(int b, sheet_carry& carry, sheet_workspace& work) {
   band_file& band = bands_[static_cast<std::size_t>(b)];
   const prepared_sheet* ready = wait_for(b);
+  if (slots_[static_cast<std::size_t>(b)].now == state::failed) go_alone();
   // A sheet whose first station opens no group takes its lines from the carry.
   const std::int16_t stations = ready != nullptr && ready->opened_first
                                     ? write_prepared_sheet(band, *ready, carry)
@@ -139,6 +140,18 @@ const prepared_sheet* sheet_pool::wait_for(int b) {
     }
   }
   return s.now == state::ready ? &s.sheet : nullptr;
+}
+
+void sheet_pool::go_alone() {
+  stop();
+  threads_.stop();
+  helper_count_ = 0;
+  for (slot& s : slots_) {
+    s.now = state::not_taken;
+    s.sheet = prepared_sheet{};
+  }
+  free_texts_.clear();
+  free_texts_.shrink_to_fit();
 }
 
 void sheet_pool::release(int b) {

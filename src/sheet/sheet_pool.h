@@ -21,8 +21,11 @@ class sheet_pool {
  public:
   // Puts up to `helpers` of the crew to work on the bands prepare_sheet
   // takes; fewer where the crew has fewer.
+  // `prepare` puts a sheet together as prepare_sheet does: tests put a
+  // failure in its place.
+  using preparer = void (*)(band_file&, const sheet_layout&, prepared_sheet&);
   sheet_pool(std::array<band_file, BAND_COUNT>& bands, int count, const sheet_layout& layout,
-             crew& threads, int helpers);
+             crew& threads, int helpers, preparer prepare = prepare_sheet);
   ~sheet_pool();
   sheet_pool(const sheet_pool&) = delete;
   sheet_pool& operator=(const sheet_pool&) = delete;
@@ -44,6 +47,11 @@ class sheet_pool {
   // band further on.
   void release(int b);
 
+  // After a sheet could not be put together for want of memory: the helpers
+  // end and every sheet held goes, so that the run builds the rest alone in
+  // the memory a run without helpers has.
+  void go_alone();
+
   enum class state { not_taken, waiting, working, ready, failed };
   struct slot {
     state now = state::not_taken;
@@ -62,6 +70,7 @@ class sheet_pool {
 
   std::array<band_file, BAND_COUNT>& bands_;
   const sheet_layout layout_;
+  const preparer prepare_;
   std::array<slot, BAND_COUNT> slots_;
   std::vector<int> queue_;        // the bands the helpers take, in band order
   std::size_t next_ = 0;          // first of `queue_` no helper has taken yet
@@ -73,7 +82,8 @@ class sheet_pool {
   std::mutex lock_;
   std::condition_variable changed_;
   std::vector<text_buffer> free_texts_;  // of sheets written
-  crew* crew_ = nullptr;                 // while it works here
+  crew& threads_;
+  crew* crew_ = nullptr;  // while it works here
 };
 
 // How many helpers pay for a run whose bands hold `entries` entries in all,

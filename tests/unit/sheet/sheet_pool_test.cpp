@@ -19,7 +19,8 @@ struct pool_run {
 };
 
 pool_run run_pool(const std::vector<std::vector<std::string>>& entries, int helpers,
-                  const sheet_layout& layout) {
+                  const sheet_layout& layout, sheet_pool::preparer prepare = prepare_sheet,
+                  int* helpers_left = nullptr) {
   std::array<band_file, BAND_COUNT> bands;
   const int count = static_cast<int>(entries.size());
   input_file none;
@@ -36,10 +37,11 @@ pool_run run_pool(const std::vector<std::vector<std::string>>& entries, int help
   sheet_workspace work;
   try {
     crew threads(helpers);
-    sheet_pool pool(bands, count, layout, threads, helpers);
+    sheet_pool pool(bands, count, layout, threads, helpers, prepare);
     for (int b = 0; b < count; ++b)
       if (bands[static_cast<std::size_t>(b)].lines > 0)
         result.stations.push_back(pool.build(b, carry, work));
+    if (helpers_left != nullptr) *helpers_left = threads.size();
   } catch (const run_failure& f) {
     result.failure = f.message;
   }
@@ -87,4 +89,29 @@ TEST_F(sheet_pool_test, writes_every_sheet_as_the_run_alone_writes_it) {
     for (std::size_t b = 0; b < alone.files.size(); ++b)
       EXPECT_TRUE(helped.files[b] == alone.files[b]) << helpers << " helpers, band " << b;
   }
+}
+
+namespace {
+
+// As prepare_sheet, but memory runs out for a band of 5000 entries.
+void short_of_memory(band_file& band, const sheet_layout& layout, prepared_sheet& sheet) {
+  if (band.records.size() == 5000) throw std::bad_alloc();
+  prepare_sheet(band, layout, sheet);
+}
+
+}  // namespace
+
+TEST_F(sheet_pool_test, builds_the_rest_alone_once_memory_ran_out) {
+  const std::vector<std::vector<std::string>> bands = {calls(6000, 11, " C"), calls(5000, 13, " P"),
+                                                       calls(4000, 17, " C"), calls(3000, 7, " C")};
+  const sheet_layout layout{8, 9, key_rule::portable_suffix, true};
+  const pool_run alone = run_pool(bands, 0, layout);
+  ASSERT_EQ(alone.stations.size(), 4u);
+  int helpers_left = -1;
+  const pool_run helped = run_pool(bands, 3, layout, short_of_memory, &helpers_left);
+  EXPECT_EQ(helped.failure, "");
+  EXPECT_EQ(helped.stations, alone.stations);
+  EXPECT_TRUE(helped.files == alone.files);
+  // The helpers gave back what they held, so that the run alone has it.
+  EXPECT_EQ(helpers_left, 0);
 }
