@@ -10,8 +10,9 @@
 #include "log/qso_sink.h"
 #include "platform/file.h"
 
-// A part of the log is the lines that start in its LOG_PART bytes.
-inline constexpr std::size_t LOG_PART = 32 * 1024;
+// A part of the log is the lines that start in its LOG_PART bytes (32 KiB,
+// as the build sets it).
+inline constexpr std::size_t LOG_PART = TARVIK_LOG_PART;
 
 // Reads the log as `format` in parts, on the helpers beside the run's own
 // thread, without writing anything. True when it could: every band then
