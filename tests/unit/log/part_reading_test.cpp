@@ -196,3 +196,19 @@ TEST_F(part_reading_test, the_cases_reach_what_they_are_meant_to) {
   EXPECT_GT(skipped.unknown_band, 0);
   EXPECT_LT(skipped.routed, 21000);
 }
+
+TEST(part_helpers_for, as_many_as_the_log_pays_for_within_the_threads_allowed) {
+  struct row {
+    std::uint64_t size;
+    int threads;
+    int helpers;
+  };
+  const row rows[] = {
+      {8 * PART - 1, 16, 0},  // under eight parts a thread costs more than it saves
+      {8 * PART, 16, 1},     {24 * PART, 16, 3},  {1000 * PART, 16, 5},  // never more than five
+      {1000 * PART, 3, 2},  // the run's own thread is one of those allowed
+      {1000 * PART, 1, 0},   {1000 * PART, 0, 0},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(part_helpers_for(r.size, r.threads), r.helpers) << r.size << ", " << r.threads;
+}

@@ -81,3 +81,26 @@ TEST(parse_arguments, takes_help_and_version_only_as_the_one_word) {
   EXPECT_EQ(parse({"--help", "5"})->what, action::run);
   EXPECT_EQ(parse({"93acag7"})->what, action::run);
 }
+
+TEST(read_thread_count, takes_a_positive_decimal_number_only) {
+  struct row {
+    const char* value;
+    std::optional<int> count;
+  };
+  const row rows[] = {
+      {"1", 1},
+      {"4", 4},
+      {"0012", 12},  // leading zeros are still the number
+      {"0", {}},     // no thread at all cannot run
+      {"", {}},
+      {"-2", {}},
+      {"+2", {}},
+      {" 2", {}},
+      {"2 ", {}},
+      {"two", {}},
+      {"3x", {}},
+      {"1.5", {}},
+      {"99999999999999999999", 1 << 16},  // as many as there are, without overflow
+  };
+  for (const row& r : rows) EXPECT_EQ(read_thread_count(r.value), r.count) << '"' << r.value << '"';
+}
