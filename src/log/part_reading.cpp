@@ -181,60 +181,66 @@ void place(shared_reading& r, part_room& room) {
   room.held = false;
 }
 
-// Entered and left with the lock held: places the reader's parts that are
-// counted, until a room is free or, with `all`, every part is placed; waits
-// for the counting in between. False when a thread gave up.
-bool place_counted(shared_reading& r, part_reader& reader, std::unique_lock<std::mutex>& hold,
-                   bool all) {
-  for (;;) {
-    if (r.stopped) return false;
-    std::array<part_room*, ROOMS> counted{};
-    std::size_t to_place = 0;
-    bool free = false, waiting = false;
-    for (part_room& room : reader.rooms) {
-      if (!room.held)
-        free = true;
-      else if (room.counted)
-        counted[to_place++] = &room;
-      else
-        waiting = true;
-    }
-    if (to_place > 0) {
-      hold.unlock();
-      for (std::size_t i = 0; i < to_place; ++i) place(r, *counted[i]);
-      hold.lock();
-      continue;
-    }
-    if (all ? !waiting : free) return true;
-    r.changed.wait(hold);
-  }
-}
-
-// One thread's share: claims parts in turn, reads each into a free room of
-// its own, hands it in and places what is counted, until no part is left.
-// A thread claims a part only with a room free for it, and hands it in
-// before it waits for anything: so every part claimed is counted, unless a
-// thread gives up, which wakes them all.
+// One thread's share: claims parts in turn, reads each into a room of its
+// own and hands it in, and places its parts once they are counted. It takes
+// the lock once a part: to hand in the part it read, to see which of its
+// parts are counted, and to claim the next. A thread claims a part only with
+// a room free for it, and hands it in before it waits for anything: so
+// every part claimed is counted, unless a thread gives up, which wakes them
+// all.
 void read_parts(shared_reading& r, part_reader& reader) noexcept {
   try {
-    std::unique_lock<std::mutex> hold(r.lock);
+    part_room* read = nullptr;  // the room of the part just read
     for (;;) {
-      if (!place_counted(r, reader, hold, false)) return;
-      if (r.next_part >= r.parts) break;
-      const std::uint32_t p = r.next_part++;
-      part_room& room = *std::find_if(reader.rooms.begin(), reader.rooms.end(),
-                                      [](const part_room& c) { return !c.held; });
-      hold.unlock();
-      const bool read = read_part(r, p, reader.text.get(), room);
-      hold.lock();
-      if (!read) return give_up(r);
-      room.part = p;
-      room.held = true;
-      room.counted = false;
-      r.ready[p] = &room;
-      if (!count_ready(r)) return give_up(r);
+      std::array<part_room*, ROOMS> counted{};
+      std::size_t to_place = 0;
+      part_room* next = nullptr;  // free, or once its part is placed
+      std::uint32_t p = 0;
+      {
+        std::unique_lock<std::mutex> hold(r.lock);
+        if (read != nullptr) {
+          r.ready[read->part] = read;
+          if (!count_ready(r)) return give_up(r);
+        }
+        for (;;) {
+          if (r.stopped) return;
+          to_place = 0;
+          next = nullptr;
+          bool waiting = false;  // for a part of its own to be counted
+          for (part_room& room : reader.rooms) {
+            if (room.held && room.counted) counted[to_place++] = &room;
+            if (room.held && !room.counted)
+              waiting = true;
+            else
+              next = &room;
+          }
+          if (r.next_part >= r.parts) {
+            next = nullptr;
+            if (to_place > 0 || !waiting) break;
+          } else if (next != nullptr) {
+            break;
+          }
+          r.changed.wait(hold);
+        }
+        if (next != nullptr) p = r.next_part++;
+      }
+      for (std::size_t i = 0; i < to_place; ++i) place(r, *counted[i]);
+      read = nullptr;
+      if (next == nullptr) {
+        if (std::none_of(reader.rooms.begin(), reader.rooms.end(),
+                         [](const part_room& room) { return room.held; }))
+          return;
+        continue;
+      }
+      if (!read_part(r, p, reader.text.get(), *next)) {
+        const std::lock_guard<std::mutex> hold(r.lock);
+        return give_up(r);
+      }
+      next->part = p;
+      next->held = true;
+      next->counted = false;
+      read = next;
     }
-    place_counted(r, reader, hold, true);
   } catch (...) {
     // Memory ran out: the run's own reader tries without threads.
     const std::lock_guard<std::mutex> hold(r.lock);
