@@ -49,4 +49,3 @@ struct sheet_workspace {
 // run on a band over the entry limit or a write error.
 std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
                          sheet_workspace& work);
-
