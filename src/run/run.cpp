@@ -18,6 +18,7 @@
 #include "run/notes.h"
 #include "run/options.h"
 #include "sheet/sheet_builder.h"
+#include "sheet/sheet_pool.h"
 
 namespace {
 
@@ -90,16 +91,17 @@ int run(int argc, const char* const* argv, report& out) {
   print(out, "now distributing.  Wait...\r");
   const distribution_counts counts =
       distribute(log, format, opts.by_mode, bands, format.band_count, helpers);
-  // The helpers end before memory goes back: while threads of the run live,
-  // every block given back has each core that ran one flush its address
-  // cache. What reading took is then free for the sheets.
-  helpers.stop();
+  // What reading took is free for the sheets.
   stop_reading(log);
   print(out, "just distributed ...                 \n");
 
   const sheet_layout layout{opts.per_line, format.column_width, format.key, opts.by_mode};
   sheet_carry carry;
   sheet_workspace work;
+  std::size_t entries = 0;
+  for (int b = 0; b < format.band_count; ++b)
+    entries += bands[static_cast<std::size_t>(b)].records.size();
+  sheet_pool pool(bands, format.band_count, layout, helpers, sheet_helpers_for(entries));
   std::int32_t total = 0;
   for (int b = 0; b < format.band_count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
@@ -109,10 +111,12 @@ int run(int argc, const char* const* argv, report& out) {
     }
     // A failure while the sheet is built ends the run with its message on this line.
     print_band_start(out, b, band.name);
-    const std::int16_t stations = build_sheet(band, layout, carry, work);
+    const std::int16_t stations = pool.build(b, carry, work);
     print_band_count(out, stations);
     total += stations;
   }
+  pool.stop();
+  helpers.stop();
   print_total(out, total);
   write_standard_error(run_notes(log_name, more_than_first_line, counts, total));
   return 0;

@@ -316,6 +316,39 @@ void text_buffer::grow(std::size_t at_least, std::size_t keep) {
   size = at_least;
 }
 
+bool can_prepare_sheet(const band_file& band) {
+  return band.lines > 0 && band.lines <= static_cast<std::int32_t>(MAX_LINE) &&
+         band.long_entries.empty();
+}
+
+void prepare_sheet(band_file& band, const sheet_layout& layout, prepared_sheet& sheet) {
+  // A sheet takes some twelve bytes a station, and grows beyond that as it
+  // needs; before it is written, its bytes serve to order the records, so
+  // that the same pages are touched for both.
+  const std::size_t count = band.records.size();
+  sheet.text.grow(sizeof(entry_record) * count + 4096, 0);
+  order_records(band.records.data(), count,
+                reinterpret_cast<entry_record*>(sheet.text.bytes.get()));
+  sheet_output out{nullptr, sheet.text};
+  sheet_carry carry;
+  station_writer writer{out, layout, carry};
+  put_ordered_sheet(band, layout, out, writer);
+  sheet.size = out.used;
+  sheet.stations = writer.stations;
+  sheet.opened_first = writer.opened_first;
+  sheet.column_count = carry.column_count;
+}
+
+std::int16_t write_prepared_sheet(band_file& band, const prepared_sheet& sheet,
+                                  sheet_carry& carry) {
+  for (std::size_t at = 0; at < sheet.size; at += WRITE_BLOCK)
+    write_sheet_bytes(band, at, sheet.text.bytes.get() + at,
+                      std::min(WRITE_BLOCK, sheet.size - at));
+  finish_sheet(band, sheet.size);
+  carry.column_count = sheet.column_count;
+  return sheet.stations;
+}
+
 std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
                          sheet_workspace& work) {
   if (band.lines > static_cast<std::int32_t>(MAX_LINE)) fail(operation::LOAD_BAND, "Over MAX_LINE");
