@@ -1,5 +1,6 @@
 #include "run/run.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -22,8 +23,12 @@
 
 namespace {
 
+// Without a word from the user, no more threads than this: a fifth and a
+// sixth made a large log some 6 % faster for a tenth more processor time.
+constexpr int DEFAULT_MOST_THREADS = 4;
+
 // The most threads the run may use, its own included: as the user set it,
-// or as many as there are cores this process may run on.
+// or as many as there are cores this process may run on, up to the default.
 int thread_budget() {
   const char* const value = std::getenv("TARVIK_THREADS");
   if (value != nullptr) {
@@ -31,7 +36,7 @@ int thread_budget() {
     write_standard_error("tarvik: TARVIK_THREADS=" + std::string(value) +
                          " is not a positive number; ignored\n");
   }
-  return usable_cores();
+  return std::min(usable_cores(), DEFAULT_MOST_THREADS);
 }
 
 void say_waiting() {
