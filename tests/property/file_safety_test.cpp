@@ -119,12 +119,23 @@ TEST(file_safety, lets_a_second_run_on_the_same_log_wait_for_the_first) {
 }
 
 #if !defined(TARVIK_SANITIZED)
-TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
-  if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
+namespace {
+
+// A zLog-type log of `qsos` QSOs, in turn on every band, large enough at
+// 40000 to be read in parts on helpers.
+std::string twelve_band_log(int qsos) {
   std::string log = "header\r\n";
   const char* const bands[] = {"1.9", "3.5", "7",   "14",   "21",   "28",
                                "50",  "144", "430", "1200", "2400", "5600"};
-  for (int i = 0; i < 120000; ++i) log += zlog_line("QA" + std::to_string(i % 9000), bands[i % 12]);
+  for (int i = 0; i < qsos; ++i) log += zlog_line("QA" + std::to_string(i % 9000), bands[i % 12]);
+  return log;
+}
+
+}  // namespace
+
+TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
+  if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
+  const std::string log = twelve_band_log(120000);
   temp_dir dir("tarvik-memory");
   write_file(dir.path() / "Z.TXT", log);
   int failed = 0;
@@ -153,10 +164,7 @@ TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
 // and leave the same files.
 TEST(file_safety, threads_need_no_memory_a_run_alone_would_not) {
   if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
-  std::string log = "header\r\n";
-  const char* const bands[] = {"1.9", "3.5", "7",   "14",   "21",   "28",
-                               "50",  "144", "430", "1200", "2400", "5600"};
-  for (int i = 0; i < 40000; ++i) log += zlog_line("QA" + std::to_string(i % 9000), bands[i % 12]);
+  const std::string log = twelve_band_log(40000);
   temp_dir dir("tarvik-memory-threads");
   const auto run_with = [&](const char* threads, std::uint64_t kib) {
     const fs::path run = dir.path() / threads;
