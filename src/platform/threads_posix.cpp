@@ -11,7 +11,24 @@
 
 #include "platform/threads.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TARVIK_SANITIZED_THREADS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TARVIK_SANITIZED_THREADS 1
+#endif
+
 namespace {
+
+// A sanitizer keeps much of its own on every thread's stack, and refuses a
+// stack smaller than it needs.
+#if defined(TARVIK_SANITIZED_THREADS)
+constexpr std::size_t STACK = 8 * 1024 * 1024;
+#else
+constexpr std::size_t STACK = HELPER_STACK;
+#endif
 
 struct start {
   void (*body)(void*);
@@ -44,11 +61,11 @@ void tune_heap() {
 constexpr std::size_t GUARD = 64 * 1024;
 
 void* map_stack() {
-  void* const block = mmap(nullptr, GUARD + HELPER_STACK, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* const block =
+      mmap(nullptr, GUARD + STACK, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (block == MAP_FAILED) return nullptr;
   if (mprotect(block, GUARD, PROT_NONE) != 0) {
-    munmap(block, GUARD + HELPER_STACK);
+    munmap(block, GUARD + STACK);
     return nullptr;
   }
   return block;
@@ -65,15 +82,14 @@ bool start_thread(thread_handle& thread, void (*body)(void*), void* context) {
   bool started = false;
   if (stack != nullptr && pthread_attr_init(&attributes) == 0) {
     pthread_t id;
-    started =
-        pthread_attr_setstack(&attributes, static_cast<char*>(stack) + GUARD, HELPER_STACK) == 0 &&
-        pthread_create(&id, &attributes, run_body, s) == 0;
+    started = pthread_attr_setstack(&attributes, static_cast<char*>(stack) + GUARD, STACK) == 0 &&
+              pthread_create(&id, &attributes, run_body, s) == 0;
     pthread_attr_destroy(&attributes);
     if (started) thread.value = static_cast<std::uintptr_t>(id);
   }
   if (!started) {
     delete s;
-    if (stack != nullptr) munmap(stack, GUARD + HELPER_STACK);
+    if (stack != nullptr) munmap(stack, GUARD + STACK);
     return false;
   }
   thread.stack = stack;
@@ -82,7 +98,7 @@ bool start_thread(thread_handle& thread, void (*body)(void*), void* context) {
 
 void join_thread(thread_handle& thread) {
   pthread_join(static_cast<pthread_t>(thread.value), nullptr);
-  munmap(thread.stack, GUARD + HELPER_STACK);
+  munmap(thread.stack, GUARD + STACK);
   thread.value = 0;
   thread.stack = nullptr;
 }
