@@ -137,7 +137,9 @@ TEST_F(part_reading_stress, every_reading_ends_and_places_every_qso) {
   for (std::size_t parts = 2; parts <= 16; ++parts)
     for (const bool spoilt : {false, true}) {
       if (spoilt && parts % 4 != 0) continue;
-      const std::string name = "L" + std::to_string(parts) + (spoilt ? "X" : "") + ".TXT";
+      // Appended, where GCC 12 for MinGW warns of an overlap in a chain of +.
+      std::string name = "L";
+      name.append(std::to_string(parts)).append(spoilt ? "X" : "").append(".TXT");
       std::size_t qsos = 0;
       write_file(name, log_of(parts, spoilt, qsos));
       crew none(0);
