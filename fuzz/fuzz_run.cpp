@@ -21,6 +21,7 @@
 #include "base/failure.h"
 #include "fuzz_support.h"
 #include "log/log_format.h"
+#include "platform/file.h"
 #include "run/report.h"
 #include "run/run.h"
 #include "sheet_model.h"
@@ -198,8 +199,12 @@ void check_normal_end(const run_model& m, const std::string& report_text, int st
 }
 
 // The model knows the two line formats told apart by the first character; a
-// first line with the signature of another export is read by that one's reader.
+// first line with the signature of another export is read by that one's reader,
+// and so is a file that a logging program saved.
 bool model_applies(const std::string& log) {
+  // A file a logging program saves is told first, by its name and bytes.
+  input_file file;
+  if (open_input(file, LOG_NAME) && recognise_saved_log(LOG_NAME, file) != nullptr) return false;
   // What the run recognises a log by: its first block, up to a Ctrl-Z.
   std::string_view start(log);
   start = start.substr(0, std::min<std::size_t>(start.find('\x1a'), 128 * 1024));

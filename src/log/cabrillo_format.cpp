@@ -69,11 +69,10 @@ void read(log_reader& log, qso_sink& sink) {
 }  // namespace
 
 const log_format CABRILLO_FORMAT = {
-    "Recognized this logfile as one of the Cabrillo-types.\n",
-    BAND_COUNT,
-    key_rule::portable_suffix,
-    9,
-    recognises,
-    read,
-    nullptr,
+    .recognition = "Recognized this logfile as one of the Cabrillo-types.\n",
+    .band_count = BAND_COUNT,
+    .key = key_rule::portable_suffix,
+    .column_width = 9,
+    .recognises = recognises,
+    .read = read,
 };

@@ -58,11 +58,11 @@ bool read_lines(std::string_view lines, part_sink& sink) {
 }  // namespace
 
 const log_format CCC_FORMAT = {
-    "Recognized this logfile as one of the CCC-types.\n",
-    CCC_BANDS,
-    key_rule::reversed,
-    11,
-    recognises,
-    read,
-    read_lines,
+    .recognition = "Recognized this logfile as one of the CCC-types.\n",
+    .band_count = CCC_BANDS,
+    .key = key_rule::reversed,
+    .column_width = 11,
+    .recognises = recognises,
+    .read = read,
+    .read_lines = read_lines,
 };

@@ -17,7 +17,8 @@ bool open_under_known_names(input_file& log, const std::string& base, const std:
   for (std::string candidate : {base + ".TXT", typed + ".TXT", typed + ".txt"})
     if (open_input(log, candidate)) return name = candidate, true;
   // The exports of other logging programs, under their own extensions.
-  for (const std::string_view ext : {".ALL", ".ADI", ".ADIF", ".LOG", ".CBR"}) {
+  for (const std::string_view ext :
+       {".ALL", ".ADI", ".ADIF", ".LOG", ".CBR", ".ZLOX", ".ZLO", ".LG8"}) {
     std::string lower(ext);
     for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     for (std::string candidate :

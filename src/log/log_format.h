@@ -28,8 +28,16 @@ struct log_format {
   // before them: hands the QSOs of whole lines past the first to `sink`, as
   // `read` does. False when the text is for `read` alone. Null where the
   // lines cannot be read apart from each other.
-  bool (*read_lines)(std::string_view lines, part_sink& sink);
+  bool (*read_lines)(std::string_view lines, part_sink& sink) = nullptr;
+  // For a file a logging program saves, with no text to tell it by: whether
+  // the log opened under `name` is one, from its name and bytes. Null for
+  // the text exports.
+  bool (*recognises_file)(std::string_view name, input_file& file) = nullptr;
 };
+
+// The row of the saved file kind that takes the log opened under `name`, or
+// null when it is none of them and is read as text.
+const log_format* recognise_saved_log(std::string_view name, input_file& file);
 
 // The row of the first kind, in a fixed order, whose signature the log's
 // start shows; a log that matches none of the others is a zLog-type log.
@@ -44,6 +52,9 @@ log_format recognise_format(std::string_view first_line, std::string_view start)
 // empty when `start` holds no LOGSHEET line.
 std::string_view summary_inner_start(std::string_view start);
 
+extern const log_format ZLOX_FORMAT;
+extern const log_format ZLO_FORMAT;
+extern const log_format LG8_FORMAT;
 extern const log_format SUMMARY_SHEET_FORMAT;
 extern const log_format ZLOG_LONG_FORMAT;
 extern const log_format ZLOG_ALL_FORMAT;

@@ -10,7 +10,18 @@ const log_format* const FORMATS[] = {
     &ADIF_FORMAT,          &CABRILLO_FORMAT,  &CCC_FORMAT,      &ZLOG_FORMAT,
 };
 
+// The files the logging programs save, told by name or by their bytes before
+// any text is looked at: the newer zLog file has a signature, the older one
+// only a shape.
+const log_format* const SAVED_FORMATS[] = {&ZLOX_FORMAT, &LG8_FORMAT, &ZLO_FORMAT};
+
 }  // namespace
+
+const log_format* recognise_saved_log(std::string_view name, input_file& file) {
+  for (const log_format* format : SAVED_FORMATS)
+    if (format->recognises_file(name, file)) return format;
+  return nullptr;
+}
 
 const log_format& match_format(std::string_view first_line, std::string_view start) {
   for (const log_format* format : FORMATS)

@@ -66,11 +66,10 @@ std::string_view summary_inner_start(std::string_view start) {
 }
 
 const log_format SUMMARY_SHEET_FORMAT = {
-    "Recognized this logfile as one of the zLog-types.\n",
-    BAND_COUNT,
-    key_rule::portable_suffix,
-    9,
-    recognises,
-    read,
-    nullptr,
+    .recognition = "Recognized this logfile as one of the zLog-types.\n",
+    .band_count = BAND_COUNT,
+    .key = key_rule::portable_suffix,
+    .column_width = 9,
+    .recognises = recognises,
+    .read = read,
 };

@@ -79,11 +79,11 @@ bool read_lines(std::string_view lines, part_sink& sink) {
 int zlog_band(std::string_view line) { return band_of(line); }
 
 const log_format ZLOG_FORMAT = {
-    "Recognized this logfile as one of the zLog-types.\n",
-    BAND_COUNT,
-    key_rule::portable_suffix,
-    9,
-    recognises,
-    read,
-    read_lines,
+    .recognition = "Recognized this logfile as one of the zLog-types.\n",
+    .band_count = BAND_COUNT,
+    .key = key_rule::portable_suffix,
+    .column_width = 9,
+    .recognises = recognises,
+    .read = read,
+    .read_lines = read_lines,
 };

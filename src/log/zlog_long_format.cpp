@@ -37,11 +37,10 @@ void read(log_reader& log, qso_sink& sink) {
 }  // namespace
 
 const log_format ZLOG_LONG_FORMAT = {
-    "Recognized this logfile as one of the zLog-types.\n",
-    BAND_COUNT,
-    key_rule::portable_suffix,
-    9,
-    recognises,
-    read,
-    nullptr,
+    .recognition = "Recognized this logfile as one of the zLog-types.\n",
+    .band_count = BAND_COUNT,
+    .key = key_rule::portable_suffix,
+    .column_width = 9,
+    .recognises = recognises,
+    .read = read,
 };

@@ -2,7 +2,7 @@
 
 namespace {
 
-std::string counted(std::int32_t count, std::string_view one, std::string_view many) {
+std::string counted(std::int64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count).append(" ").append(count == 1 ? one : many);
 }
 
@@ -35,6 +35,7 @@ std::string run_notes(const std::string& log_name, bool more_than_first_line,
     reason(s.no_call, "with no call");
     reason(s.unknown_band, "on no band this program knows");
     reason(s.cut_short, "cut short");
+    reason(s.damaged, "damaged");
     notes.append("\n");
   }
   notes.append("tarvik: ")

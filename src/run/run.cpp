@@ -80,8 +80,12 @@ int run(int argc, const char* const* argv, report& out) {
       or_out_of_memory(operation::DISTRIBUTE, [&] { return start_reading(log, log_file); });
   if (!readable) fail(operation::DISTRIBUTE, "Open Error");
   const std::string_view start = log_start(log);
-  const log_format format = recognise_format(first_line_of(start), start);
-  const bool more_than_first_line = holds_more_than_first_line(start);
+  // A file a logging program saved is told by its name or its bytes; any
+  // other log by its text.
+  const log_format* const saved = recognise_saved_log(log_name, log_file);
+  const log_format format =
+      saved != nullptr ? *saved : recognise_format(first_line_of(start), start);
+  const bool more_than_first_line = saved == nullptr && holds_more_than_first_line(start);
   print(out, format.recognition);
 
   std::array<band_file, BAND_COUNT> bands;

@@ -44,6 +44,19 @@ TEST(run_notes, summary_line_and_warnings) {
        4,
        "tarvik: warning: 1 QSO skipped: 1 cut short\n"
        "tarvik: 5 QSOs read, 4 stations on the sheets, 1 duplicate removed\n"},
+      // A saved file's damaged records; and a count far past what it holds,
+      // whose tally adds up beyond 32 bits.
+      {true,
+       {1, {0, 0, 0, 2}},
+       1,
+       "tarvik: warning: 2 QSOs skipped: 2 damaged\n"
+       "tarvik: 1 QSO read, 1 station on the sheets, 0 duplicates removed\n"},
+      {false,
+       {0, {0, 1, 2147483647, 0}},
+       0,
+       "tarvik: warning: 2147483648 QSOs skipped: 1 on no band this program knows, 2147483647 "
+       "cut short\n"
+       "tarvik: 0 QSOs read, 0 stations on the sheets, 0 duplicates removed\n"},
   };
   for (const row& r : rows)
     EXPECT_EQ(run_notes("LOG.ADI", r.more, r.counts, r.stations), r.notes) << r.notes;

@@ -1,0 +1,61 @@
+// CTESTWIN's own file (.LG8): the QSO count, a signature, then records of
+// 170 bytes; bytes after the counted records are no QSOs.
+
+#include <cstring>
+#include <string_view>
+
+#include "base/band_table.h"
+#include "log/log_format.h"
+#include "log/saved_records.h"
+
+namespace {
+
+constexpr std::size_t FIRST_RECORD = 16;
+constexpr std::size_t RECORD = 170;
+constexpr std::size_t CALL = 20;  // bytes, ending at the first NUL
+constexpr std::size_t MODE_INDEX = 80;
+constexpr std::size_t BAND_INDEX = 82;
+constexpr std::string_view SIGNATURE(
+    "\xFF\xFF\x00\x00\x08\x00"
+    "CQsoData",
+    14);
+const char* const MODES[] = {"CW",    "RTTY", "SSB",  "FM",    "AM",     "ATV",  "SSTV", "PSK",
+                             "GMSK",  "MFSK", "QPSK", "FSK",   "D-STAR", "C4FM", "JT65", "JT9",
+                             "ISCAT", "FT8",  "JT4",  "QRA64", "MSK144", "WSPR", "JTMS", "FT4"};
+
+bool recognises_file(std::string_view name, input_file& file) {
+  char head[FIRST_RECORD];
+  return has_extension(name, ".LG8") ||
+         (read_saved_bytes(file, 0, head, FIRST_RECORD) == FIRST_RECORD &&
+          std::string_view(head + 2, SIGNATURE.size()) == SIGNATURE);
+}
+
+bool recognises(std::string_view, std::string_view) { return false; }
+
+void take(const char* record, qso_sink& sink) {
+  const auto* nul = static_cast<const char*>(std::memchr(record, '\0', CALL));
+  const std::size_t length = nul == nullptr ? CALL : static_cast<std::size_t>(nul - record);
+  const unsigned mode = static_cast<unsigned char>(record[MODE_INDEX]);
+  if (mode >= std::size(MODES)) {
+    ++sink.skipped.damaged;
+    return;
+  }
+  sink.offer(band_of_saved_index(static_cast<unsigned char>(record[BAND_INDEX])),
+             saved_call({record, length}), static_cast<unsigned char>(MODES[mode][0]));
+}
+
+void read(log_reader& log, qso_sink& sink) {
+  read_counted_records(log, sink, 0, 2, FIRST_RECORD, RECORD, take);
+}
+
+}  // namespace
+
+const log_format LG8_FORMAT = {
+    .recognition = "Recognized this logfile as one of the CTESTWIN-binary-types.\n",
+    .band_count = BAND_COUNT,
+    .key = key_rule::portable_suffix,
+    .column_width = 9,
+    .recognises = recognises,
+    .read = read,
+    .recognises_file = recognises_file,
+};

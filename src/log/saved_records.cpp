@@ -1,0 +1,85 @@
+#include "log/saved_records.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/shift_jis.h"
+#include "log/qso_fields.h"
+
+int band_of_saved_index(unsigned index) {
+  // -1 for 10, 18 and 24 MHz, which no sheet has; the table ends at 5600 MHz.
+  constexpr int ROWS[] = {0, 1, 2, NO_BAND, 3, NO_BAND, 4, NO_BAND, 5, 6, 7, 8, 9, 10, 11};
+  return index < std::size(ROWS) ? ROWS[index] : NO_BAND;
+}
+
+bool has_extension(std::string_view name, std::string_view extension) {
+  return name.size() > extension.size() &&
+         equals_ignoring_case(name.substr(name.size() - extension.size()), extension);
+}
+
+std::ptrdiff_t read_saved_bytes(input_file& file, std::uint64_t offset, char* into,
+                                std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const std::ptrdiff_t now = read_input_at(file, offset + got, into + got, size - got);
+    if (now < 0) return -1;
+    if (now == 0) break;
+    got += static_cast<std::size_t>(now);
+  }
+  return static_cast<std::ptrdiff_t>(got);
+}
+
+std::uint32_t little_endian(const char* bytes, int count) {
+  std::uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
+  return value;
+}
+
+std::string saved_call(std::string_view bytes) {
+  std::string call(trimmed(bytes));
+  upper_ascii(call);
+  return call;
+}
+
+void read_counted_records(log_reader& log, qso_sink& sink, std::size_t count_at, int count_bytes,
+                          std::uint64_t first, std::size_t size,
+                          void (*take)(const char* record, qso_sink& sink)) {
+  char count[4];
+  if (log.file == nullptr) return;
+  const auto wanted = static_cast<std::size_t>(count_bytes);
+  const std::ptrdiff_t got = read_saved_bytes(*log.file, count_at, count, wanted);
+  if (got < 0) {
+    log.failed = true;
+    return;
+  }
+  if (static_cast<std::size_t>(got) < wanted) return;
+  read_saved_records(log, sink, first, size, little_endian(count, count_bytes), take);
+}
+
+void read_saved_records(log_reader& log, qso_sink& sink, std::uint64_t first, std::size_t size,
+                        std::uint64_t count, void (*take)(const char* record, qso_sink& sink)) {
+  if (log.file == nullptr) return;
+  // A few records at a time: no memory grows with the log.
+  constexpr std::size_t BLOCK = 16 * 1024;
+  char block[BLOCK];
+  const std::size_t per_block = BLOCK / size;
+  std::uint64_t done = 0;
+  while (done < count) {
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(per_block, count - done));
+    const std::ptrdiff_t got =
+        read_saved_bytes(*log.file, first + done * size, block, wanted * size);
+    if (got < 0) {
+      log.failed = true;
+      return;
+    }
+    const std::size_t whole = static_cast<std::size_t>(got) / size;
+    for (std::size_t r = 0; r < whole; ++r) take(block + r * size, sink);
+    done += whole;
+    if (whole < wanted) break;
+  }
+  // Counted but not there, or there only in part: a file cut short. However
+  // far its count is off, the tally only saturates.
+  const auto room = static_cast<std::uint64_t>(INT32_MAX - sink.skipped.cut_short);
+  sink.skipped.cut_short += static_cast<std::int32_t>(std::min(count - done, room));
+}

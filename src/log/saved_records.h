@@ -1,0 +1,45 @@
+#pragma once
+
+// What the files that logging programs save have in common: fixed-size
+// records of little-endian numbers and Shift_JIS strings, read straight from
+// the log's file, every byte of it (a Ctrl-Z is a byte like any other here).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "log/log_reader.h"
+#include "log/qso_sink.h"
+#include "platform/file.h"
+
+// The band rows of the band index the zLog and CTESTWIN files share: 1.9,
+// 3.5, 7, 10, 14, 18, 21, 24, 28, 50, 144, 430, 1200, 2400, 5600 MHz and on.
+// NO_BAND for the bands no sheet has and for an index past the table.
+int band_of_saved_index(unsigned index);
+
+// Whether `name` ends in `extension` ("." and letters), case aside.
+bool has_extension(std::string_view name, std::string_view extension);
+
+// Reads up to `size` bytes at `offset`; how many came (fewer at the end), or
+// -1 on a read error.
+std::ptrdiff_t read_saved_bytes(input_file& file, std::uint64_t offset, char* into,
+                                std::size_t size);
+
+std::uint32_t little_endian(const char* bytes, int count);
+
+// A saved call as a key is made of: its blanks around it dropped, its
+// letters in upper case.
+std::string saved_call(std::string_view bytes);
+
+// As read_saved_records, for as many records as the file's header counts:
+// a little-endian number of `count_bytes` bytes at `count_at`. A header cut
+// short holds no QSO.
+void read_counted_records(log_reader& log, qso_sink& sink, std::size_t count_at, int count_bytes,
+                          std::uint64_t first, std::size_t size,
+                          void (*take)(const char* record, qso_sink& sink));
+
+// Reads the `count` records of `size` bytes that start at `first` (as many
+// as stand there; the missing ones are QSOs cut short) and gives each to
+// `take(record, sink)`. A read error ends the text, as the log reader's does.
+void read_saved_records(log_reader& log, qso_sink& sink, std::uint64_t first, std::size_t size,
+                        std::uint64_t count, void (*take)(const char* record, qso_sink& sink));

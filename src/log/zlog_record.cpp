@@ -1,0 +1,53 @@
+#include "log/zlog_record.h"
+
+#include <string>
+
+#include "log/saved_records.h"
+
+namespace {
+
+// Where each string's length byte stands and how long its field is.
+struct zlog_field {
+  std::size_t at, size;
+};
+constexpr zlog_field FIELDS[] = {
+    {8, 12},    // call
+    {21, 30},   // exchange sent
+    {52, 30},   // exchange received
+    {95, 30},   // multiplier
+    {126, 30},  // second multiplier
+    {160, 14},  // operator
+    {175, 64},  // memo
+};
+constexpr std::size_t CALL_LENGTH = 8;
+constexpr std::size_t MODE_INDEX = 92;
+constexpr std::size_t BAND_INDEX = 93;
+
+unsigned byte_at(const char* record, std::size_t at) {
+  return static_cast<unsigned char>(record[at]);
+}
+
+}  // namespace
+
+bool zlog_lengths_fit(const char* record) {
+  for (const zlog_field& f : FIELDS)
+    if (byte_at(record, f.at) > f.size) return false;
+  return true;
+}
+
+bool zlog_indexes_fit(const char* record) {
+  return byte_at(record, BAND_INDEX) < 16 && byte_at(record, MODE_INDEX) < 8;
+}
+
+void offer_zlog_record(const char* record, const char* const* modes, std::size_t mode_count,
+                       qso_sink& sink) {
+  if (!zlog_lengths_fit(record)) {
+    ++sink.skipped.damaged;
+    return;
+  }
+  const std::string call = saved_call({record + CALL_LENGTH + 1, byte_at(record, CALL_LENGTH)});
+  const unsigned mode = byte_at(record, MODE_INDEX);
+  const char* const name = modes[mode < mode_count ? mode : mode_count - 1];
+  sink.offer(band_of_saved_index(byte_at(record, BAND_INDEX)), call,
+             static_cast<unsigned char>(name[0]));
+}

@@ -1,0 +1,42 @@
+// zLog's newer file (.ZLOX): "ZLOX" and the QSO count in its header, then
+// records of 384 bytes that begin as the older file's do.
+
+#include <cstring>
+
+#include "base/band_table.h"
+#include "log/log_format.h"
+#include "log/saved_records.h"
+#include "log/zlog_record.h"
+
+namespace {
+
+constexpr std::size_t RECORD = 384;
+const char* const MODES[] = {"CW", "SSB", "FM", "AM", "RTTY", "FT4", "FT8", "Other"};
+
+bool recognises_file(std::string_view name, input_file& file) {
+  char magic[4];
+  return has_extension(name, ".ZLOX") ||
+         (read_saved_bytes(file, 0, magic, 4) == 4 && std::memcmp(magic, "ZLOX", 4) == 0);
+}
+
+bool recognises(std::string_view, std::string_view) { return false; }
+
+void take(const char* record, qso_sink& sink) {
+  offer_zlog_record(record, MODES, std::size(MODES), sink);
+}
+
+void read(log_reader& log, qso_sink& sink) {
+  read_counted_records(log, sink, 4, 4, RECORD, RECORD, take);
+}
+
+}  // namespace
+
+const log_format ZLOX_FORMAT = {
+    .recognition = "Recognized this logfile as one of the zLog-binary-types.\n",
+    .band_count = BAND_COUNT,
+    .key = key_rule::portable_suffix,
+    .column_width = 9,
+    .recognises = recognises,
+    .read = read,
+    .recognises_file = recognises_file,
+};
