@@ -29,13 +29,21 @@ int band_of_name(std::string_view band) {
   return NO_BAND;
 }
 
+// A field's value without the blanks, tabs and line ends around it, which
+// the length of a field may count.
+std::string_view value_of(std::string_view field) {
+  const std::size_t from = field.find_first_not_of(" \t\r\n");
+  if (from == std::string_view::npos) return {};
+  return field.substr(from, field.find_last_not_of(" \t\r\n") + 1 - from);
+}
+
 void hand_over(const record& r, qso_sink& sink) {
   int band = NO_BAND;
-  if (!r.band.empty())
-    band = band_of_name(trimmed(r.band));
-  else if (const long long khz = khz_of_mhz_text(trimmed(r.freq)); khz >= 0)
+  if (const std::string_view name = value_of(r.band); !name.empty())
+    band = band_of_name(name);
+  else if (const long long khz = khz_of_mhz_text(value_of(r.freq)); khz >= 0)
     band = band_of_khz(khz);
-  sink.offer(band, trimmed(r.call), mode_of(trimmed(r.mode)));
+  sink.offer(band, value_of(r.call), mode_of(value_of(r.mode)));
 }
 
 enum class step { done, more, cut_short };

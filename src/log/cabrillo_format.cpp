@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -28,7 +29,11 @@ int band_of(std::string_view frequency) {
   long long khz = 0;
   const char* const end = frequency.data() + frequency.size();
   const auto [stop, error] = std::from_chars(frequency.data(), end, khz);
-  if (error != std::errc() || stop != end) return NO_BAND;
+  if (error != std::errc()) return NO_BAND;
+  // A fraction of a kHz ("14042.5") moves no frequency across a band edge.
+  if (stop != end && (*stop != '.' || stop + 1 == end ||
+                      !std::all_of(stop + 1, end, [](char c) { return c >= '0' && c <= '9'; })))
+    return NO_BAND;
   return band_of_khz(khz);
 }
 

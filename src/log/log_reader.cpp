@@ -89,12 +89,24 @@ void skip_rest_of_line(log_reader& reader) {
 
 }  // namespace
 
+namespace {
+
+// An editor that saves UTF-8 may put a byte-order mark first: it is no part
+// of the log, and would hide the first line's signature.
+void skip_byte_order_mark(log_reader& reader) {
+  const std::string_view start(reader.buffer.data() + reader.begin, reader.end - reader.begin);
+  if (start.starts_with("\xEF\xBB\xBF")) reader.begin += 3;
+}
+
+}  // namespace
+
 bool start_reading(log_reader& reader, input_file& file) {
   reader.file = &file;
   reader.buffer.resize(READ_BLOCK);
   reader.begin = reader.end = 0;
   reader.at_end = reader.failed = false;
   fill(reader);
+  skip_byte_order_mark(reader);
   return !reader.failed;
 }
 
@@ -110,6 +122,7 @@ void start_reading_text(log_reader& reader, std::vector<char> text) {
   reader.begin = 0;
   reader.at_end = true;
   reader.failed = false;
+  skip_byte_order_mark(reader);
 }
 
 std::string_view log_start(const log_reader& reader) {

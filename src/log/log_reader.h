@@ -26,7 +26,8 @@ struct log_reader {
   std::size_t lines_cut = 0;
 };
 
-// Reads the first block of `file`. False when not even that can be read.
+// Reads the first block of `file`, past a UTF-8 byte-order mark. False when
+// not even that can be read.
 bool start_reading(log_reader& reader, input_file& file);
 
 // Gives back the memory reading the log holds, once it is read to its end.

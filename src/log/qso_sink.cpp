@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/failure.h"
+#include "base/shift_jis.h"
 
 namespace {
 
@@ -63,6 +64,12 @@ void qso_sink::offer(int band_row, std::string_view call, int mode) {
     ++skipped.no_call;
   else if (band_row == NO_BAND)
     ++skipped.unknown_band;
-  else
+  else if (std::none_of(call.begin(), call.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
     take(band_row, call, mode);
+  else {
+    // These exports keep no case in a call: qa1abc is QA1ABC.
+    std::string upper(call);
+    upper_ascii(upper);
+    take(band_row, upper, mode);
+  }
 }

@@ -92,7 +92,8 @@ struct qso_sink {
   }
   // As take, for a QSO that may lack its call or name no band the format
   // knows, or whose call holds a blank, a line end or a Ctrl-Z: such a QSO is
-  // counted as skipped instead.
+  // counted as skipped instead. Its call's ASCII letters are upper-cased: the
+  // exports that offer their QSOs keep no case in a call.
   void offer(int band, std::string_view call, int mode);
   // Sizes `staging` for every write to come.
   void reserve_staging();

@@ -8,13 +8,21 @@ namespace {
 // Counting from 0, each read trimmed.
 constexpr qso_columns COLUMNS = {17, 30, 66, 71, 71, 76};
 
+// zLog's own electronic log (the log sheet of the summary sheet it writes)
+// starts right at the column heading, without the line naming the program.
+bool is_column_heading(std::string_view line) {
+  return line.starts_with("Date ") && line.find(" Time ") != std::string_view::npos &&
+         line.find(" Callsign ") != std::string_view::npos &&
+         line.find(" MHz ") != std::string_view::npos;
+}
+
 bool recognises(std::string_view first_line, std::string_view) {
-  return first_line.starts_with("zLog for Windows");
+  return first_line.starts_with("zLog for Windows") || is_column_heading(first_line);
 }
 
 void read(log_reader& log, qso_sink& sink) {
   std::string_view line;
-  // The first line names the program.
+  // The first line names the program, or is the column heading.
   if (!next_line(log, line)) return;
   bool in_qsos = false;
   while (next_line(log, line)) {

@@ -19,6 +19,9 @@ TEST(adif_format, reads_fields_by_their_length) {
           // A CR inside a field counts as one of its bytes.
           {"<NOTES:3>a\r\n<CALL:6>JA1AAA <BAND:3>20m <EOR>", "3 JA1AAA -"},
           {"<CALL:6>JA1AAA <FREQ:6>21.030 <EOR>", "4 JA1AAA -"},  // FREQ when BAND is missing
+          // Line ends and blanks the lengths count around a value; a call in lower case.
+          {"<CALL:8> qa1abc\n<BAND:4>20m\n<MODE:4>\tCW\r<EOR>", "3 QA1ABC C"},
+          {"<CALL:6>JA1AAA <BAND:2>\r\n<FREQ:6>21.030 <EOR>", "4 JA1AAA -"},
           {"<CALL:6>JA1AAA <FREQ:4>1296 <EOR>", "9 JA1AAA -"},
           {"<CALL:6>JA1AAA <FREQ:5>14.35 <EOR>", "3 JA1AAA -"},  // the band edge itself
           {"<CALL:6>JA1AAA <FREQ:6>14.351 <EOR>", "", 0, 1, 0},

@@ -30,6 +30,11 @@ TEST(cabrillo_format, finds_the_worked_call) {
           {"QSO: 2.3G FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "10 JA1AAA F"},
           {"QSO: 5.7G FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "11 JA1AAA F"},
           {"QSO: 1830 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "0 JA1AAA C"},
+          // A frequency with a fraction of a kHz; a call in lower case is the same call.
+          {"QSO: 14042.5 CW 2017-06-04 0900 JA9XYZ 599 ja1aaa 599\r\n", "3 JA1AAA C"},
+          {"QSO: 14031.0 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "3 JA1AAA C"},
+          {"QSO: 14031. CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "", 0, 1, 0},
+          {"QSO: 14031.5k CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "", 0, 1, 0},
           {"QSO: 3500 RY 2017-06-04 0900 JA9XYZ 599 QAZ 599\r\n", "1 QAZ R"},  // no digit
           {"QSO: 222 FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "", 0, 1, 0},
           {"QSO: 10100 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "", 0, 1, 0},

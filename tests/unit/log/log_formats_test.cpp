@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "log/log_format.h"
 #include "log/log_reader.h"
@@ -56,3 +57,30 @@ TEST(recognise_format, new_formats_take_the_zlog_type_properties) {
 }
 
 }  // namespace
+
+TEST(recognise_format, looks_past_a_utf8_byte_order_mark) {
+  struct row {
+    std::string text;
+    const log_format* format;
+    std::string first_line;
+  };
+  const std::string BOM = "\xEF\xBB\xBF";
+  const row rows[] = {
+      {BOM + "START-OF-LOG: 3.0\r\nQSO: 7012 CW\r\n", &CABRILLO_FORMAT, "START-OF-LOG: 3.0"},
+      {BOM + "<CALL:6>JA1AAA <BAND:3>20m <EOR>\r\n", &ADIF_FORMAT,
+       "<CALL:6>JA1AAA <BAND:3>20m <EOR>"},
+      {BOM + "CCC log\r\n", &CCC_FORMAT, "CCC log"},
+      // Only a whole mark, and only at the very start.
+      {"\xEF\xBB" + std::string("CCC log\r\n"), &ZLOG_FORMAT, "\xEF\xBB" + std::string("CCC log")},
+      {"C" + BOM + "\r\n", &CCC_FORMAT, "C" + BOM},
+  };
+  for (const row& r : rows) {
+    log_reader reader;
+    start_reading_text(reader, std::vector<char>(r.text.begin(), r.text.end()));
+    const std::string_view start = log_start(reader);
+    EXPECT_EQ(&match_format(first_line_of(start), start), r.format) << r.text;
+    std::string_view line;
+    ASSERT_TRUE(next_line(reader, line));
+    EXPECT_EQ(line, r.first_line);
+  }
+}

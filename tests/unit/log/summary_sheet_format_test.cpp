@@ -39,6 +39,13 @@ TEST(summary_sheet_format, reads_only_the_inner_log_as_its_own_kind) {
        &CABRILLO_FORMAT,
        {"2 JA1AAA C"}},
       {summary("<CALL:6>JA1AAA <BAND:3>20m <EOR>\r\n"), &ADIF_FORMAT, {"3 JA1AAA -"}},
+      // zLog's electronic log: its ALL export from the column heading on.
+      {summary("Date       Time  Callsign    RSTs ExSent RSTr ExRcvd  Mult  Mult2 MHz  Mode Pt "
+               "Memo\r\n"
+               "2023/05/17 21:30 JR8LRQ       599 106P    599 114M    114   -     7    CW   1  "
+               "TX#0\r\n"),
+       &ZLOG_ALL_FORMAT,
+       {"2 JR8LRQ C"}},
       // Without a LOGSHEET line nothing is read, not even what looks like a QSO.
       {"<SUMMARYSHEET>\r\n" + ZLOG + "</SUMMARYSHEET>\r\n", &ZLOG_FORMAT, {}},
       {summary(""), &ZLOG_FORMAT, {}},

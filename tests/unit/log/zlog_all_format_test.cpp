@@ -32,6 +32,27 @@ TEST(zlog_all_format, reads_fixed_columns_trimmed) {
               });
 }
 
+TEST(zlog_all_format, is_told_by_its_program_line_or_its_heading) {
+  struct row {
+    const char* first_line;
+    const log_format* format;
+  };
+  const row rows[] = {
+      {"zLog for Windows Version 2.8", &ZLOG_ALL_FORMAT},
+      {"Date       Time  Callsign    RSTs ExSent RSTr ExRcvd  Mult  Mult2 MHz  Mode Pt Memo",
+       &ZLOG_ALL_FORMAT},
+      // The JARL log list names its columns in capitals.
+      {"DATE TIME BAND MODE CALLSIGN SENT RCVD", &JARL_LIST_FORMAT},
+      {"Date of the contest", &ZLOG_FORMAT},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(&match_format(r.first_line, r.first_line), r.format) << r.first_line;
+  // The heading as the first line is passed over like the program's line.
+  const format_reading got = read_with(
+      ZLOG_ALL_FORMAT, std::string(rows[1].first_line) + "\r\n" + line("JA1AAA", "7", "CW"));
+  EXPECT_EQ(got.qsos, std::vector<std::string>{"2 JA1AAA C"});
+}
+
 TEST(zlog_all_format, date_heading_only_before_the_first_qso) {
   // Behind the first QSO a line starting with "Date" is read as a QSO.
   const format_reading got =
