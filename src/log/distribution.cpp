@@ -66,6 +66,16 @@ log_lookup open_log(input_file& log, const std::string& base, const std::string&
     }
     found.base = shorter_base;
   }
+  // The file as typed, extension and all (wsjtx_log.adi, ALLJA1.ZLO): the
+  // band files are named after it without its extension.
+  if (open_input(log, typed)) {
+    const std::size_t dir_end = last_component(base);
+    const std::size_t dot = base.rfind('.');
+    found.name = typed;
+    found.base = dot != std::string::npos && dot > dir_end ? base.substr(0, dot) : base;
+    found.opened = true;
+    return found;
+  }
   if (open_ignoring_case(log, found.base, found.name)) return found.opened = true, found;
   found.name = base + ".TXT";
   found.base = base;

@@ -23,8 +23,9 @@ struct log_lookup {
 // then as typed with .TXT and .txt; then, for each of .ALL, .ADI, .ADIF, .LOG,
 // .CBR, .ZLOX, .ZLO and .LG8 in turn, BASE and then the name as typed, each with the extension
 // in upper and then in lower case. Then the same without a ".txt" typed along
-// (the band files are then named without it), then a single file whose name is
-// BASE.TXT but for case.
+// (the band files are then named without it), then the name as typed itself
+// (the band files named after it without its extension), then a single file
+// whose name is BASE.TXT but for case.
 log_lookup open_log(input_file& log, const std::string& base, const std::string& typed);
 
 // Creates the band files of the first `count` bands, named after `base`;

@@ -125,6 +125,12 @@ TEST_F(distribution_test, finds_a_log_typed_with_its_extension_or_in_another_cas
       {"MyLog.TXT", "mylog", "MyLog.TXT", "MYLOG"},  // case told apart by the file system
       {"MYLOG.txt", "mylog", "MYLOG.txt", "MYLOG"},
       {"MyLog.Txt", "mylog.txt", "MyLog.Txt", "MYLOG"},
+      // Any log typed with its own extension, named after it without that.
+      {"wsjtx_log.adi", "wsjtx_log.adi", "wsjtx_log.adi", "WSJTX_LOG"},
+      {"contest.cbr", "contest.cbr", "contest.cbr", "CONTEST"},
+      {"ALLJA1.ZLO", "ALLJA1.ZLO", "ALLJA1.ZLO", "ALLJA1"},
+      {"my.log.v2", "my.log.v2", "my.log.v2", "MY.LOG"},
+      {"noext", "noext", "noext", "NOEXT"},
   };
   for (const row& r : rows) {
     write_file(r.file, "x");
