@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "base/band_table.h"
@@ -56,18 +58,68 @@ bool recognises(std::string_view first_line, std::string_view) {
   return first_line.starts_with("START-OF-LOG:") || first_line.starts_with(QSO_TAG);
 }
 
+// A token shaped as calls are: a letter, a digit behind the first byte, at
+// most one digit first and a letter last, in the longest of its '/' parts.
+// A serial glued to a name ("599VANNI164") or a count ("2POINTS") is none.
+bool looks_like_call(std::string_view token) {
+  if (!is_call_shaped(token) || is_grid_locator(token)) return false;
+  std::string_view base;
+  for (std::size_t from = 0; from <= token.size();) {
+    std::size_t to = token.find('/', from);
+    if (to == std::string_view::npos) to = token.size();
+    if (to - from > base.size()) base = token.substr(from, to - from);
+    from = to + 1;
+  }
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return base.size() >= 3 && !digit(base.back()) && !(digit(base[0]) && digit(base[1])) &&
+         std::any_of(base.begin() + 1, base.end(), digit);
+}
+
+// Where the worked call stands on the QSO lines of `count` tokens: the place
+// behind the sending call that holds a call most often; none when no place
+// ever does.
+std::size_t call_column(const std::vector<std::vector<std::string_view>>& lines,
+                        std::size_t count) {
+  std::vector<std::size_t> votes(count, 0);
+  for (const std::vector<std::string_view>& t : lines)
+    if (t.size() == count)
+      for (std::size_t i = SENDING_CALL + 1; i < count; ++i) votes[i] += looks_like_call(t[i]);
+  const auto best = std::max_element(votes.begin(), votes.end());
+  return best == votes.end() || *best == 0 ? std::string_view::npos
+                                           : static_cast<std::size_t>(best - votes.begin());
+}
+
 void read(log_reader& log, qso_sink& sink) {
+  // A Cabrillo log is small: its QSO lines are held, so that the place of the
+  // worked call is taken from all of them.
+  std::vector<std::string> held;
   std::string_view line;
-  std::vector<std::string_view> tokens;
   // A log cut down to its QSO lines has a QSO on its first line too.
-  while (next_line(log, line)) {
-    if (!line.starts_with(QSO_TAG)) continue;
-    split_tokens(line.substr(QSO_TAG.size()), tokens);
-    if (tokens.size() <= SENDING_CALL) {
+  while (next_line(log, line))
+    if (line.starts_with(QSO_TAG)) held.emplace_back(line.substr(QSO_TAG.size()));
+  std::vector<std::vector<std::string_view>> lines(held.size());
+  for (std::size_t l = 0; l < held.size(); ++l) split_tokens(held[l], lines[l]);
+  std::map<std::size_t, std::size_t> columns;  // by token count, once worked out
+  for (const std::vector<std::string_view>& t : lines) {
+    if (t.size() <= SENDING_CALL) {
       ++sink.skipped.cut_short;
       continue;
     }
-    sink.offer(band_of(tokens[FREQUENCY]), worked_call(tokens), mode_of(tokens[MODE]));
+    const auto [at, fresh] = columns.try_emplace(t.size(), 0);
+    if (fresh) at->second = call_column(lines, t.size());
+    const std::size_t column = at->second;
+    std::string_view call;
+    if (column != std::string_view::npos && looks_like_call(t[column])) {
+      call = t[column];
+    } else {
+      // The first token behind the sending call that looks like a call, else
+      // the guess by the exchanges' lengths.
+      const auto like = std::find_if(t.begin() + SENDING_CALL + 1, t.end(), looks_like_call);
+      call = like != t.end() ? *like : worked_call(t);
+      // Out of the column its like lines keep the call in: a guess worth a word.
+      if (column != std::string_view::npos && !call.empty()) ++sink.calls_guessed;
+    }
+    sink.offer(band_of(t[FREQUENCY]), call, mode_of(t[MODE]));
   }
 }
 

@@ -181,6 +181,7 @@ distribution_counts distribute(log_reader& log, const log_format& format, bool b
   guard.done = true;
   distribution_counts counts;
   counts.skipped = sink.skipped;
+  counts.calls_guessed = sink.calls_guessed;
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     counts.routed += band.lines;

@@ -38,6 +38,7 @@ void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, cons
 struct distribution_counts {
   std::int32_t routed = 0;  // QSOs written to a band file
   skipped_qsos skipped;
+  std::int32_t calls_guessed = 0;  // of those, the ones whose call was a guess
 };
 
 // Reads the whole log and writes every QSO to its band's file as a call key;

@@ -75,6 +75,9 @@ struct qso_sink {
   key_rule key;
   bool by_mode;
   skipped_qsos skipped;
+  // QSOs whose call a reader had to guess at, as it stood where the log's
+  // like lines keep none.
+  std::int32_t calls_guessed = 0;
   // The bytes of one band's next write.
   std::vector<char> staging = {};
 

@@ -38,6 +38,12 @@ std::string run_notes(const std::string& log_name, bool more_than_first_line,
     reason(s.damaged, "damaged");
     notes.append("\n");
   }
+  if (counts.calls_guessed > 0)
+    notes.append("tarvik: warning: ")
+        .append(counted(counts.calls_guessed, "QSO", "QSOs"))
+        .append(
+            " with no call where the log's like lines keep it; the first call after the "
+            "sending call taken\n");
   notes.append("tarvik: ")
       .append(counted(counts.routed, "QSO", "QSOs"))
       .append(" read, ")

@@ -52,4 +52,22 @@ TEST(cabrillo_format, a_first_line_that_is_a_qso_is_read) {
   EXPECT_EQ(got.qsos, (std::vector<std::string>{"2 JA1AAA C", "2 JH2BBB C"}));
 }
 
+TEST(cabrillo_format, takes_the_worked_call_from_the_column_its_like_lines_keep_it_in) {
+  // Exchanges of other lengths each way (as ADIF2CABR writes them): a serial
+  // glued to a name or a count glued to a word looks like a call to a guess,
+  // but only the column of calls holds one on every line.
+  const format_reading got = read_with(
+      CABRILLO_FORMAT,
+      HEAD +
+          "QSO: 14057 CW 2024-03-21 1901 I5ECW  599 599VANNI164 ON6NL  599 NTC 154   2 POINTS\r\n"
+          "QSO: 14057 CW 2024-03-21 1902 I5ECW  599 599VANNI165 DL1ABC 599 NTC 155   2 POINTS\r\n"
+          "QSO: 14057 CW 2024-03-21 1903 I5ECW  599 599VANNI166 PA7F   599 NTC 181 2POINTS\r\n"
+          "QSO: 14057 CW 2024-03-21 1904 I5ECW  599 599VANNI167 G3XYZ  599 NTC 182 2POINTS\r\n"
+          // Its column holds no call here: the first one after the sending call stands in.
+          "QSO: 14057 CW 2024-03-21 1905 I5ECW  599 599VANNI168 599 F5ABC NTC 183 2POINTS\r\n");
+  EXPECT_EQ(got.qsos, (std::vector<std::string>{"3 DL1ABC C", "3 F5ABC C", "3 G3XYZ C",
+                                                "3 ON6NL C", "3 PA7F C"}));
+  EXPECT_EQ(got.calls_guessed, 1);
+}
+
 }  // namespace

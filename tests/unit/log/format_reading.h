@@ -18,6 +18,7 @@
 struct format_reading {
   std::vector<std::string> qsos;
   skipped_qsos skipped;
+  std::int32_t calls_guessed = 0;
 };
 
 inline format_reading read_with(const log_format& format, std::string_view text) {
@@ -28,6 +29,7 @@ inline format_reading read_with(const log_format& format, std::string_view text)
   format.read(reader, sink);
   format_reading got;
   got.skipped = sink.skipped;
+  got.calls_guessed = sink.calls_guessed;
   for (int b = 0; b < BAND_COUNT; ++b) {
     const band_file& band = bands[static_cast<std::size_t>(b)];
     for (const std::string_view entry : entries_of(band)) {

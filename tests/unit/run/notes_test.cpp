@@ -44,6 +44,12 @@ TEST(run_notes, summary_line_and_warnings) {
        4,
        "tarvik: warning: 1 QSO skipped: 1 cut short\n"
        "tarvik: 5 QSOs read, 4 stations on the sheets, 1 duplicate removed\n"},
+      {true,
+       {3, {}, 1},
+       3,
+       "tarvik: warning: 1 QSO with no call where the log's like lines keep it; the first call "
+       "after the sending call taken\n"
+       "tarvik: 3 QSOs read, 3 stations on the sheets, 0 duplicates removed\n"},
       // A saved file's damaged records; and a count far past what it holds,
       // whose tally adds up beyond 32 bits.
       {true,
