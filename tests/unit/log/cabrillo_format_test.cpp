@@ -65,8 +65,8 @@ TEST(cabrillo_format, takes_the_worked_call_from_the_column_its_like_lines_keep_
           "QSO: 14057 CW 2024-03-21 1904 I5ECW  599 599VANNI167 G3XYZ  599 NTC 182 2POINTS\r\n"
           // Its column holds no call here: the first one after the sending call stands in.
           "QSO: 14057 CW 2024-03-21 1905 I5ECW  599 599VANNI168 599 F5ABC NTC 183 2POINTS\r\n");
-  EXPECT_EQ(got.qsos, (std::vector<std::string>{"3 DL1ABC C", "3 F5ABC C", "3 G3XYZ C",
-                                                "3 ON6NL C", "3 PA7F C"}));
+  EXPECT_EQ(got.qsos, (std::vector<std::string>{"3 DL1ABC C", "3 F5ABC C", "3 G3XYZ C", "3 ON6NL C",
+                                                "3 PA7F C"}));
   EXPECT_EQ(got.calls_guessed, 1);
 }
 
