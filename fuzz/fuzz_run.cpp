@@ -131,8 +131,12 @@ run_model model_run(std::string_view log, const choice& c) {
         m.ccc ? band_of(line, CCC_ROUTES, 14) : band_of(line, ZLOG_ROUTES, 61);
     if (!band) continue;
     std::string entry = model_key(rule, model_token(line, m.ccc ? 5 : 4));
-    // Only a zLog-type line long enough to reach column 64 has a mode.
-    if (c.by_mode && !m.ccc && line.size() > 64) entry.append(" ").push_back(line[64]);
+    // A zLog-type line's mode is its word from column 64 up to a blank; a
+    // line too short to reach the column, or a blank there, gives none.
+    if (c.by_mode && !m.ccc && line.size() > 64) {
+      const std::string word = line.substr(64, line.find(' ', 64) - 64);
+      if (!word.empty()) entry.append(" ").append(word);
+    }
     m.entries[static_cast<std::size_t>(*band)].push_back(entry);
   }
   return m;
@@ -208,6 +212,7 @@ bool model_applies(const std::string& log) {
   // What the run recognises a log by: its first block, up to a Ctrl-Z.
   std::string_view start(log);
   start = start.substr(0, std::min<std::size_t>(start.find('\x1a'), 128 * 1024));
+  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
   const log_format& format = match_format(first_line_of(start), start);
   return &format == &ZLOG_FORMAT || &format == &CCC_FORMAT;
 }

@@ -80,6 +80,8 @@ std::vector<std::string> directory_entries() {
 }
 
 std::string as_read(std::string_view bytes) {
+  // A UTF-8 byte-order mark at the very start is no part of the text.
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   std::string text;
   text.reserve(bytes.size());
   for (char c : bytes) {

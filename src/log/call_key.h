@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/byte_words.h"
@@ -31,24 +32,21 @@ std::size_t portable_key_in_place(char* call, std::size_t size);
 
 // The entry of a call of `n` bytes (one to eight, gathered as byte_words
 // gathers them) whose key is the call reversed, straight as a record: nearly
-// every QSO of a log. `mode` is a byte, or negative for none; `size` gets the
-// entry's length.
-inline entry_record reversed_call_record(std::uint64_t call, std::size_t n, int mode,
+// every QSO of a log. `mode` is the mode's word, empty for none; the key, a
+// blank and the word fit a record. `size` gets the entry's length.
+inline entry_record reversed_call_record(std::uint64_t call, std::size_t n, std::string_view mode,
                                          std::size_t& size) {
-  std::uint64_t first = byte_words::byte_swap(call) >> (64 - 8 * n);
-  std::uint64_t second = 0;
-  size = n;
-  if (mode >= 0) {
-    // The blank and the mode behind the key.
-    const std::uint64_t tail = ' ' | static_cast<std::uint64_t>(static_cast<unsigned char>(mode))
-                                         << 8;
-    if (n <= 6)
-      first |= tail << (8 * n);
-    else if (n == 7)
-      first |= tail << 56, second = tail >> 8;
-    else
-      second = tail;
-    size += 2;
+  const std::uint64_t first = byte_words::byte_swap(call) >> (64 - 8 * n);
+  if (mode.empty()) {
+    size = n;
+    return record_of_words(first, 0, n);
   }
-  return record_of_words(first, second, size);
+  // The blank and the mode's word behind the key, within the record's bytes.
+  char text[24] = {};
+  const std::uint64_t memory = byte_words::from_memory_order(first);
+  std::memcpy(text, &memory, 8);
+  text[n] = ' ';
+  std::memcpy(text + n + 1, mode.data(), mode.size());
+  size = n + 1 + mode.size();
+  return record_of_words(byte_words::load(text), byte_words::load(text + 8), size);
 }

@@ -39,7 +39,7 @@ void read_qso(std::string_view qso, Sink& sink) {
   const int band = band_of(qso);
   // These logs carry no mode that the sheet could tell apart.
   if (band != NO_BAND)
-    sink.take(band, nth_token(qso, CALL_TOKEN), NO_MODE);
+    sink.take(band, nth_token(qso, CALL_TOKEN), {});
   else if (!is_blank_line(qso))
     ++sink.skipped.unknown_band;
 }

@@ -41,7 +41,7 @@ void take(const char* record, qso_sink& sink) {
     return;
   }
   sink.offer(band_of_saved_index(static_cast<unsigned char>(record[BAND_INDEX])),
-             saved_call({record, length}), static_cast<unsigned char>(MODES[mode][0]));
+             saved_call({record, length}), MODES[mode]);
 }
 
 void read(log_reader& log, qso_sink& sink) {

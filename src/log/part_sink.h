@@ -26,8 +26,8 @@ struct part_sink {
   // keeps such entries.
   bool refused = false;
 
-  void take(int band, std::string_view call, int mode) {
-    if (!by_mode) mode = NO_MODE;
+  void take(int band, std::string_view call, std::string_view mode) {
+    if (!by_mode) mode = {};
     part_qso q;
     std::size_t size;
     if (!short_entry_record(key, call, mode, q.record, size) && !take_by_rule(call, mode, q.record))
@@ -44,7 +44,7 @@ struct part_sink {
   }
 
  private:
-  bool take_by_rule(std::string_view call, int mode, entry_record& r) {
+  bool take_by_rule(std::string_view call, std::string_view mode, entry_record& r) {
     const ruled_entry entry(key, call, mode);
     if (entry.text().size() > RECORD_TEXT) return !(refused = true);
     r = record_of(entry.text());

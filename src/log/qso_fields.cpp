@@ -125,8 +125,9 @@ long long khz_of_mhz_text(std::string_view text) {
   return khz;
 }
 
-int mode_of(std::string_view mode) {
-  return mode.empty() ? NO_MODE : static_cast<unsigned char>(mode.front());
+std::string_view mode_of(std::string_view mode) {
+  const std::string_view word = trimmed(mode);
+  return word.substr(0, word.find_first_of(" \t"));
 }
 
 bool is_call_shaped(std::string_view token) {

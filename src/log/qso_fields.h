@@ -52,8 +52,8 @@ struct qso_columns {
 void offer_columns(std::string_view line, const qso_columns& columns,
                    int (*band_of)(std::string_view), qso_sink& sink);
 
-// The mode byte of a mode field: its first byte, NO_MODE when it is empty.
-int mode_of(std::string_view mode);
+// The mode of a mode field: its first word, empty when it has none.
+std::string_view mode_of(std::string_view mode);
 
 // Letters, digits and '/' only, and at least one letter.
 bool is_call_shaped(std::string_view token);

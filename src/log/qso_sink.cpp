@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "base/failure.h"
 #include "base/shift_jis.h"
@@ -45,31 +46,43 @@ void qso_sink::make_room(band_file& band, std::size_t room) {
   band.block = std::max(band.block, room);
 }
 
-ruled_entry::ruled_entry(key_rule key, std::string_view call, int mode) {
-  if (entry_room(call) > sizeof small_) {
-    large_.resize(entry_room(call));
+ruled_entry::ruled_entry(key_rule key, std::string_view call, std::string_view mode) {
+  if (entry_room(call, mode) > sizeof small_) {
+    large_.resize(entry_room(call, mode));
     entry_ = large_.data();
   }
   size_ = make_key(key, call, entry_);
-  if (mode != NO_MODE) {
+  if (!mode.empty()) {
     entry_[size_++] = ' ';
-    entry_[size_++] = static_cast<char>(mode);
+    std::memcpy(entry_ + size_, mode.data(), mode.size());
+    size_ += mode.size();
   }
 }
 
-void qso_sink::offer(int band_row, std::string_view call, int mode) {
+namespace {
+
+bool has_lower_case(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+std::string upper_case(std::string_view text) {
+  std::string upper(text);
+  upper_ascii(upper);
+  return upper;
+}
+
+}  // namespace
+
+void qso_sink::offer(int band_row, std::string_view call, std::string_view mode) {
   // A blank would split the key from itself on the sheet, and a line end or a
   // Ctrl-Z would cut the band file's line: such a text is no call.
   if (call.empty() || call.find_first_of(" \t\r\n\x1a") != std::string_view::npos)
     ++skipped.no_call;
   else if (band_row == NO_BAND)
     ++skipped.unknown_band;
-  else if (std::none_of(call.begin(), call.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+  else if (!has_lower_case(call) && !has_lower_case(mode))
     take(band_row, call, mode);
-  else {
-    // These exports keep no case in a call: qa1abc is QA1ABC.
-    std::string upper(call);
-    upper_ascii(upper);
-    take(band_row, upper, mode);
-  }
+  else
+    // These exports keep no case in a call or a mode: qa1abc is QA1ABC.
+    take(band_row, upper_case(call), upper_case(mode));
 }

@@ -11,8 +11,8 @@
 #include "base/byte_words.h"
 #include "log/call_key.h"
 
-// A QSO without a mode character of its own.
-inline constexpr int NO_MODE = -1;
+// A QSO's mode is its word as the log writes it ("CW", "SSB", "FT8"), empty
+// where it has none: modes are told apart by the whole word.
 
 // QSOs of the log that reach no sheet, by why.
 struct skipped_qsos {
@@ -24,17 +24,20 @@ struct skipped_qsos {
   std::int64_t total() const { return std::int64_t{no_call} + unknown_band + cut_short + damaged; }
 };
 
-// Room for the entry of `call`: the mode and the eight bytes a short key is
-// written with; the line end fits in what a short key leaves.
-inline std::size_t entry_room(std::string_view call) { return call.size() + 10; }
+// Room for the entry of `call` and `mode`: the blank and the mode (a byte at
+// least) and the eight bytes a short key is written with; the line end fits
+// in what a short key leaves.
+inline std::size_t entry_room(std::string_view call, std::string_view mode) {
+  return call.size() + 9 + (mode.size() > 1 ? mode.size() : 1);
+}
 
 // The entry of a call of one to eight bytes whose key is the call reversed,
 // straight as a record: nearly every QSO of a log. False for any other call.
-// `mode` is a byte or NO_MODE; `size` gets the entry's length.
-inline bool short_entry_record(key_rule key, std::string_view call, int mode, entry_record& r,
-                               std::size_t& size) {
+// `size` gets the entry's length.
+inline bool short_entry_record(key_rule key, std::string_view call, std::string_view mode,
+                               entry_record& r, std::size_t& size) {
   const std::size_t n = call.size();
-  if (n - 1 >= 8) return false;
+  if (n - 1 >= 8 || (!mode.empty() && n + 1 + mode.size() > RECORD_TEXT)) return false;
   const std::uint64_t word = byte_words::gather(call.data(), n);
   // A slash splits the key; in a reversed key it is one byte like any other.
   if (key != key_rule::reversed && byte_words::bytes_equal_to(word, '/') != 0) return false;
@@ -42,10 +45,10 @@ inline bool short_entry_record(key_rule key, std::string_view call, int mode, en
   return true;
 }
 
-// The entry of any call, made by the rule; `mode` is a byte or NO_MODE.
+// The entry of any call, made by the rule, with its mode's word if any.
 class ruled_entry {
  public:
-  ruled_entry(key_rule key, std::string_view call, int mode);
+  ruled_entry(key_rule key, std::string_view call, std::string_view mode);
   ruled_entry(const ruled_entry&) = delete;
   ruled_entry& operator=(const ruled_entry&) = delete;
   std::string_view text() const { return {entry_, size_}; }
@@ -81,13 +84,13 @@ struct qso_sink {
   // The bytes of one band's next write.
   std::vector<char> staging = {};
 
-  // `band` is a row of the band table the log's format knows; `mode` a byte of
-  // the log or NO_MODE. A band file that cannot be written ends the run.
-  void take(int band, std::string_view call, int mode) {
+  // `band` is a row of the band table the log's format knows; `mode` the
+  // mode's word, empty for none. A band file that cannot be written ends the run.
+  void take(int band, std::string_view call, std::string_view mode) {
     band_file& to = bands[static_cast<std::size_t>(band)];
-    const std::size_t room = entry_room(call);
+    if (!by_mode) mode = {};
+    const std::size_t room = entry_room(call, mode);
     if (writes_before(to.pending, to.block, room)) make_room(to, room);
-    if (!by_mode) mode = NO_MODE;
     entry_record r;
     std::size_t size;
     if (short_entry_record(key, call, mode, r, size)) return add_record(to, r, size);
@@ -97,7 +100,8 @@ struct qso_sink {
   // knows, or whose call holds a blank, a line end or a Ctrl-Z: such a QSO is
   // counted as skipped instead. Its call's ASCII letters are upper-cased: the
   // exports that offer their QSOs keep no case in a call.
-  void offer(int band, std::string_view call, int mode);
+  // So is the mode's.
+  void offer(int band, std::string_view call, std::string_view mode);
   // Sizes `staging` for every write to come.
   void reserve_staging();
 

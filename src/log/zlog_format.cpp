@@ -57,10 +57,7 @@ void read_qso(std::string_view qso, Sink& sink) {
     if (!is_blank_line(qso)) ++sink.skipped.unknown_band;
     return;
   }
-  // A line too short to hold a mode has none, rather than one it does not have.
-  const int mode =
-      qso.size() > MODE_COLUMN ? static_cast<unsigned char>(qso[MODE_COLUMN]) : NO_MODE;
-  sink.take(band, nth_token(qso, CALL_TOKEN), mode);
+  sink.take(band, nth_token(qso, CALL_TOKEN), zlog_mode(qso, MODE_COLUMN));
 }
 
 void read(log_reader& log, qso_sink& sink) {

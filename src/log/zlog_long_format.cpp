@@ -28,9 +28,7 @@ void read(log_reader& log, qso_sink& sink) {
       ++sink.skipped.unknown_band;
       continue;
     }
-    const int mode =
-        line.size() > MODE_COLUMN ? static_cast<unsigned char>(line[MODE_COLUMN]) : NO_MODE;
-    sink.offer(band, nth_token(line, CALL_TOKEN), mode);
+    sink.offer(band, nth_token(line, CALL_TOKEN), zlog_mode(line, MODE_COLUMN));
   }
 }
 

@@ -48,6 +48,5 @@ void offer_zlog_record(const char* record, const char* const* modes, std::size_t
   const std::string call = saved_call({record + CALL_LENGTH + 1, byte_at(record, CALL_LENGTH)});
   const unsigned mode = byte_at(record, MODE_INDEX);
   const char* const name = modes[mode < mode_count ? mode : mode_count - 1];
-  sink.offer(band_of_saved_index(byte_at(record, BAND_INDEX)), call,
-             static_cast<unsigned char>(name[0]));
+  sink.offer(band_of_saved_index(byte_at(record, BAND_INDEX)), call, name);
 }

@@ -108,8 +108,15 @@ void write_footer(sheet_output& out, const sheet_layout& layout, std::int16_t st
 enum class entry_shape {
   other,     // anything the general rules must look at
   key,       // a key of its own and nothing else
-  key_mode,  // a key, one blank and a mode byte other than a blank
+  key_mode,  // a key, one blank and a mode's word, no other blank
 };
+
+// Where the one blank of a key_mode entry stands: the key's length.
+std::size_t blank_of(const entry_record& r) {
+  const std::uint64_t first = byte_words::bytes_equal_to(first_word(r), ' ');
+  if (first != 0) return byte_words::first_marked(first);
+  return 8 + byte_words::first_marked(byte_words::bytes_equal_to(second_word(r), ' '));
+}
 
 // The last two shapes are the entries a distribution writes. Their station is
 // their whole text, so two of them are one station exactly when their records
@@ -122,10 +129,12 @@ entry_shape shape_of(const entry_record& r) {
   const std::uint64_t second = byte_words::bytes_equal_to(second_word(r), ' ');
   if ((first | second) == 0) return entry_shape::key;
   if (size < 3) return entry_shape::other;
-  const std::size_t blank = size - 2;
-  const std::uint64_t want = 0x80ULL << (8 * (blank % 8));
-  const bool one_blank = blank < 8 ? first == want && second == 0 : second == want && first == 0;
-  return one_blank ? entry_shape::key_mode : entry_shape::other;
+  // One blank, neither first nor last.
+  const bool one_blank =
+      (first == 0 || second == 0) && ((first | second) & ((first | second) - 1)) == 0;
+  if (!one_blank) return entry_shape::other;
+  const std::size_t blank = blank_of(r);
+  return blank >= 1 && blank + 2 <= size ? entry_shape::key_mode : entry_shape::other;
 }
 
 struct station_writer {
@@ -206,7 +215,7 @@ struct station_writer {
   // the call reversed goes from the record's word straight to the sheet.
   void put(const entry_record& r, entry_shape shape) {
     const std::size_t size = record_length(r);
-    const std::size_t key_size = shape == entry_shape::key_mode ? size - 2 : size;
+    const std::size_t key_size = shape == entry_shape::key_mode ? blank_of(r) : size;
     if (shape == entry_shape::other || (shape == entry_shape::key_mode && !layout.by_mode) ||
         key_size > 8)
       return put(room.spell(r));

@@ -10,17 +10,17 @@ TEST(adif_format, reads_fields_by_their_length) {
   expect_rows(
       ADIF_FORMAT, HEAD,
       {
-          {"<CALL:6>JA1AAA<BAND:3>40m<MODE:2>CW<EOR>", "2 JA1AAA C"},
-          {"<call:6:s>JA1AAA <Band:4:E>70CM <mode:2>FM <eor>", "8 JA1AAA F"},  // case, types
-          {"<CALL:8>JR3CCC/1 <BAND:4>160m <EOR>", "0 JR3CCC/1 -"},             // no MODE: no mode
-          {"<CALL:6>JA1AAA <BAND:3>6cm <MODE:3>SSB <EOR>", "11 JA1AAA S"},
+          {"<CALL:6>JA1AAA<BAND:3>40m<MODE:2>CW<EOR>", "2 JA1AAA CW"},
+          {"<call:6:s>JA1AAA <Band:4:E>70CM <mode:2>FM <eor>", "8 JA1AAA FM"},  // case, types
+          {"<CALL:8>JR3CCC/1 <BAND:4>160m <EOR>", "0 JR3CCC/1 -"},              // no MODE: no mode
+          {"<CALL:6>JA1AAA <BAND:3>6cm <MODE:3>SSB <EOR>", "11 JA1AAA SSB"},
           // Data holds '<', '>', a line end and what looks like the record's end.
           {"<NOTES:12>a <EOR>\r\n<b> <CALL:6>JA1AAA <BAND:2>2m <EOR>", "7 JA1AAA -"},
           // A CR inside a field counts as one of its bytes.
           {"<NOTES:3>a\r\n<CALL:6>JA1AAA <BAND:3>20m <EOR>", "3 JA1AAA -"},
           {"<CALL:6>JA1AAA <FREQ:6>21.030 <EOR>", "4 JA1AAA -"},  // FREQ when BAND is missing
           // Line ends and blanks the lengths count around a value; a call in lower case.
-          {"<CALL:8> qa1abc\n<BAND:4>20m\n<MODE:4>\tCW\r<EOR>", "3 QA1ABC C"},
+          {"<CALL:8> qa1abc\n<BAND:4>20m\n<MODE:4>\tCW\r<EOR>", "3 QA1ABC CW"},
           {"<CALL:6>JA1AAA <BAND:2>\r\n<FREQ:6>21.030 <EOR>", "4 JA1AAA -"},
           {"<CALL:6>JA1AAA <FREQ:4>1296 <EOR>", "9 JA1AAA -"},
           {"<CALL:6>JA1AAA <FREQ:5>14.35 <EOR>", "3 JA1AAA -"},  // the band edge itself

@@ -10,32 +10,32 @@ TEST(cabrillo_format, finds_the_worked_call) {
   expect_rows(
       CABRILLO_FORMAT, HEAD,
       {
-          {"QSO:  7012 CW 2017-06-04 0900 JA9XYZ 599 10M JA1AAA 599 20M\r\n", "2 JA1AAA C"},
+          {"QSO:  7012 CW 2017-06-04 0900 JA9XYZ 599 10M JA1AAA 599 20M\r\n", "2 JA1AAA CW"},
           {"QSO:\t7012\tCW\t2017-06-04\t0900\tJA9XYZ\t599\t10M\tJA1AAA\t599\t20M\r\n",
-           "2 JA1AAA C"},
+           "2 JA1AAA CW"},
           // An odd token count: the last one is the transmitter id.
-          {"QSO: 14025 PH 2017-06-04 0900 JA9XYZ 59 10M JA1AAA 59 20M 1\r\n", "3 JA1AAA P"},
+          {"QSO: 14025 PH 2017-06-04 0900 JA9XYZ 59 10M JA1AAA 59 20M 1\r\n", "3 JA1AAA PH"},
           // Four tokens each way.
-          {"QSO: 21030 CW 2017-06-04 0900 JA9XYZ 599 1 A 73 JA1AAA 599 2 B 74\r\n", "4 JA1AAA C"},
+          {"QSO: 21030 CW 2017-06-04 0900 JA9XYZ 599 1 A 73 JA1AAA 599 2 B 74\r\n", "4 JA1AAA CW"},
           // Sent RST and serial, received four: the guess is a serial, so the
           // first call-shaped token after the sending call is taken.
-          {"QSO: 28100 CW 2017-06-04 0900 JA9XYZ 599 001 JA1AAA 599 002 A 73\r\n", "5 JA1AAA C"},
+          {"QSO: 28100 CW 2017-06-04 0900 JA9XYZ 599 001 JA1AAA 599 002 A 73\r\n", "5 JA1AAA CW"},
           // A grid square is call-shaped but no call: when the guess fails, it
           // is passed over.
-          {"QSO: 50100 PH 2017-06-04 0900 JA9XYZ PM95 JR3CCC/1 599 001 QM05\r\n", "6 JR3CCC/1 P"},
-          {"QSO: 50 FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "6 JA1AAA F"},
-          {"QSO: 144 FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "7 JA1AAA F"},
-          {"QSO: 432 FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "8 JA1AAA F"},
-          {"QSO: 1.2G FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "9 JA1AAA F"},
-          {"QSO: 2.3G FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "10 JA1AAA F"},
-          {"QSO: 5.7G FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "11 JA1AAA F"},
-          {"QSO: 1830 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "0 JA1AAA C"},
+          {"QSO: 50100 PH 2017-06-04 0900 JA9XYZ PM95 JR3CCC/1 599 001 QM05\r\n", "6 JR3CCC/1 PH"},
+          {"QSO: 50 FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "6 JA1AAA FM"},
+          {"QSO: 144 FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "7 JA1AAA FM"},
+          {"QSO: 432 FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "8 JA1AAA FM"},
+          {"QSO: 1.2G FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "9 JA1AAA FM"},
+          {"QSO: 2.3G FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "10 JA1AAA FM"},
+          {"QSO: 5.7G FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "11 JA1AAA FM"},
+          {"QSO: 1830 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "0 JA1AAA CW"},
           // A frequency with a fraction of a kHz; a call in lower case is the same call.
-          {"QSO: 14042.5 CW 2017-06-04 0900 JA9XYZ 599 ja1aaa 599\r\n", "3 JA1AAA C"},
-          {"QSO: 14031.0 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "3 JA1AAA C"},
+          {"QSO: 14042.5 CW 2017-06-04 0900 JA9XYZ 599 ja1aaa 599\r\n", "3 JA1AAA CW"},
+          {"QSO: 14031.0 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "3 JA1AAA CW"},
           {"QSO: 14031. CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "", 0, 1, 0},
           {"QSO: 14031.5k CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "", 0, 1, 0},
-          {"QSO: 3500 RY 2017-06-04 0900 JA9XYZ 599 QAZ 599\r\n", "1 QAZ R"},  // no digit
+          {"QSO: 3500 RY 2017-06-04 0900 JA9XYZ 599 QAZ 599\r\n", "1 QAZ RY"},  // no digit
           {"QSO: 222 FM 2017-06-04 0900 JA9XYZ 59 JA1AAA 59\r\n", "", 0, 1, 0},
           {"QSO: 10100 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "", 0, 1, 0},
           {"QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 001 599 002\r\n", "", 1, 0, 0},
@@ -49,7 +49,7 @@ TEST(cabrillo_format, a_first_line_that_is_a_qso_is_read) {
   const format_reading got = read_with(CABRILLO_FORMAT,
                                        "QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\n"
                                        "QSO: 7012 CW 2017-06-04 0901 JA9XYZ 599 JH2BBB 599\n");
-  EXPECT_EQ(got.qsos, (std::vector<std::string>{"2 JA1AAA C", "2 JH2BBB C"}));
+  EXPECT_EQ(got.qsos, (std::vector<std::string>{"2 JA1AAA CW", "2 JH2BBB CW"}));
 }
 
 TEST(cabrillo_format, takes_the_worked_call_from_the_column_its_like_lines_keep_it_in) {
@@ -65,8 +65,8 @@ TEST(cabrillo_format, takes_the_worked_call_from_the_column_its_like_lines_keep_
           "QSO: 14057 CW 2024-03-21 1904 I5ECW  599 599VANNI167 G3XYZ  599 NTC 182 2POINTS\r\n"
           // Its column holds no call here: the first one after the sending call stands in.
           "QSO: 14057 CW 2024-03-21 1905 I5ECW  599 599VANNI168 599 F5ABC NTC 183 2POINTS\r\n");
-  EXPECT_EQ(got.qsos, (std::vector<std::string>{"3 DL1ABC C", "3 F5ABC C", "3 G3XYZ C", "3 ON6NL C",
-                                                "3 PA7F C"}));
+  EXPECT_EQ(got.qsos, (std::vector<std::string>{"3 DL1ABC CW", "3 F5ABC CW", "3 G3XYZ CW",
+                                                "3 ON6NL CW", "3 PA7F CW"}));
   EXPECT_EQ(got.calls_guessed, 1);
 }
 

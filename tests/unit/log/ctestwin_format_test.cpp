@@ -17,14 +17,14 @@ std::string line(std::string call, std::string band, std::string mode) {
 TEST(ctestwin_format, reads_bands_with_their_unit) {
   expect_rows(CTESTWIN_FORMAT, HEAD,
               {
-                  {line("JA1AAA", "1.9MHz", "CW"), "0 JA1AAA C"},
-                  {line("JA1AAA", "3.5MHz", "SSB"), "1 JA1AAA S"},
-                  {line("7K4DDD", "7MHz", "CW"), "2 7K4DDD C"},
-                  {line("JR3CCC/1", "430MHz", "FM"), "8 JR3CCC/1 F"},
-                  {line("JA1AAA", "1200MHz", "CW"), "9 JA1AAA C"},
-                  {line("JA1AAA", "1.2GHz", "CW"), "9 JA1AAA C"},
-                  {line("JA1AAA", "2.4GHz", "CW"), "10 JA1AAA C"},
-                  {line("JA1AAA", "5.6GHz", "CW"), "11 JA1AAA C"},
+                  {line("JA1AAA", "1.9MHz", "CW"), "0 JA1AAA CW"},
+                  {line("JA1AAA", "3.5MHz", "SSB"), "1 JA1AAA SSB"},
+                  {line("7K4DDD", "7MHz", "CW"), "2 7K4DDD CW"},
+                  {line("JR3CCC/1", "430MHz", "FM"), "8 JR3CCC/1 FM"},
+                  {line("JA1AAA", "1200MHz", "CW"), "9 JA1AAA CW"},
+                  {line("JA1AAA", "1.2GHz", "CW"), "9 JA1AAA CW"},
+                  {line("JA1AAA", "2.4GHz", "CW"), "10 JA1AAA CW"},
+                  {line("JA1AAA", "5.6GHz", "CW"), "11 JA1AAA CW"},
                   {line("JA1AAA", "10GHz", "CW"), "", 0, 1, 0},  // not one of the twelve
                   {line("JA1AAA", "7", "CW"), "", 0, 1, 0},      // a band needs its unit
                   {line("", "7MHz", "CW"), "", 1, 0, 0},

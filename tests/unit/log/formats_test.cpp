@@ -74,8 +74,10 @@ TEST_F(formats_test, zlog_keys_the_fourth_token_and_takes_the_mode_with_the_opti
       dos({zlog_line("QA1ABC", "7", "SSB"),  // the first line is a header
            zlog_line("QA1ABC", "7", "SSB"), zlog_line("QB2XYZ/3", "7", " W"), short_line}) +
       zlog_line("QC3DEF", "7", "FM");  // no line end
+  // The mode is the word from column 64 up to a blank: none where a blank
+  // stands there.
   EXPECT_EQ(read_as(ZLOG_FORMAT, text, true)[2],
-            (std::vector<std::string>{"CBA1AQ S", "ZYX2BQ/3  ", "LKJ5EQ", "FED3CQ F"}));
+            (std::vector<std::string>{"CBA1AQ SSB", "ZYX2BQ/3", "LKJ5EQ", "FED3CQ FM"}));
   EXPECT_EQ(read_as(ZLOG_FORMAT, text, false)[2],
             (std::vector<std::string>{"CBA1AQ", "ZYX2BQ/3", "LKJ5EQ", "FED3CQ"}));
 }

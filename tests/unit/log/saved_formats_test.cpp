@@ -112,8 +112,8 @@ TEST_F(saved_formats_test, reads_each_zlog_record_with_its_band_and_mode) {
   const saved_reading got = read_saved("LOG.ZLO", zlo_file(qsos));
   EXPECT_EQ(got.format, &ZLO_FORMAT);
   // The entries as the band files hold them: a short call reversed, then its mode.
-  EXPECT_EQ(got.qsos,
-            (std::vector<std::string>{"11 DDD4HJ O", "2 CBA1AJ C", "3 DCB2AJ S", "7 CCC3RJ F"}));
+  EXPECT_EQ(got.qsos, (std::vector<std::string>{"11 DDD4HJ OTHER", "2 CBA1AJ CW", "3 DCB2AJ SSB",
+                                                "7 CCC3RJ FM"}));
   EXPECT_EQ(got.skipped.unknown_band, 2);
   EXPECT_EQ(got.skipped.no_call, 1);
   EXPECT_EQ(got.skipped.cut_short, 0);
@@ -155,7 +155,7 @@ TEST_F(saved_formats_test, reads_the_newer_zlog_file_and_its_modes) {
   const saved_reading got = read_saved("NEW.ZLOX", zlox_file(qsos, 3));
   EXPECT_EQ(got.format, &ZLOX_FORMAT);
   // FT8 and FT4 on 50 MHz; an index past the table is Other.
-  EXPECT_EQ(got.qsos, (std::vector<std::string>{"6 CBA1AJ F", "6 DCB2AJ F", "6 EDC3AJ O"}));
+  EXPECT_EQ(got.qsos, (std::vector<std::string>{"6 CBA1AJ FT8", "6 DCB2AJ FT4", "6 EDC3AJ OTHER"}));
 }
 
 TEST_F(saved_formats_test, reads_ctestwin_records_to_the_calls_nul) {
@@ -167,7 +167,7 @@ TEST_F(saved_formats_test, reads_ctestwin_records_to_the_calls_nul) {
   file += lg8_file({{"JA9ZZZ", 0, 2}}, 1).substr(16);
   const saved_reading got = read_saved("CW.LG8", file);
   EXPECT_EQ(got.format, &LG8_FORMAT);
-  EXPECT_EQ(got.qsos, (std::vector<std::string>{"0 DCB2AJ S", "8 CBA1AJ F"}));
+  EXPECT_EQ(got.qsos, (std::vector<std::string>{"0 DCB2AJ SSB", "8 CBA1AJ FT8"}));
   EXPECT_EQ(got.skipped.unknown_band, 1);
 }
 

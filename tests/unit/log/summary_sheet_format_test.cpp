@@ -30,14 +30,14 @@ TEST(summary_sheet_format, reads_only_the_inner_log_as_its_own_kind) {
     std::vector<std::string> qsos;
   };
   const row rows[] = {
-      {summary(ZLOG), &ZLOG_FORMAT, {"0 QA1ABC C", "8 QB2XY/2 F"}},
+      {summary(ZLOG), &ZLOG_FORMAT, {"0 QA1ABC CW", "8 QB2XY/2 FM"}},
       {summary(CCC), &CCC_FORMAT, {"2 QA1ABC -"}},
       {summary("Worked 1 stations\r\n\r\n   1  6/ 4 0900 JA1AAA      7MHz    CW   \r\n"),
        &CTESTWIN_FORMAT,
-       {"2 JA1AAA C"}},
+       {"2 JA1AAA CW"}},
       {summary("QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n"),
        &CABRILLO_FORMAT,
-       {"2 JA1AAA C"}},
+       {"2 JA1AAA CW"}},
       {summary("<CALL:6>JA1AAA <BAND:3>20m <EOR>\r\n"), &ADIF_FORMAT, {"3 JA1AAA -"}},
       // zLog's electronic log: its ALL export from the column heading on.
       {summary("Date       Time  Callsign    RSTs ExSent RSTr ExRcvd  Mult  Mult2 MHz  Mode Pt "
@@ -45,7 +45,7 @@ TEST(summary_sheet_format, reads_only_the_inner_log_as_its_own_kind) {
                "2023/05/17 21:30 JR8LRQ       599 106P    599 114M    114   -     7    CW   1  "
                "TX#0\r\n"),
        &ZLOG_ALL_FORMAT,
-       {"2 JR8LRQ C"}},
+       {"2 JR8LRQ CW"}},
       // Without a LOGSHEET line nothing is read, not even what looks like a QSO.
       {"<SUMMARYSHEET>\r\n" + ZLOG + "</SUMMARYSHEET>\r\n", &ZLOG_FORMAT, {}},
       {summary(""), &ZLOG_FORMAT, {}},

@@ -18,12 +18,12 @@ std::string line(std::string call, std::string band, std::string mode) {
 TEST(zlog_all_format, reads_fixed_columns_trimmed) {
   expect_rows(ZLOG_ALL_FORMAT, HEAD,
               {
-                  {line("JA1AAA", "1.9", "CW"), "0 JA1AAA C"},
-                  {line("JA1AAA", "7", "SSB"), "2 JA1AAA S"},
-                  {line("JR3CCC/1", "430", "FM"), "8 JR3CCC/1 F"},
-                  {line("JA1AAA", "1200", "FT8"), "9 JA1AAA F"},
-                  {line("JA1AAA", "1.2G", "CW"), "9 JA1AAA C"},  // GHz bands also as "G"
-                  {line("JA1AAA", "5.6G", "CW"), "11 JA1AAA C"},
+                  {line("JA1AAA", "1.9", "CW"), "0 JA1AAA CW"},
+                  {line("JA1AAA", "7", "SSB"), "2 JA1AAA SSB"},
+                  {line("JR3CCC/1", "430", "FM"), "8 JR3CCC/1 FM"},
+                  {line("JA1AAA", "1200", "FT8"), "9 JA1AAA FT8"},
+                  {line("JA1AAA", "1.2G", "CW"), "9 JA1AAA CW"},  // GHz bands also as "G"
+                  {line("JA1AAA", "5.6G", "CW"), "11 JA1AAA CW"},
                   {line("JA1AAA", "5600", ""), "11 JA1AAA -"},  // no mode: none on the sheet
                   {line("JA1AAA", "135k", "CW"), "", 0, 1, 0},  // not one of the twelve
                   {line("", "7", "CW"), "", 1, 0, 0},           // no call
@@ -50,14 +50,14 @@ TEST(zlog_all_format, is_told_by_its_program_line_or_its_heading) {
   // The heading as the first line is passed over like the program's line.
   const format_reading got = read_with(
       ZLOG_ALL_FORMAT, std::string(rows[1].first_line) + "\r\n" + line("JA1AAA", "7", "CW"));
-  EXPECT_EQ(got.qsos, std::vector<std::string>{"2 JA1AAA C"});
+  EXPECT_EQ(got.qsos, std::vector<std::string>{"2 JA1AAA CW"});
 }
 
 TEST(zlog_all_format, date_heading_only_before_the_first_qso) {
   // Behind the first QSO a line starting with "Date" is read as a QSO.
   const format_reading got =
       read_with(ZLOG_ALL_FORMAT, HEAD + line("JA1AAA", "7", "CW") + "Date 2\r\n");
-  EXPECT_EQ(got.qsos, std::vector<std::string>{"2 JA1AAA C"});
+  EXPECT_EQ(got.qsos, std::vector<std::string>{"2 JA1AAA CW"});
   EXPECT_EQ(got.skipped.cut_short, 1);
 }
 
