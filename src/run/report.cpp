@@ -42,6 +42,22 @@ void usage_text(report& out) {
           "       > TARVIK 93acag7 5\n");
 }
 
+// What a user who asked for help gets beside the usage text: the logs read
+// and the environment heeded.
+const char* const HELP_MORE =
+    "\n"
+    "The log is filename.TXT, or filename with the extension of one of these:\n"
+    "  zLog-type and CCC-type DOS text, zLog DOS text long form   .TXT\n"
+    "  zLog ALL and zLog's electronic log                         .ALL .TXT\n"
+    "  CTESTWIN text, JARL log list, JARL summary sheet           .TXT .LOG\n"
+    "  ADIF                                                       .ADI .ADIF\n"
+    "  Cabrillo                                                   .CBR .LOG\n"
+    "  zLog's own files                                           .ZLO .ZLOX\n"
+    "  CTESTWIN's own file                                        .LG8\n"
+    "or the file named as typed. Environment:\n"
+    "  TARVIK_THREADS=N   at most N threads in all (1: no helper threads)\n"
+    "  NO_COLOR=1         no colour escapes in the report\n";
+
 }  // namespace
 
 // A malformed command line rings the bell; a user who asked for help hears none.
@@ -50,7 +66,10 @@ void print_usage(report& out) {
   usage_text(out);
 }
 
-void print_help(report& out) { usage_text(out); }
+void print_help(report& out) {
+  usage_text(out);
+  out.text.append(HELP_MORE);
+}
 
 void print_version(report& out) { out.text.append("Tarvik version ").append(VERSION).append("\n"); }
 

@@ -42,7 +42,10 @@ TEST(command_line, prints_help_and_version_and_exits_0) {
   for (const char* word : {"--help", "-h", "/?"}) {
     const process_result r = run_tarvik(dir, {word});
     EXPECT_EQ(r.exit_code, 0) << word;
-    EXPECT_EQ(r.out, USAGE_BODY) << word;
+    // The usage text, then the logs read and the environment heeded.
+    EXPECT_TRUE(r.out.starts_with(USAGE_BODY + "\nThe log is filename.TXT,")) << word << r.out;
+    for (const char* named : {".ZLOX", ".LG8", ".ADI", ".CBR", "TARVIK_THREADS", "NO_COLOR"})
+      EXPECT_NE(r.out.find(named), std::string::npos) << named;
   }
   const process_result version = run_tarvik(dir, {"--version"});
   EXPECT_EQ(version.exit_code, 0);
