@@ -9,10 +9,15 @@ namespace {
 constexpr qso_columns COLUMNS = {17, 30, 66, 71, 71, 76};
 
 // zLog's own electronic log (the log sheet of the summary sheet it writes)
-// starts right at the column heading, without the line naming the program.
+// starts right at the column heading, without the line naming the program:
+// its own heading, the call's column named where the call stands and both
+// exchanges named as zLog names them. A zLog-type log's first line may name
+// its columns in much the same words, but never so.
 bool is_column_heading(std::string_view line) {
-  return line.starts_with("Date ") && line.find(" Time ") != std::string_view::npos &&
-         line.find(" Callsign ") != std::string_view::npos &&
+  return line.starts_with("Date ") && line.size() > COLUMNS.call_from + 9 &&
+         line.substr(COLUMNS.call_from, 9) == "Callsign " &&
+         line.find(" ExSent ") != std::string_view::npos &&
+         line.find(" ExRcvd ") != std::string_view::npos &&
          line.find(" MHz ") != std::string_view::npos;
 }
 

@@ -44,6 +44,12 @@ TEST(zlog_all_format, is_told_by_its_program_line_or_its_heading) {
       // The JARL log list names its columns in capitals.
       {"DATE TIME BAND MODE CALLSIGN SENT RCVD", &JARL_LIST_FORMAT},
       {"Date of the contest", &ZLOG_FORMAT},
+      {"Date ", &ZLOG_FORMAT},
+      // A zLog-type log whose first line names its columns in much the same words.
+      {"Date       Time Code   Callsign     RSTs ExSnt  RSTr ExRcv    MHz  Mode Pt Memo",
+       &ZLOG_FORMAT},
+      {"Date       Time  Call         RSTs ExSent RSTr ExRcvd  Mult  Mult2 MHz  Mode Pt",
+       &ZLOG_FORMAT},
   };
   for (const row& r : rows)
     EXPECT_EQ(&match_format(r.first_line, r.first_line), r.format) << r.first_line;
