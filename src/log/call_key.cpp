@@ -70,3 +70,12 @@ std::size_t make_key(key_rule rule, std::string_view call, char* out) {
   reverse_bytes(out, call.size());
   return call.size();
 }
+
+entry_record spelt_call_record(std::uint64_t first, std::size_t n, std::string_view mode) {
+  char text[24] = {};
+  const std::uint64_t memory = byte_words::from_memory_order(first);
+  std::memcpy(text, &memory, 8);
+  text[n] = ' ';
+  std::memcpy(text + n + 1, mode.data(), mode.size());
+  return record_of_words(byte_words::load(text), byte_words::load(text + 8), n + 1 + mode.size());
+}

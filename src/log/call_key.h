@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "base/byte_words.h"
@@ -30,6 +29,10 @@ void reverse_bytes(char* text, std::size_t size);
 // The portable-suffix key made in place; gives the new length.
 std::size_t portable_key_in_place(char* call, std::size_t size);
 
+// As reversed_call_record, for a mode's word of more than seven bytes, from
+// the key's word `first`: rare, and kept out of the way of the common case.
+entry_record spelt_call_record(std::uint64_t first, std::size_t n, std::string_view mode);
+
 // The entry of a call of `n` bytes (one to eight, gathered as byte_words
 // gathers them) whose key is the call reversed, straight as a record: nearly
 // every QSO of a log. `mode` is the mode's word, empty for none; the key, a
@@ -41,12 +44,13 @@ inline entry_record reversed_call_record(std::uint64_t call, std::size_t n, std:
     size = n;
     return record_of_words(first, 0, n);
   }
-  // The blank and the mode's word behind the key, within the record's bytes.
-  char text[24] = {};
-  const std::uint64_t memory = byte_words::from_memory_order(first);
-  std::memcpy(text, &memory, 8);
-  text[n] = ' ';
-  std::memcpy(text + n + 1, mode.data(), mode.size());
-  size = n + 1 + mode.size();
-  return record_of_words(byte_words::load(text), byte_words::load(text + 8), size);
+  const std::size_t m = mode.size();
+  size = n + 1 + m;
+  if (m <= 7) {
+    // The blank and the word, eight bytes at most, shifted in behind the key.
+    const std::uint64_t tail = ' ' | byte_words::gather(mode.data(), m) << 8;
+    const std::uint64_t second = n == 8 ? tail : tail >> (64 - 8 * n);
+    return record_of_words(n == 8 ? first : first | tail << (8 * n), second, size);
+  }
+  return spelt_call_record(first, n, mode);
 }

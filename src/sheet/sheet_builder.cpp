@@ -105,36 +105,32 @@ void write_footer(sheet_output& out, const sheet_layout& layout, std::int16_t st
 }
 
 // What kind of entry a record holds, as far as telling stations apart goes.
-enum class entry_shape {
-  other,     // anything the general rules must look at
-  key,       // a key of its own and nothing else
-  key_mode,  // a key, one blank and a mode's word, no other blank
+struct entry_shape {
+  enum kind_type : std::uint8_t {
+    other,     // anything the general rules must look at
+    key,       // a key of its own and nothing else
+    key_mode,  // a key, one blank and a mode's word, no other blank
+  } kind;
+  std::uint8_t key_size = 0;  // of a key_mode entry: where its blank stands
 };
-
-// Where the one blank of a key_mode entry stands: the key's length.
-std::size_t blank_of(const entry_record& r) {
-  const std::uint64_t first = byte_words::bytes_equal_to(first_word(r), ' ');
-  if (first != 0) return byte_words::first_marked(first);
-  return 8 + byte_words::first_marked(byte_words::bytes_equal_to(second_word(r), ' '));
-}
 
 // The last two shapes are the entries a distribution writes. Their station is
 // their whole text, so two of them are one station exactly when their records
 // are equal.
 entry_shape shape_of(const entry_record& r) {
   const std::size_t size = record_length(r);
-  if (size == 0) return entry_shape::other;
+  if (size == 0) return {entry_shape::other};
   // Padding and the length byte are never blanks.
   const std::uint64_t first = byte_words::bytes_equal_to(first_word(r), ' ');
   const std::uint64_t second = byte_words::bytes_equal_to(second_word(r), ' ');
-  if ((first | second) == 0) return entry_shape::key;
-  if (size < 3) return entry_shape::other;
+  if ((first | second) == 0) return {entry_shape::key};
   // One blank, neither first nor last.
-  const bool one_blank =
-      (first == 0 || second == 0) && ((first | second) & ((first | second) - 1)) == 0;
-  if (!one_blank) return entry_shape::other;
-  const std::size_t blank = blank_of(r);
-  return blank >= 1 && blank + 2 <= size ? entry_shape::key_mode : entry_shape::other;
+  const std::uint64_t blanks = first | second;
+  if ((first != 0 && second != 0) || (blanks & (blanks - 1)) != 0) return {entry_shape::other};
+  const std::size_t blank =
+      first != 0 ? byte_words::first_marked(first) : 8 + byte_words::first_marked(second);
+  if (blank < 1 || blank + 2 > size) return {entry_shape::other};
+  return {entry_shape::key_mode, static_cast<std::uint8_t>(blank)};
 }
 
 struct station_writer {
@@ -215,9 +211,9 @@ struct station_writer {
   // the call reversed goes from the record's word straight to the sheet.
   void put(const entry_record& r, entry_shape shape) {
     const std::size_t size = record_length(r);
-    const std::size_t key_size = shape == entry_shape::key_mode ? blank_of(r) : size;
-    if (shape == entry_shape::other || (shape == entry_shape::key_mode && !layout.by_mode) ||
-        key_size > 8)
+    const std::size_t key_size = shape.kind == entry_shape::key_mode ? shape.key_size : size;
+    if (shape.kind == entry_shape::other ||
+        (shape.kind == entry_shape::key_mode && !layout.by_mode) || key_size > 8)
       return put(room.spell(r));
     const std::uint64_t inside = ~0ULL >> (64 - 8 * key_size);
     const std::uint64_t key = first_word(r) & inside;
@@ -242,14 +238,15 @@ struct station_writer {
 
 void write_stations(station_writer& writer, const entry_record* records, std::size_t count) {
   record_text texts[2];
-  entry_shape shape = count > 0 ? shape_of(records[0]) : entry_shape::other;
+  entry_shape shape = count > 0 ? shape_of(records[0]) : entry_shape{entry_shape::other};
   for (std::size_t i = 0; i < count; ++i) {
     // Of a run of entries of the same station, the last one stands for it.
     if (i + 1 < count) {
       const entry_shape next_shape = shape_of(records[i + 1]);
-      const bool same = same_record(records[i], records[i + 1]) ||
-                        ((shape == entry_shape::other || next_shape == entry_shape::other) &&
-                         same_station(texts[0].spell(records[i]), texts[1].spell(records[i + 1])));
+      const bool same =
+          same_record(records[i], records[i + 1]) ||
+          ((shape.kind == entry_shape::other || next_shape.kind == entry_shape::other) &&
+           same_station(texts[0].spell(records[i]), texts[1].spell(records[i + 1])));
       if (!same) writer.put(records[i], shape);
       shape = next_shape;
     } else {

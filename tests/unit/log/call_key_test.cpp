@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "log/qso_sink.h"
+
 namespace {
 
 std::string key_of(key_rule rule, const std::string& call) {
@@ -62,4 +64,26 @@ TEST(make_key, agrees_with_keying_in_place_for_every_short_arrangement) {
       ASSERT_EQ(key_of(key_rule::portable_suffix, call), in_place) << call;
     }
   }
+}
+
+TEST(short_entry_record, is_the_record_of_the_entry_the_rule_makes) {
+  // Every call length the fast path takes, with modes of every length that
+  // still fits a record beside it, and none.
+  const std::string calls = "QA1ABCDE";
+  const std::string modes = "SSTVMSK144FT8XY";
+  for (const key_rule key : {key_rule::portable_suffix, key_rule::reversed})
+    for (std::size_t n = 1; n <= 8; ++n)
+      for (std::size_t m = 0; n + 1 + m <= RECORD_TEXT; ++m) {
+        const std::string_view call(calls.data(), n), mode(modes.data(), m);
+        entry_record r;
+        std::size_t size = 0;
+        ASSERT_TRUE(short_entry_record(key, call, mode, r, size)) << call << " " << mode;
+        const ruled_entry entry(key, call, mode);
+        EXPECT_EQ(size, entry.text().size()) << call << " " << mode;
+        EXPECT_TRUE(same_record(r, record_of(entry.text()))) << call << " " << mode;
+      }
+  // A mode too long to stand beside the call in a record goes by the rule.
+  entry_record r;
+  std::size_t size = 0;
+  EXPECT_FALSE(short_entry_record(key_rule::reversed, "QA1ABCDE", "SSTVMSK", r, size));
 }
