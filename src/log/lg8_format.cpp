@@ -26,7 +26,7 @@ const char* const MODES[] = {"CW",    "RTTY", "SSB",  "FM",    "AM",     "ATV", 
 bool recognises_file(std::string_view name, input_file& file) {
   char head[FIRST_RECORD];
   return has_extension(name, ".LG8") ||
-         (read_saved_bytes(file, 0, head, FIRST_RECORD) == FIRST_RECORD &&
+         (read_input_fully_at(file, 0, head, FIRST_RECORD) == FIRST_RECORD &&
           std::string_view(head + 2, SIGNATURE.size()) == SIGNATURE);
 }
 

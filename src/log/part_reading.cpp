@@ -71,18 +71,6 @@ struct shared_reading {
   bool stopped = false;
 };
 
-// Reads `size` bytes at `offset`, or up to the end of the log; -1 on error.
-std::ptrdiff_t read_fully(input_file& log, std::uint64_t offset, char* into, std::size_t size) {
-  std::size_t got = 0;
-  while (got < size) {
-    const std::ptrdiff_t now = read_input_at(log, offset + got, into + got, size - got);
-    if (now < 0) return -1;
-    if (now == 0) break;
-    got += static_cast<std::size_t>(now);
-  }
-  return static_cast<std::ptrdiff_t>(got);
-}
-
 // The whole lines that start in part p, read into `text` (PART + REACH + 1
 // bytes). False when the part is not one to read apart: see read_in_parts.
 bool cut_part(const shared_reading& r, std::uint32_t p, char* text, std::string_view& lines) {
@@ -91,12 +79,12 @@ bool cut_part(const shared_reading& r, std::uint32_t p, char* text, std::string_
   const std::uint64_t from = p == 0 ? 0 : start - 1;
   const auto own_end_at = static_cast<std::size_t>(start + PART - from);
   std::size_t asked = own_end_at + FIRST_LOOK;
-  std::ptrdiff_t got = read_fully(r.log, from, text, asked);
+  std::ptrdiff_t got = read_input_fully_at(r.log, from, text, asked);
   if (got < 0) return false;
   auto n = static_cast<std::size_t>(got);
   if (n == asked && std::memchr(text + own_end_at - 1, '\n', n - (own_end_at - 1)) == nullptr) {
     const std::size_t more = own_end_at + REACH - n;
-    got = read_fully(r.log, from + n, text + n, more);
+    got = read_input_fully_at(r.log, from + n, text + n, more);
     if (got < 0) return false;
     n += static_cast<std::size_t>(got);
     asked += more;

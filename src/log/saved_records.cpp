@@ -17,18 +17,6 @@ bool has_extension(std::string_view name, std::string_view extension) {
          equals_ignoring_case(name.substr(name.size() - extension.size()), extension);
 }
 
-std::ptrdiff_t read_saved_bytes(input_file& file, std::uint64_t offset, char* into,
-                                std::size_t size) {
-  std::size_t got = 0;
-  while (got < size) {
-    const std::ptrdiff_t now = read_input_at(file, offset + got, into + got, size - got);
-    if (now < 0) return -1;
-    if (now == 0) break;
-    got += static_cast<std::size_t>(now);
-  }
-  return static_cast<std::ptrdiff_t>(got);
-}
-
 std::uint32_t little_endian(const char* bytes, int count) {
   std::uint32_t value = 0;
   for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
@@ -47,7 +35,7 @@ void read_counted_records(log_reader& log, qso_sink& sink, std::size_t count_at,
   char count[4];
   if (log.file == nullptr) return;
   const auto wanted = static_cast<std::size_t>(count_bytes);
-  const std::ptrdiff_t got = read_saved_bytes(*log.file, count_at, count, wanted);
+  const std::ptrdiff_t got = read_input_fully_at(*log.file, count_at, count, wanted);
   if (got < 0) {
     log.failed = true;
     return;
@@ -68,7 +56,7 @@ void read_saved_records(log_reader& log, qso_sink& sink, std::uint64_t first, st
     const std::size_t wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(per_block, count - done));
     const std::ptrdiff_t got =
-        read_saved_bytes(*log.file, first + done * size, block, wanted * size);
+        read_input_fully_at(*log.file, first + done * size, block, wanted * size);
     if (got < 0) {
       log.failed = true;
       return;

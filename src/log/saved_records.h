@@ -20,11 +20,6 @@ int band_of_saved_index(unsigned index);
 // Whether `name` ends in `extension` ("." and letters), case aside.
 bool has_extension(std::string_view name, std::string_view extension);
 
-// Reads up to `size` bytes at `offset`; how many came (fewer at the end), or
-// -1 on a read error.
-std::ptrdiff_t read_saved_bytes(input_file& file, std::uint64_t offset, char* into,
-                                std::size_t size);
-
 std::uint32_t little_endian(const char* bytes, int count);
 
 // A saved call as a key is made of: its blanks around it dropped, its

@@ -19,7 +19,8 @@ bool has_its_shape(input_file& file) {
   if (!input_size(file, size) || size < ZLOG_RECORD || size % ZLOG_RECORD != 0) return false;
   char record[ZLOG_RECORD];
   for (std::uint64_t at = 0; at < size; at += ZLOG_RECORD) {
-    if (read_saved_bytes(file, at, record, ZLOG_RECORD) != static_cast<std::ptrdiff_t>(ZLOG_RECORD))
+    if (read_input_fully_at(file, at, record, ZLOG_RECORD) !=
+        static_cast<std::ptrdiff_t>(ZLOG_RECORD))
       return false;
     if (at == 0 && std::memchr(record, '\0', 8) == nullptr) return false;
     if (!zlog_lengths_fit(record) || (at > 0 && !zlog_indexes_fit(record))) return false;

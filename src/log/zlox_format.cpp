@@ -16,7 +16,7 @@ const char* const MODES[] = {"CW", "SSB", "FM", "AM", "RTTY", "FT4", "FT8", "Oth
 bool recognises_file(std::string_view name, input_file& file) {
   char magic[4];
   return has_extension(name, ".ZLOX") ||
-         (read_saved_bytes(file, 0, magic, 4) == 4 && std::memcmp(magic, "ZLOX", 4) == 0);
+         (read_input_fully_at(file, 0, magic, 4) == 4 && std::memcmp(magic, "ZLOX", 4) == 0);
 }
 
 bool recognises(std::string_view, std::string_view) { return false; }

@@ -54,6 +54,20 @@ std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size);
 // threads may read one file this way side by side.
 std::ptrdiff_t read_input_at(input_file& file, std::uint64_t offset, char* into, std::size_t size);
 
+// As read_input_at, until `size` bytes have come or the file ends: how many
+// came, or -1 on a read error.
+inline std::ptrdiff_t read_input_fully_at(input_file& file, std::uint64_t offset, char* into,
+                                          std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const std::ptrdiff_t now = read_input_at(file, offset + got, into + got, size - got);
+    if (now < 0) return -1;
+    if (now == 0) break;
+    got += static_cast<std::size_t>(now);
+  }
+  return static_cast<std::ptrdiff_t>(got);
+}
+
 // The file's size in bytes, or false.
 bool input_size(input_file& file, std::uint64_t& size);
 
