@@ -21,10 +21,13 @@ int main(int argc, char** argv) {
     // Only the report itself is left to run out of memory here.
     out.text.clear();
     out.text.shrink_to_fit();
+    write_standard_error(out.notes);
     write_standard_error("tarvik: Not enough memory\n");
     return 1;
   }
-  if (!write_standard_output(out.text)) {
+  const bool written = write_standard_output(out.text);
+  write_standard_error(out.notes);
+  if (!written) {
     write_standard_error("tarvik: cannot write to standard output\n");
     return 1;
   }

@@ -1,7 +1,9 @@
 #pragma once
 
 // Everything the run prints on standard output, put together in one text that
-// goes out when the run ends.
+// goes out when the run ends; and what it says on standard error about it,
+// which goes out after it, so that on one terminal the summary follows the
+// report it sums up.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@ inline constexpr std::string_view CREDIT = "dupe sheets for contest logs";
 struct report {
   std::string text;
   bool colour = true;  // colour escapes in the star bars and the TOTAL line
+  std::string notes;   // for standard error, once `text` is out
 };
 
 void print(report& out, std::string_view text);

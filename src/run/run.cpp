@@ -29,12 +29,13 @@ constexpr int DEFAULT_MOST_THREADS = 4;
 
 // The most threads the run may use, its own included: as the user set it,
 // or as many as there are cores this process may run on, up to the default.
-int thread_budget() {
+int thread_budget(report& out) {
   const char* const value = std::getenv("TARVIK_THREADS");
   if (value != nullptr) {
     if (const std::optional<int> count = read_thread_count(value)) return *count;
-    write_standard_error("tarvik: TARVIK_THREADS=" + std::string(value) +
-                         " is not a positive number; ignored\n");
+    out.notes.append("tarvik: TARVIK_THREADS=")
+        .append(value)
+        .append(" is not a positive number; ignored\n");
   }
   return std::min(usable_cores(), DEFAULT_MOST_THREADS);
 }
@@ -55,7 +56,7 @@ int run(int argc, const char* const* argv, report& out) {
   if (opts.what == action::help) return print_help(out), 0;
   if (opts.what == action::version) return print_version(out), 0;
   out.colour = !colour_refused();
-  const int threads = thread_budget();
+  const int threads = thread_budget(out);
   print_banner(out);
 
   std::string typed_base = opts.typed;
@@ -65,7 +66,7 @@ int run(int argc, const char* const* argv, report& out) {
   input_file log_file;
   const log_lookup lookup = open_log(log_file, typed_base, opts.typed);
   if (!lookup.opened) {
-    write_standard_error("tarvik: cannot open " + lookup.name + ": " + lookup.reason + "\n");
+    out.notes.append("tarvik: cannot open " + lookup.name + ": " + lookup.reason + "\n");
     fail(operation::DISTRIBUTE, "Open Error");
   }
   const std::string& log_name = lookup.name;
@@ -94,7 +95,7 @@ int run(int argc, const char* const* argv, report& out) {
     or_out_of_memory(operation::DISTRIBUTE,
                      [&] { create_band_files(bands, format.band_count, base, log_file, refused); });
   } catch (const run_failure&) {
-    if (!refused.empty()) write_standard_error("tarvik: cannot create " + refused + "\n");
+    if (!refused.empty()) out.notes.append("tarvik: cannot create " + refused + "\n");
     throw;
   }
   print(out, "now distributing.  Wait...\r");
@@ -127,6 +128,6 @@ int run(int argc, const char* const* argv, report& out) {
   pool.stop();
   helpers.stop();
   print_total(out, total);
-  write_standard_error(run_notes(log_name, more_than_first_line, counts, total));
+  out.notes.append(run_notes(log_name, more_than_first_line, counts, total));
   return 0;
 }

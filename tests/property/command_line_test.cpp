@@ -101,3 +101,30 @@ TEST(command_line, leaves_colour_out_with_no_color) {
   const process_result coloured = run_tarvik(dir, {"Z"}, {{"NO_COLOR", ""}});
   EXPECT_NE(coloured.out.find("\x1b[31m*\x1b[m"), std::string::npos);
 }
+
+// On one terminal both streams interleave as written: the summary must come
+// after the report it sums up, and a failure's reason after the report's own
+// last line.
+TEST(command_line, says_its_summary_after_the_report_on_one_stream) {
+  if (tool_is_wrapped())
+    GTEST_SKIP() << "a shell of this host cannot join another platform's streams";
+  temp_dir dir("tarvik-cli");
+  write_file(dir.path() / "Z.TXT", "header\r\n" + zlog_line("QA1ABC", "14"));
+  const auto joined = [&](const std::string& word) {
+    process_request request;
+    request.command = {"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>&1", TARVIK_BINARY, word};
+    request.dir = dir.path();
+    request.environment = {{"NO_COLOR", "1"}};
+    return run_process(request).out;
+  };
+  const std::string run = joined("Z");
+  EXPECT_TRUE(
+      run.ends_with("normal termination...\n"
+                    "tarvik: 1 QSO read, 1 station on the sheets, 0 duplicates removed\n"))
+      << run;
+  const std::string missing = joined("mylog");
+  EXPECT_TRUE(
+      missing.ends_with("text2call: Open Error\n"
+                        "tarvik: cannot open MYLOG.TXT: No such file or directory\n"))
+      << missing;
+}
