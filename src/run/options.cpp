@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -35,14 +37,20 @@ std::optional<int> read_thread_count(std::string_view value) {
   return count;
 }
 
-std::optional<options> parse_arguments(int argc, const char* const* argv) {
+std::optional<options> parse_arguments(int argc, const char* const* argv, std::string& why) {
   options opts;
   if (argc == 2) {
     const std::string_view word = argv[1];
     if (word == "--help" || word == "-h" || word == "/?") return opts.what = action::help, opts;
     if (word == "--version") return opts.what = action::version, opts;
   }
+  const auto refuse = [&](std::string reason) {
+    why = "tarvik: " + std::move(reason) + "\n";
+    return std::nullopt;
+  };
   switch (argc - 1) {
+    case 0:
+      return refuse("no log named: give its name without .TXT, as in tarvik allja1");
     case 1:
       break;
     case 2:
@@ -52,15 +60,22 @@ std::optional<options> parse_arguments(int argc, const char* const* argv) {
         opts.per_line = read_num(argv[2]);
       break;
     case 3:
-      if (!begins_with_m(argv[3])) return std::nullopt;
+      if (!begins_with_m(argv[3]))
+        return refuse(std::string(argv[3]) + ": the mode option is a lower-case m");
       opts.per_line = read_num(argv[2]);
       opts.by_mode = true;
       break;
     default:
-      return std::nullopt;
+      return refuse("too many words: give the log's name, then at most Num and m");
   }
   // The sheet layout divides by it: a line needs room for at least one station.
-  if (opts.per_line < 1) return std::nullopt;
+  if (opts.per_line < 1)
+    return refuse(std::string(argv[2]) + " stations per line: give a number from 1 to 32767");
   opts.typed = argv[1];
   return opts;
+}
+
+std::optional<options> parse_arguments(int argc, const char* const* argv) {
+  std::string why;
+  return parse_arguments(argc, argv, why);
 }

@@ -19,6 +19,9 @@ struct options {
 // The options of a well-formed command line (the words after the program
 // name); nothing for a malformed one, which gets the usage text.
 std::optional<options> parse_arguments(int argc, const char* const* argv);
+// As parse_arguments; for a malformed line `why` gets the line that says
+// what is wrong with it, for standard error.
+std::optional<options> parse_arguments(int argc, const char* const* argv, std::string& why);
 
 // Num as a decimal text-to-long conversion with a 32-bit long gives it,
 // reduced to its low 16 bits: " +12abc" gives 12, "65544" gives 8.

@@ -47,8 +47,10 @@ void say_waiting() {
 }  // namespace
 
 int run(int argc, const char* const* argv, report& out) {
-  const std::optional<options> parsed = parse_arguments(argc, argv);
+  std::string why;
+  const std::optional<options> parsed = parse_arguments(argc, argv, why);
   if (!parsed) {
+    out.notes.append(why);
     print_usage(out);
     return 1;
   }
@@ -121,6 +123,10 @@ int run(int argc, const char* const* argv, report& out) {
     }
     // A failure while the sheet is built ends the run with its message on this line.
     print_band_start(out, b, band.name);
+    if (band.lines > static_cast<std::int32_t>(MAX_LINE))
+      out.notes.append("tarvik: " + band.name +
+                       ": more than 10000 QSOs on one band; this program keeps at most 10000 per "
+                       "band\n");
     const std::int16_t stations = pool.build(b, carry, work);
     print_band_count(out, stations);
     total += stations;

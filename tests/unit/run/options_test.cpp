@@ -104,3 +104,31 @@ TEST(read_thread_count, takes_a_positive_decimal_number_only) {
   };
   for (const row& r : rows) EXPECT_EQ(read_thread_count(r.value), r.count) << '"' << r.value << '"';
 }
+
+TEST(parse_arguments, says_what_is_wrong_with_a_malformed_line) {
+  struct row {
+    std::vector<const char*> words;
+    const char* why;
+  };
+  const row rows[] = {
+      {{}, "tarvik: no log named: give its name without .TXT, as in tarvik allja1\n"},
+      {{"allja", "0"}, "tarvik: 0 stations per line: give a number from 1 to 32767\n"},
+      {{"allja", "x"}, "tarvik: x stations per line: give a number from 1 to 32767\n"},
+      {{"allja", "-3", "m"}, "tarvik: -3 stations per line: give a number from 1 to 32767\n"},
+      {{"allja", "8", "M"}, "tarvik: M: the mode option is a lower-case m\n"},
+      {{"a", "b", "c", "d"},
+       "tarvik: too many words: give the log's name, then at most Num and m\n"},
+  };
+  for (const row& r : rows) {
+    std::vector<const char*> argv{"tarvik"};
+    argv.insert(argv.end(), r.words.begin(), r.words.end());
+    std::string why;
+    EXPECT_FALSE(parse_arguments(static_cast<int>(argv.size()), argv.data(), why)) << r.why;
+    EXPECT_EQ(why, r.why);
+  }
+  // A well-formed line has nothing to say.
+  const char* const good[] = {"tarvik", "allja", "8", "m"};
+  std::string why;
+  EXPECT_TRUE(parse_arguments(4, good, why));
+  EXPECT_EQ(why, "");
+}
