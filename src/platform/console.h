@@ -18,8 +18,5 @@ bool write_standard_output(std::string_view text);
 // Best effort: standard error is where a run says what standard output cannot.
 void write_standard_error(std::string_view text);
 
-// Whether standard output is a terminal rather than a file or a pipe.
+// Whether standard output is a terminal (a console) rather than a file or a pipe.
 bool standard_output_is_console();
-
-// Whether the user asked for no colour escapes (NO_COLOR set and not empty).
-bool colour_refused();

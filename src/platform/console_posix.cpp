@@ -35,9 +35,4 @@ void write_standard_error(std::string_view text) { (void)write_all(STDERR_FILENO
 
 bool standard_output_is_console() { return ::isatty(STDOUT_FILENO) == 1; }
 
-bool colour_refused() {
-  const char* const value = std::getenv("NO_COLOR");
-  return value != nullptr && value[0] != '\0';
-}
-
 std::vector<std::string> command_words(int argc, char** argv) { return {argv, argv + argc}; }

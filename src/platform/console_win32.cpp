@@ -42,11 +42,6 @@ bool standard_output_is_console() {
   return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
-bool colour_refused() {
-  const char* const value = std::getenv("NO_COLOR");
-  return value != nullptr && value[0] != '\0';
-}
-
 std::vector<std::string> command_words(int argc, char** argv) {
   // The names are taken as the system holds them, in UTF-16, and turned into
   // the ANSI code page that logs and sheets are written in.

@@ -25,6 +25,13 @@ std::int16_t read_num(std::string_view word) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
+bool colour_wanted(const colour_setting& s) {
+  if (s.no_color != nullptr && s.no_color[0] != '\0') return false;
+  if (s.term != nullptr && std::string_view(s.term) == "dumb") return false;
+  if (s.clicolor_force != nullptr && std::string_view(s.clicolor_force) != "0") return true;
+  return s.on_terminal;
+}
+
 std::optional<int> read_thread_count(std::string_view value) {
   constexpr int MOST = 1 << 16;
   if (value.empty()) return std::nullopt;

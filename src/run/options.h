@@ -27,6 +27,19 @@ std::optional<options> parse_arguments(int argc, const char* const* argv, std::s
 // reduced to its low 16 bits: " +12abc" gives 12, "65544" gives 8.
 std::int16_t read_num(std::string_view word);
 
+// What decides whether the report is coloured: the environment variables as
+// they stand (null when unset) and whether standard output is a terminal.
+struct colour_setting {
+  const char* no_color;
+  const char* clicolor_force;
+  const char* term;
+  bool on_terminal;
+};
+
+// Colour escapes only where they show: on a terminal, or when CLICOLOR_FORCE
+// is set and not 0; never when NO_COLOR is set and not empty, or TERM is dumb.
+bool colour_wanted(const colour_setting& setting);
+
 // A thread count as TARVIK_THREADS gives it: decimal digits, at least 1 (a
 // count past what any machine has stands for as many as there are); nothing
 // for any other text.

@@ -56,7 +56,8 @@ const char* const HELP_MORE =
     "  CTESTWIN's own file                                        .LG8\n"
     "or the file named as typed. Environment:\n"
     "  TARVIK_THREADS=N   at most N threads in all (1: no helper threads)\n"
-    "  NO_COLOR=1         no colour escapes in the report\n";
+    "  NO_COLOR=1         no colour escapes in the report\n"
+    "  CLICOLOR_FORCE=1   colour escapes even in a pipe or a file\n";
 
 }  // namespace
 

@@ -57,7 +57,8 @@ int run(int argc, const char* const* argv, report& out) {
   const options& opts = *parsed;
   if (opts.what == action::help) return print_help(out), 0;
   if (opts.what == action::version) return print_version(out), 0;
-  out.colour = !colour_refused();
+  out.colour = colour_wanted({std::getenv("NO_COLOR"), std::getenv("CLICOLOR_FORCE"),
+                              std::getenv("TERM"), standard_output_is_console()});
   const int threads = thread_budget(out);
   print_banner(out);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/files.h"
 #include "support/process.h"
 
@@ -127,4 +129,43 @@ TEST(command_line, says_its_summary_after_the_report_on_one_stream) {
       missing.ends_with("text2call: Open Error\n"
                         "tarvik: cannot open MYLOG.TXT: No such file or directory\n"))
       << missing;
+}
+
+// Escapes go only where they show: a terminal, or wherever CLICOLOR_FORCE
+// asks for them; NO_COLOR and a dumb terminal refuse them everywhere.
+TEST(command_line, colours_the_report_only_where_it_shows) {
+  if (tool_is_wrapped()) GTEST_SKIP() << "another platform's console is not this host's";
+  temp_dir dir("tarvik-cli");
+  write_file(dir.path() / "Z.TXT", "header\r\n" + zlog_line("QA1ABC", "14"));
+  const std::string plain_bar = "[ 14MHz] : Z.20D,      1  QSO(s)*\n";
+  const std::string colour_bar = "[ 14MHz] : Z.20D,      1  QSO(s)\x1b[31m*\x1b[m\n";
+  struct row {
+    std::vector<std::pair<std::string, std::string>> environment;
+    bool colour;
+  };
+  const row rows[] = {
+      {{{"CLICOLOR_FORCE", "0"}, {"TERM", "xterm"}}, false},  // a pipe
+      {{{"CLICOLOR_FORCE", "1"}, {"TERM", "xterm"}}, true},
+      {{{"CLICOLOR_FORCE", "1"}, {"TERM", "dumb"}}, false},
+      {{{"CLICOLOR_FORCE", "1"}, {"NO_COLOR", "1"}}, false},
+  };
+  for (const row& r : rows) {
+    const process_result got = run_tarvik(dir, {"Z"}, r.environment);
+    EXPECT_EQ(got.exit_code, 0);
+    EXPECT_NE(got.out.find(r.colour ? colour_bar : plain_bar), std::string::npos) << got.out;
+    // The bell and the progress line stay as they are.
+    EXPECT_NE(got.out.find("now distributing.  Wait...\r"), std::string::npos);
+    EXPECT_NE(got.out.find("\anormal termination...\n"), std::string::npos);
+  }
+  // On a terminal of its own (script(1) gives it one), the escapes are there.
+  if (!std::filesystem::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) here";
+  process_request request;
+  request.command = {"/usr/bin/script", "-q", "-e", "-c", std::string(TARVIK_BINARY) + " Z",
+                     "/dev/null"};
+  request.dir = dir.path();
+  request.environment = {{"CLICOLOR_FORCE", "0"}, {"TERM", "xterm"}};
+  const process_result terminal = run_process(request);
+  EXPECT_EQ(terminal.exit_code, 0) << terminal.err;
+  // A terminal turns each line feed into CR LF.
+  EXPECT_NE(terminal.out.find("QSO(s)\x1b[31m*\x1b[m\r\n"), std::string::npos) << terminal.out;
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -51,7 +52,12 @@ std::string find_on_path(const std::string& program) {
 }
 
 std::vector<std::string> environment_with(
-    const std::vector<std::pair<std::string, std::string>>& additions) {
+    std::vector<std::pair<std::string, std::string>> additions) {
+  // The tool's report is compared with its colours, as a terminal would show
+  // it, unless a test sets CLICOLOR_FORCE itself.
+  if (std::none_of(additions.begin(), additions.end(),
+                   [](const auto& a) { return a.first == "CLICOLOR_FORCE"; }))
+    additions.emplace_back("CLICOLOR_FORCE", "1");
   std::vector<std::string> result;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
