@@ -6,6 +6,7 @@
 
 #include "base/band_table.h"
 #include "log/log_format.h"
+#include "log/qso_fields.h"
 #include "log/saved_records.h"
 
 namespace {
@@ -30,8 +31,6 @@ bool recognises_file(std::string_view name, input_file& file) {
           std::string_view(head + 2, SIGNATURE.size()) == SIGNATURE);
 }
 
-bool recognises(std::string_view, std::string_view) { return false; }
-
 void take(const char* record, qso_sink& sink) {
   const auto* nul = static_cast<const char*>(std::memchr(record, '\0', CALL));
   const std::size_t length = nul == nullptr ? CALL : static_cast<std::size_t>(nul - record);
@@ -41,7 +40,7 @@ void take(const char* record, qso_sink& sink) {
     return;
   }
   sink.offer(band_of_saved_index(static_cast<unsigned char>(record[BAND_INDEX])),
-             saved_call({record, length}), MODES[mode]);
+             trimmed({record, length}), MODES[mode]);
 }
 
 void read(log_reader& log, qso_sink& sink) {
@@ -55,7 +54,6 @@ const log_format LG8_FORMAT = {
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,
-    .recognises = recognises,
     .read = read,
     .recognises_file = recognises_file,
 };

@@ -21,7 +21,8 @@ struct log_format {
   std::int16_t column_width;
   // Whether a log is of this kind, from its first line (CRs dropped) and as
   // much of its start as is read.
-  bool (*recognises)(std::string_view first_line, std::string_view start);
+  // Null for a saved file, which recognises_file tells instead.
+  bool (*recognises)(std::string_view first_line, std::string_view start) = nullptr;
   // Reads the whole log from its first line on and hands every QSO to `sink`.
   void (*read)(log_reader& log, qso_sink& sink);
   // For a log of lines that each hold one QSO or none, whatever stands

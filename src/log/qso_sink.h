@@ -71,7 +71,7 @@ inline bool writes_before(std::size_t pending, std::size_t block, std::size_t ro
 }
 
 // Where a log's reader hands its QSOs: each goes to its band's file as a call
-// key (with a blank and the mode character when the run counts modes apart),
+// key (with a blank and the mode's word when the run counts modes apart),
 // and stays in memory for the band's sheet.
 struct qso_sink {
   std::array<band_file, BAND_COUNT>& bands;
@@ -98,9 +98,8 @@ struct qso_sink {
   }
   // As take, for a QSO that may lack its call or name no band the format
   // knows, or whose call holds a blank, a line end or a Ctrl-Z: such a QSO is
-  // counted as skipped instead. Its call's ASCII letters are upper-cased: the
-  // exports that offer their QSOs keep no case in a call.
-  // So is the mode's.
+  // counted as skipped instead. The ASCII letters of its call and its mode
+  // are upper-cased: the exports that offer their QSOs keep no case in them.
   void offer(int band, std::string_view call, std::string_view mode);
   // Sizes `staging` for every write to come.
   void reserve_staging();

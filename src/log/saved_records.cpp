@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "base/shift_jis.h"
 #include "log/qso_fields.h"
 
 int band_of_saved_index(unsigned index) {
@@ -21,12 +20,6 @@ std::uint32_t little_endian(const char* bytes, int count) {
   std::uint32_t value = 0;
   for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
   return value;
-}
-
-std::string saved_call(std::string_view bytes) {
-  std::string call(trimmed(bytes));
-  upper_ascii(call);
-  return call;
 }
 
 void read_counted_records(log_reader& log, qso_sink& sink, std::size_t count_at, int count_bytes,

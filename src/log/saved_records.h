@@ -5,7 +5,6 @@
 // the log's file, every byte of it (a Ctrl-Z is a byte like any other here).
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "log/log_reader.h"
@@ -21,10 +20,6 @@ int band_of_saved_index(unsigned index);
 bool has_extension(std::string_view name, std::string_view extension);
 
 std::uint32_t little_endian(const char* bytes, int count);
-
-// A saved call as a key is made of: its blanks around it dropped, its
-// letters in upper case.
-std::string saved_call(std::string_view bytes);
 
 // As read_saved_records, for as many records as the file's header counts:
 // a little-endian number of `count_bytes` bytes at `count_at`. A header cut

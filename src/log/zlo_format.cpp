@@ -32,8 +32,6 @@ bool recognises_file(std::string_view name, input_file& file) {
   return has_extension(name, ".ZLO") || has_its_shape(file);
 }
 
-bool recognises(std::string_view, std::string_view) { return false; }
-
 void take(const char* record, qso_sink& sink) {
   offer_zlog_record(record, MODES, std::size(MODES), sink);
 }
@@ -54,7 +52,6 @@ const log_format ZLO_FORMAT = {
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,
-    .recognises = recognises,
     .read = read,
     .recognises_file = recognises_file,
 };

@@ -1,7 +1,8 @@
 #include "log/zlog_record.h"
 
-#include <string>
+#include <string_view>
 
+#include "log/qso_fields.h"
 #include "log/saved_records.h"
 
 namespace {
@@ -45,7 +46,8 @@ void offer_zlog_record(const char* record, const char* const* modes, std::size_t
     ++sink.skipped.damaged;
     return;
   }
-  const std::string call = saved_call({record + CALL_LENGTH + 1, byte_at(record, CALL_LENGTH)});
+  // The blanks around the call go here; offer upper-cases its letters.
+  const std::string_view call = trimmed({record + CALL_LENGTH + 1, byte_at(record, CALL_LENGTH)});
   const unsigned mode = byte_at(record, MODE_INDEX);
   const char* const name = modes[mode < mode_count ? mode : mode_count - 1];
   sink.offer(band_of_saved_index(byte_at(record, BAND_INDEX)), call, name);

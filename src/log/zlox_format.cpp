@@ -19,8 +19,6 @@ bool recognises_file(std::string_view name, input_file& file) {
          (read_input_fully_at(file, 0, magic, 4) == 4 && std::memcmp(magic, "ZLOX", 4) == 0);
 }
 
-bool recognises(std::string_view, std::string_view) { return false; }
-
 void take(const char* record, qso_sink& sink) {
   offer_zlog_record(record, MODES, std::size(MODES), sink);
 }
@@ -36,7 +34,6 @@ const log_format ZLOX_FORMAT = {
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,
-    .recognises = recognises,
     .read = read,
     .recognises_file = recognises_file,
 };

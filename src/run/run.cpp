@@ -125,9 +125,9 @@ int run(int argc, const char* const* argv, report& out) {
     // A failure while the sheet is built ends the run with its message on this line.
     print_band_start(out, b, band.name);
     if (band.lines > static_cast<std::int32_t>(MAX_LINE))
-      out.notes.append("tarvik: " + band.name +
-                       ": more than 10000 QSOs on one band; this program keeps at most 10000 per "
-                       "band\n");
+      out.notes.append("tarvik: " + band.name + ": more than " + std::to_string(MAX_LINE) +
+                       " QSOs on one band; this program keeps at most " + std::to_string(MAX_LINE) +
+                       " per band\n");
     const std::int16_t stations = pool.build(b, carry, work);
     print_band_count(out, stations);
     total += stations;

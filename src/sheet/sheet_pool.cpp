@@ -45,7 +45,7 @@ sheet_pool::sheet_pool(std::array<band_file, BAND_COUNT>& bands, int count,
   held_ = std::max<std::size_t>(2, room / FULL_SHEET);
   helper_count_ = std::min({static_cast<std::size_t>(helpers), queue_.size(), held_});
   if (helper_count_ == 0) return;
-  crew_ = &threads;
+  helping_ = true;
   threads.start(help_on, this);
 }
 
@@ -57,8 +57,8 @@ void sheet_pool::stop() {
     stopping_ = true;
   }
   changed_.notify_all();
-  if (crew_ != nullptr) crew_->finish();
-  crew_ = nullptr;
+  if (helping_) threads_.finish();
+  helping_ = false;
 }
 
 void sheet_pool::help_on(void* pool) { static_cast<sheet_pool*>(pool)->help(); }

@@ -83,7 +83,7 @@ class sheet_pool {
   std::condition_variable changed_;
   std::vector<text_buffer> free_texts_;  // of sheets written
   crew& threads_;
-  crew* crew_ = nullptr;  // while it works here
+  bool helping_ = false;  // the crew works here
 };
 
 // How many helpers pay for a run whose bands hold `entries` entries in all,
