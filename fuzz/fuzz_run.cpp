@@ -240,13 +240,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   enter_scratch_dir();
   write_bytes(LOG_NAME, log);
   const std::string num = std::to_string(c.per_line);
-  std::vector<const char*> argv = {"tarvik", TYPED.c_str(), num.c_str()};
-  if (c.by_mode) argv.push_back("m");
+  std::vector<std::string> words = {TYPED, num};
+  if (c.by_mode) words.emplace_back("m");
   report out;
   int status = -1;
   std::optional<std::string> failure;
   try {
-    status = run(static_cast<int>(argv.size()), argv.data(), out);
+    status = run(words, out);
   } catch (const run_failure& f) {
     failure = f.message;
   }

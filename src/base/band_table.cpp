@@ -5,3 +5,10 @@ const band_row BANDS[BAND_COUNT] = {
     {"[ 21MHz]", ".15D"}, {"[ 28MHz]", ".10D"}, {"[ 50MHz]", ".06D"}, {"[144MHz]", ".02D"},
     {"[430MHz]", ".43D"}, {"[1.2GHz]", ".12D"}, {"[2.4GHz]", ".24D"}, {"[5.6GHz]", ".56D"},
 };
+
+std::string_view band_name(int band) {
+  std::string_view label = BANDS[band].label;
+  label.remove_prefix(1);
+  label.remove_suffix(1);
+  return label.substr(label.find_first_not_of(' '));
+}

@@ -16,3 +16,7 @@ extern const band_row BANDS[BAND_COUNT];
 
 // The row of a QSO whose band is none of these.
 inline constexpr int NO_BAND = -1;
+
+// The band as a text names it: its label without the brackets and blanks
+// ("1.9MHz", "7MHz", "1.2GHz").
+std::string_view band_name(int band);

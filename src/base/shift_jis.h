@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A Shift_JIS lead byte: 0x81 to 0x9F or 0xE0 to 0xFC.
 bool is_kanji_lead(unsigned char byte);
@@ -14,6 +15,10 @@ void upper_ascii(std::string& text, std::size_t from = 0);
 // The Shift_JIS full-width form of a printable ASCII character, lead byte in
 // the high half; any other value comes back unchanged (so its high byte is 0).
 std::uint16_t to_full_width(std::uint16_t c);
+
+// The same full-width character of a printable ASCII character in UTF-8,
+// three bytes; empty for any other byte.
+std::string_view full_width_utf8(unsigned char c);
 
 // Where the last component of a path starts: behind the last separator that is
 // not the second byte of a two-byte character.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "base/band_table.h"
@@ -14,7 +15,8 @@ constexpr std::size_t MAX_FIELD = std::size_t{1} << 30;
 // stand across two reads of the file.
 struct record {
   std::string call, band, freq, mode;
-  bool open = false;  // a field of it has been read
+  bool open = false;      // a field of it has been read
+  std::int64_t line = 0;  // where its first field stands
 
   void clear() { *this = record{}; }
 };
@@ -48,10 +50,25 @@ void hand_over(const record& r, qso_sink& sink) {
 
 enum class step { done, more, cut_short };
 
+// The line of a byte of the text read so far, counted once however many
+// bytes are asked after each other.
+struct line_counter {
+  std::size_t counted = 0;  // bytes of the text counted
+  std::int64_t line = 1;    // the line the byte at `counted` stands on
+
+  std::int64_t line_of(std::string_view text, std::size_t at) {
+    line += std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                       text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    counted = at;
+    return line;
+  }
+};
+
 // Reads the fields of `text` from `at` on into `r`, handing every record
 // that ends to `sink`. Gives where to go on from: a field that `text` holds
 // only the start of is read again once more has come.
-step read_fields(std::string_view text, std::size_t& at, bool at_end, record& r, qso_sink& sink) {
+step read_fields(std::string_view text, std::size_t& at, bool at_end, record& r,
+                 line_counter& lines, std::int64_t& place, qso_sink& sink) {
   for (;;) {
     const std::size_t open = text.find('<', at);
     if (open == std::string_view::npos) {
@@ -70,7 +87,10 @@ step read_fields(std::string_view text, std::size_t& at, bool at_end, record& r,
     if (text[close] == '>') {
       at = close + 1;
       if (equals_ignoring_case(name, "EOR")) {
-        if (r.open) hand_over(r, sink);
+        if (r.open) {
+          place = r.line;
+          hand_over(r, sink);
+        }
         r.clear();
       } else if (equals_ignoring_case(name, "EOH")) {
         // What the header held is no QSO.
@@ -102,6 +122,7 @@ step read_fields(std::string_view text, std::size_t& at, bool at_end, record& r,
     }
     const std::string_view data = text.substr(end + 1, length);
     at = end + 1 + length;
+    if (!r.open) r.line = lines.line_of(text, open);
     r.open = true;
     if (equals_ignoring_case(name, "CALL"))
       r.call.assign(data);
@@ -124,17 +145,21 @@ void read(log_reader& log, qso_sink& sink) {
   // Field lengths count bytes as they stand, CRs too.
   std::string pending;
   record r;
+  line_counter lines;
   for (;;) {
     const std::string_view bytes = next_bytes(log);
     const bool at_end = bytes.empty();
     pending.append(bytes);
     std::size_t at = 0;
-    const step s = read_fields(pending, at, at_end, r, sink);
+    const step s = read_fields(pending, at, at_end, r, lines, log.place, sink);
     if (at_end) {
       // A record without its end, or a field longer than the file, is cut short.
       if (s == step::cut_short || r.open) ++sink.skipped.cut_short;
       return;
     }
+    // The count goes on from what is kept.
+    lines.line_of(pending, at);
+    lines.counted = 0;
     pending.erase(0, at);
   }
 }

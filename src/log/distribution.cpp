@@ -157,11 +157,17 @@ void write_read_in_parts(std::array<band_file, BAND_COUNT>& bands, int count, cr
 }  // namespace
 
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
-                               std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers) {
+                               std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers,
+                               qso_places* places) {
   qso_sink sink{bands, format.key, by_mode, {}};
   or_out_of_memory(operation::DISTRIBUTE, [&] { sink.reserve_staging(); });
   write_on_unwind guard{sink, count};
-  if (helpers.size() > 0 && log.file != nullptr &&
+  if (places != nullptr) {
+    places->counter = &log.place;
+    sink.places = places;
+  }
+  // Only the reading line by line knows where each QSO stands.
+  if (places == nullptr && helpers.size() > 0 && log.file != nullptr &&
       read_in_parts(*log.file, format, by_mode, bands, count, helpers, sink.skipped)) {
     write_read_in_parts(bands, count, helpers);
   } else {

@@ -105,6 +105,7 @@ bool start_reading(log_reader& reader, input_file& file) {
   reader.buffer.resize(READ_BLOCK);
   reader.begin = reader.end = 0;
   reader.at_end = reader.failed = false;
+  reader.place = 0;
   fill(reader);
   skip_byte_order_mark(reader);
   return !reader.failed;
@@ -122,6 +123,7 @@ void start_reading_text(log_reader& reader, std::vector<char> text) {
   reader.begin = 0;
   reader.at_end = true;
   reader.failed = false;
+  reader.place = 0;
   skip_byte_order_mark(reader);
 }
 
@@ -146,6 +148,7 @@ bool next_line(log_reader& reader, std::string_view& line) {
     if (char* nl = find_line_end(base + reader.begin, base + reader.end, size)) {
       line = std::string_view(base + reader.begin, size);
       reader.begin = static_cast<std::size_t>(nl - base) + 1;
+      ++reader.place;
       return true;
     }
     // A line this long holds nothing a log format reads beyond its start; the
@@ -156,6 +159,7 @@ bool next_line(log_reader& reader, std::string_view& line) {
       reader.begin += LINE_HOLD;
       reader.skipping = true;
       ++reader.lines_cut;
+      ++reader.place;
       return true;
     }
     // The line goes on past what is read; it is searched again from its start,
@@ -166,6 +170,7 @@ bool next_line(log_reader& reader, std::string_view& line) {
       reader.begin = reader.end;
       if (rest_size == 0) return false;
       line = std::string_view(rest, rest_size);
+      ++reader.place;
       return true;
     }
   }

@@ -4,6 +4,7 @@
 // line is everything up to its line feed, however long.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ struct log_reader {
   bool failed = false;    // a read failed: the text ended early
   bool skipping = false;  // the line handed out last was cut; its rest is still to pass
   std::size_t lines_cut = 0;
+  // Where the QSO read last stands, for naming it: the number of the line
+  // handed out last, from 1; a reader of records that are not lines sets it
+  // itself.
+  std::int64_t place = 0;
 };
 
 // Reads the first block of `file`, past a UTF-8 byte-order mark. False when
@@ -72,6 +77,7 @@ void for_each_line(log_reader& reader, F&& take) {
         line = std::string_view(at, static_cast<std::size_t>(hit - at));
         at = next;
         reader.begin = static_cast<std::size_t>(at - base);
+        ++reader.place;
         take(line);
       }
     }

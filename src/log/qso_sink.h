@@ -70,6 +70,20 @@ inline bool writes_before(std::size_t pending, std::size_t block, std::size_t ro
   return pending + room > (block > WRITE_BLOCK ? block : WRITE_BLOCK);
 }
 
+// Where each QSO taken stands in the log, for naming the duplicates: per
+// band, one place for each entry, in the order written. `order` counts the
+// QSOs taken, so that the log's order holds across bands.
+struct qso_place {
+  std::int64_t where;  // the line of a text log, the number of a QSO in a saved file
+  std::int64_t order;
+};
+
+struct qso_places {
+  const std::int64_t* counter = nullptr;  // where the QSO read last stands
+  std::int64_t taken = 0;
+  std::array<std::vector<qso_place>, BAND_COUNT> of_band;
+};
+
 // Where a log's reader hands its QSOs: each goes to its band's file as a call
 // key (with a blank and the mode's word when the run counts modes apart),
 // and stays in memory for the band's sheet.
@@ -83,11 +97,14 @@ struct qso_sink {
   std::int32_t calls_guessed = 0;
   // The bytes of one band's next write.
   std::vector<char> staging = {};
+  // Null unless the run names its duplicates.
+  qso_places* places = nullptr;
 
   // `band` is a row of the band table the log's format knows; `mode` the
   // mode's word, empty for none. A band file that cannot be written ends the run.
   void take(int band, std::string_view call, std::string_view mode) {
     band_file& to = bands[static_cast<std::size_t>(band)];
+    if (places != nullptr) note_place(band);
     if (!by_mode) mode = {};
     const std::size_t room = entry_room(call, mode);
     if (writes_before(to.pending, to.block, room)) make_room(to, room);
@@ -103,11 +120,18 @@ struct qso_sink {
   void offer(int band, std::string_view call, std::string_view mode);
   // Sizes `staging` for every write to come.
   void reserve_staging();
+  // For a reader that reads another text than the one it was given (a log
+  // inside a log): the places of the QSOs it hands in are what `counter`
+  // says from now on.
+  void count_places_by(const std::int64_t& counter) {
+    if (places != nullptr) places->counter = &counter;
+  }
 
  private:
   // Writes what the band holds before a key of `room` bytes would overfill
   // its piece.
   void make_room(band_file& band, std::size_t room);
+  void note_place(int band);
 };
 
 // Writes what the band holds and has not yet written, put together in

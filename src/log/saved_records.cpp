@@ -55,7 +55,10 @@ void read_saved_records(log_reader& log, qso_sink& sink, std::uint64_t first, st
       return;
     }
     const std::size_t whole = static_cast<std::size_t>(got) / size;
-    for (std::size_t r = 0; r < whole; ++r) take(block + r * size, sink);
+    for (std::size_t r = 0; r < whole; ++r) {
+      log.place = static_cast<std::int64_t>(done + r + 1);
+      take(block + r * size, sink);
+    }
     done += whole;
     if (whole < wanted) break;
   }

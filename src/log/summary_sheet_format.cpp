@@ -34,6 +34,7 @@ void read(log_reader& log, qso_sink& sink) {
   std::string_view line;
   while (next_line(log, line))
     if (holds(line, OPEN_TAG)) break;
+  const std::int64_t opening_line = log.place;
   // The inner log's lines go into a text of their own, so that its reader
   // ends where the log does and not at the end of the file.
   std::vector<char> text;
@@ -43,6 +44,9 @@ void read(log_reader& log, qso_sink& sink) {
   }
   log_reader inner;
   start_reading_text(inner, std::move(text));
+  // Its lines are named as they stand in the whole file.
+  inner.place = opening_line;
+  sink.count_places_by(inner.place);
   format.read(inner, sink);
 }
 

@@ -47,6 +47,25 @@ bool open_input(input_file& file, const std::string& name);
 // run goes on without one rather than not at all.
 void lock_input(input_file& file, void (*busy)());
 
+// Whether `dir` is a directory this run may create files in; when it is not,
+// last_file_error says why.
+bool usable_output_dir(const std::string& dir);
+
+// A folder held for the rest of the run, so that two runs that write their
+// band files there never interleave.
+struct folder_lock {
+  std::intptr_t handle = -1;
+
+  folder_lock() = default;
+  folder_lock(const folder_lock&) = delete;
+  folder_lock& operator=(const folder_lock&) = delete;
+  ~folder_lock();
+};
+
+// As lock_input, for the folder the band files go into when it is not the
+// log's own; where folders take no locks, the run goes on without one.
+void lock_output_dir(folder_lock& lock, const std::string& dir, void (*busy)());
+
 // Reads up to `size` bytes: the count, 0 at the end of the file, -1 on error.
 std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size);
 

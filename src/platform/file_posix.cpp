@@ -68,6 +68,29 @@ void lock_input(input_file& file, void (*busy)()) {
   }
 }
 
+bool usable_output_dir(const std::string& dir) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+folder_lock::~folder_lock() { close_handle(handle); }
+
+void lock_output_dir(folder_lock& lock, const std::string& dir, void (*busy)()) {
+  close_handle(lock.handle);
+  const int opened = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (opened < 0) return;
+  lock.handle = opened;
+  if (::flock(opened, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+  busy();
+  while (::flock(opened, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
 std::ptrdiff_t read_input_at(input_file& file, std::uint64_t offset, char* into, std::size_t size) {
   for (;;) {
     const ssize_t got = ::pread(fd(file.handle), into, size, static_cast<off_t>(offset));

@@ -120,6 +120,25 @@ void lock_input(input_file& file, void (*busy)()) {
   ::LockFileEx(as_handle(file.handle), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &wait);
 }
 
+bool usable_output_dir(const std::string& dir) {
+  const DWORD attributes = ::GetFileAttributesW(widen(dir).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    ::SetLastError(ERROR_DIRECTORY);
+    return false;
+  }
+  // Whether files may be made there shows only when one is: the first band
+  // file's creation says so before anything is written.
+  return true;
+}
+
+folder_lock::~folder_lock() { close_handle(handle); }
+
+// A folder takes no byte-range lock here; the runs rely on the log's.
+void lock_output_dir(folder_lock& lock, const std::string&, void (*)()) {
+  close_handle(lock.handle);
+}
+
 std::ptrdiff_t read_input_at(input_file& file, std::uint64_t offset, char* into, std::size_t size) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);

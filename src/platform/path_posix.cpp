@@ -1,3 +1,5 @@
 #include "platform/path.h"
 
 bool is_path_separator(char byte) { return byte == '/'; }
+
+char path_separator() { return '/'; }

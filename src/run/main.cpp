@@ -10,10 +10,9 @@ int main(int argc, char** argv) {
   report out;
   int status = 1;
   try {
-    const std::vector<std::string> words = command_words(argc, argv);
-    std::vector<const char*> word_pointers;
-    for (const std::string& w : words) word_pointers.push_back(w.c_str());
-    status = run(static_cast<int>(word_pointers.size()), word_pointers.data(), out);
+    std::vector<std::string> words = command_words(argc, argv);
+    if (!words.empty()) words.erase(words.begin());
+    status = run(words, out);
   } catch (const run_failure& f) {
     out.text.append(f.message);
     status = 1;

@@ -5,12 +5,6 @@
 #include <string>
 #include <utility>
 
-namespace {
-
-bool begins_with_m(const char* word) { return word[0] == 'm'; }
-
-}  // namespace
-
 std::int16_t read_num(std::string_view word) {
   std::size_t i = 0;
   while (i < word.size() && (word[i] == ' ' || (word[i] >= '\t' && word[i] <= '\r'))) ++i;
@@ -44,32 +38,102 @@ std::optional<int> read_thread_count(std::string_view value) {
   return count;
 }
 
-std::optional<options> parse_arguments(int argc, const char* const* argv, std::string& why) {
-  options opts;
-  if (argc == 2) {
-    const std::string_view word = argv[1];
-    if (word == "--help" || word == "-h" || word == "/?") return opts.what = action::help, opts;
-    if (word == "--version") return opts.what = action::version, opts;
+namespace {
+
+// What an option word did: `value` is the word after it, for an option that
+// takes one.
+enum class option_result { done, took_value, unknown, missing_value };
+
+option_result apply_option(std::string_view word, const std::string* value, options& opts) {
+  if (word == "--help" || word == "-h") {
+    if (opts.what == action::run) opts.what = action::help;
+    return option_result::done;
   }
-  const auto refuse = [&](std::string reason) {
-    why = "tarvik: " + std::move(reason) + "\n";
+  if (word == "--version") {
+    if (opts.what == action::run) opts.what = action::version;
+    return option_result::done;
+  }
+  for (const auto& [name, flag] :
+       {std::pair{"--utf8", &options::utf8}, std::pair{"--dupes", &options::dupes}}) {
+    if (word != name) continue;
+    opts.*flag = true;
+    return option_result::done;
+  }
+  if (word.starts_with("--output-dir=")) {
+    opts.output_dir = std::string(word.substr(13));
+    return option_result::done;
+  }
+  if (word == "--output-dir" || word == "-o") {
+    if (value == nullptr) return option_result::missing_value;
+    opts.output_dir = *value;
+    return option_result::took_value;
+  }
+  return option_result::unknown;
+}
+
+// Words that are options here: every one that starts with "--", and the
+// short ones this program has. Any other word that starts with '-' stays a
+// filename or Num, as it always was.
+bool is_option_word(std::string_view word) {
+  return word.starts_with("--") || word == "-h" || word == "-o";
+}
+
+}  // namespace
+
+std::optional<options> parse_arguments(const std::vector<std::string>& words, std::string& why) {
+  options opts;
+  const auto refuse = [&](std::string_view reason) {
+    why.assign("tarvik: ").append(reason).append("\n");
     return std::nullopt;
   };
-  switch (argc - 1) {
+  // The one word of the DOS convention asks for help too.
+  if (words.size() == 1 && words[0] == "/?") {
+    opts.what = action::help;
+    return opts;
+  }
+  std::vector<std::string_view> rest;
+  bool options_end = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (options_end || !is_option_word(word)) {
+      rest.emplace_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options_end = true;
+      continue;
+    }
+    const std::string* const next = i + 1 < words.size() ? &words[i + 1] : nullptr;
+    switch (apply_option(word, next, opts)) {
+      case option_result::done:
+        break;
+      case option_result::took_value:
+        ++i;
+        break;
+      case option_result::unknown:
+        return refuse(word + std::string(": no such option; tarvik --help lists them"));
+      case option_result::missing_value:
+        return refuse(word + std::string(": give the folder the band files and sheets go into"));
+    }
+  }
+  if (opts.what != action::run) return opts;
+  if (opts.output_dir && opts.output_dir->empty())
+    return refuse("the folder for the band files and sheets has no name");
+  switch (rest.size()) {
     case 0:
       return refuse("no log named: give its name without .TXT, as in tarvik allja1");
     case 1:
       break;
     case 2:
-      if (begins_with_m(argv[2]))
+      if (rest[1].starts_with('m'))
         opts.by_mode = true;
       else
-        opts.per_line = read_num(argv[2]);
+        opts.per_line = read_num(rest[1]);
       break;
     case 3:
-      if (!begins_with_m(argv[3]))
-        return refuse(std::string(argv[3]) + ": the mode option is a lower-case m");
-      opts.per_line = read_num(argv[2]);
+      if (!rest[2].starts_with('m'))
+        return refuse(std::string(rest[2]) + ": the mode option is a lower-case m");
+      opts.per_line = read_num(rest[1]);
       opts.by_mode = true;
       break;
     default:
@@ -77,12 +141,7 @@ std::optional<options> parse_arguments(int argc, const char* const* argv, std::s
   }
   // The sheet layout divides by it: a line needs room for at least one station.
   if (opts.per_line < 1)
-    return refuse(std::string(argv[2]) + " stations per line: give a number from 1 to 32767");
-  opts.typed = argv[1];
+    return refuse(std::string(rest[1]) + " stations per line: give a number from 1 to 32767");
+  opts.typed = rest[0];
   return opts;
-}
-
-std::optional<options> parse_arguments(int argc, const char* const* argv) {
-  std::string why;
-  return parse_arguments(argc, argv, why);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr std::int16_t DEFAULT_STATIONS_PER_LINE = 8;
 
@@ -14,14 +15,18 @@ struct options {
   std::string typed;  // the filename word as given
   std::int16_t per_line = DEFAULT_STATIONS_PER_LINE;
   bool by_mode = false;  // the same station in another mode is another station
+  bool utf8 = false;     // sheets in UTF-8 rather than Shift_JIS
+  bool dupes = false;    // list the QSOs the sheets pass over
+  // Where band files and sheets go; none: beside the log.
+  std::optional<std::string> output_dir;
 };
 
-// The options of a well-formed command line (the words after the program
-// name); nothing for a malformed one, which gets the usage text.
-std::optional<options> parse_arguments(int argc, const char* const* argv);
-// As parse_arguments; for a malformed line `why` gets the line that says
-// what is wrong with it, for standard error.
-std::optional<options> parse_arguments(int argc, const char* const* argv, std::string& why);
+// The options of a well-formed command line, `words` being the words after
+// the program's name. Options may stand anywhere among them until a word
+// "--"; the rest are the filename, then Num and m. Nothing for a malformed
+// line, and then `why` gets the line for standard error that says what is
+// wrong with it.
+std::optional<options> parse_arguments(const std::vector<std::string>& words, std::string& why);
 
 // Num as a decimal text-to-long conversion with a 32-bit long gives it,
 // reduced to its low 16 bits: " +12abc" gives 12, "65544" gives 8.

@@ -42,11 +42,32 @@ void usage_text(report& out) {
           "       > TARVIK 93acag7 5\n");
 }
 
-// What a user who asked for help gets beside the usage text: the logs read
-// and the environment heeded.
-const char* const HELP_MORE =
+// What a user who asked for help gets: the shape other command-line tools
+// give it.
+const char* const HELP =
+    "Usage: tarvik [OPTION]... BASENAME [NUM] [m]\n"
+    "Make the dupe sheets of a contest log. Every QSO goes by its band into a band\n"
+    "file, BASENAME.19D to BASENAME.56D; every band that got QSOs gets its dupe\n"
+    "sheet there: each station once (once per mode with m), sorted, grouped under\n"
+    "the full-width form of its first character, NUM stations to a line (8 when\n"
+    "not given). Band files that stay empty are removed. A report of the stations\n"
+    "on each band follows on standard output, a summary on standard error.\n"
     "\n"
-    "The log is filename.TXT, or filename with the extension of one of these:\n"
+    "Options, anywhere among the words:\n"
+    "  -o, --output-dir DIR  put the band files and sheets into DIR, which must exist\n"
+    "      --utf8            write the sheets in UTF-8 instead of Shift_JIS\n"
+    "      --dupes           after the report, name each duplicate QSO and where it is\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and the licence and exit\n"
+    "      --                end the options: BASENAME, NUM and m follow\n"
+    "\n"
+    "Environment:\n"
+    "  NO_COLOR=1        no colour escapes in the report\n"
+    "  CLICOLOR_FORCE=1  colour escapes even in a pipe or a file\n"
+    "  TARVIK_THREADS=N  at most N threads in all (1: no helper threads)\n"
+    "\n"
+    "The log is BASENAME.TXT, BASENAME with one of these extensions, or the file\n"
+    "named as typed:\n"
     "  zLog-type and CCC-type DOS text, zLog DOS text long form   .TXT\n"
     "  zLog ALL and zLog's electronic log                         .ALL .TXT\n"
     "  CTESTWIN text, JARL log list, JARL summary sheet           .TXT .LOG\n"
@@ -54,10 +75,11 @@ const char* const HELP_MORE =
     "  Cabrillo                                                   .CBR .LOG\n"
     "  zLog's own files                                           .ZLO .ZLOX\n"
     "  CTESTWIN's own file                                        .LG8\n"
-    "or the file named as typed. Environment:\n"
-    "  TARVIK_THREADS=N   at most N threads in all (1: no helper threads)\n"
-    "  NO_COLOR=1         no colour escapes in the report\n"
-    "  CLICOLOR_FORCE=1   colour escapes even in a pipe or a file\n";
+    "\n"
+    "Exit status: 0 when the sheets are made; 1 on a usage error, or when the log\n"
+    "cannot be read or a band file cannot be written.\n"
+    "\n"
+    "Full documentation: man tarvik\n";
 
 }  // namespace
 
@@ -67,12 +89,18 @@ void print_usage(report& out) {
   usage_text(out);
 }
 
-void print_help(report& out) {
-  usage_text(out);
-  out.text.append(HELP_MORE);
-}
+void print_help(report& out) { out.text.append(HELP); }
 
-void print_version(report& out) { out.text.append("Tarvik version ").append(VERSION).append("\n"); }
+void print_version(report& out) {
+  out.text.append("Tarvik version ")
+      .append(VERSION)
+      .append(
+          "\n"
+          "Copyright (C) 2026 The Tarvik developers\n"
+          "License MIT: see the LICENSE file that comes with this program.\n"
+          "This is free software: you are free to change and redistribute it.\n"
+          "There is NO WARRANTY, to the extent permitted by law.\n");
+}
 
 void print_banner(report& out) {
   out.text.append("Tarvik version ").append(VERSION).append("               ").append(CREDIT);

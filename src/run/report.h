@@ -20,7 +20,7 @@ struct report {
 
 void print(report& out, std::string_view text);
 void print_usage(report& out);
-// The usage text asked for, with no bell.
+// The help asked for: usage, options, environment, formats, exit statuses.
 void print_help(report& out);
 void print_version(report& out);
 void print_banner(report& out);

@@ -15,9 +15,12 @@
 #include "log/log_reader.h"
 #include "log/part_reading.h"
 #include "platform/console.h"
+#include "platform/file.h"
+#include "platform/path.h"
 #include "platform/threads.h"
 #include "run/notes.h"
 #include "run/options.h"
+#include "sheet/dupe_list.h"
 #include "sheet/sheet_builder.h"
 #include "sheet/sheet_pool.h"
 
@@ -40,15 +43,25 @@ int thread_budget(report& out) {
   return std::min(usable_cores(), DEFAULT_MOST_THREADS);
 }
 
+// What the band files are named after: beside the log, or in the folder
+// asked for under the log's own name.
+std::string band_file_base(const std::string& beside_log,
+                           const std::optional<std::string>& output_dir) {
+  if (!output_dir) return beside_log;
+  std::string base = *output_dir;
+  if (!is_path_separator(base.back())) base.push_back(path_separator());
+  return base.append(beside_log.substr(last_component(beside_log)));
+}
+
 void say_waiting() {
   write_standard_error("tarvik: another run is using this log; waiting for it to finish\n");
 }
 
 }  // namespace
 
-int run(int argc, const char* const* argv, report& out) {
+int run(const std::vector<std::string>& words, report& out) {
   std::string why;
-  const std::optional<options> parsed = parse_arguments(argc, argv, why);
+  const std::optional<options> parsed = parse_arguments(words, why);
   if (!parsed) {
     out.notes.append(why);
     print_usage(out);
@@ -60,6 +73,15 @@ int run(int argc, const char* const* argv, report& out) {
   out.colour = colour_wanted({std::getenv("NO_COLOR"), std::getenv("CLICOLOR_FORCE"),
                               std::getenv("TERM"), standard_output_is_console()});
   const int threads = thread_budget(out);
+  // Before anything is printed or written: the folder is the user's word.
+  if (opts.output_dir && !usable_output_dir(*opts.output_dir)) {
+    out.notes.append("tarvik: cannot write into ")
+        .append(*opts.output_dir)
+        .append(": ")
+        .append(last_file_error())
+        .append("\n");
+    return 1;
+  }
   print_banner(out);
 
   std::string typed_base = opts.typed;
@@ -76,9 +98,12 @@ int run(int argc, const char* const* argv, report& out) {
   std::uint64_t log_size = 0;
   // Started now, the helpers are running by the time there is work for them.
   crew helpers(input_size(log_file, log_size) ? part_helpers_for(log_size, threads) : 0);
-  const std::string& base = lookup.base;
+  const std::string base = band_file_base(lookup.base, opts.output_dir);
   // Two runs on one log would write the same band files: the second waits.
   lock_input(log_file, say_waiting);
+  // So would two runs on logs of one name into one folder.
+  folder_lock output_lock;
+  if (opts.output_dir) lock_output_dir(output_lock, *opts.output_dir, say_waiting);
   log_reader log;
   const bool readable =
       or_out_of_memory(operation::DISTRIBUTE, [&] { return start_reading(log, log_file); });
@@ -102,13 +127,23 @@ int run(int argc, const char* const* argv, report& out) {
     throw;
   }
   print(out, "now distributing.  Wait...\r");
-  const distribution_counts counts =
-      distribute(log, format, opts.by_mode, bands, format.band_count, helpers);
+  qso_places places;
+  const distribution_counts counts = distribute(log, format, opts.by_mode, bands, format.band_count,
+                                                helpers, opts.dupes ? &places : nullptr);
   // What reading took is free for the sheets.
   stop_reading(log);
   print(out, "just distributed ...                 \n");
+  // Building a sheet puts its band's entries in order: the log's order is
+  // read first.
+  std::vector<std::string> dupes;
+  if (opts.dupes)
+    dupes = or_out_of_memory(operation::BUILD_SHEET, [&] {
+      return dupe_lines(bands, format.band_count, places,
+                        {log_name, format.key, opts.by_mode, saved != nullptr});
+    });
 
-  const sheet_layout layout{opts.per_line, format.column_width, format.key, opts.by_mode};
+  const sheet_layout layout{opts.per_line, format.column_width, format.key, opts.by_mode,
+                            opts.utf8};
   sheet_carry carry;
   sheet_workspace work;
   std::size_t entries = 0;
@@ -135,6 +170,7 @@ int run(int argc, const char* const* argv, report& out) {
   pool.stop();
   helpers.stop();
   print_total(out, total);
+  for (const std::string& line : dupes) out.text.append(line).append("\n");
   out.notes.append(run_notes(log_name, more_than_first_line, counts, total));
   return 0;
 }

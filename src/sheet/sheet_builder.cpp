@@ -154,13 +154,21 @@ struct station_writer {
   void open_field(unsigned char group) {
     if (stations == 0) opened_first = group != previous_group;
     if (group != previous_group) {
-      const std::uint16_t wide = to_full_width(group);
-      char* const at = out.reserve(7);
+      char* const at = out.reserve(8);
       std::memcpy(at, "\r\n\r\n", 4);
-      at[4] = static_cast<char>(wide >> 8);
-      at[5] = static_cast<char>(wide & 0xFF);
-      at[6] = ':';
-      out.commit(7);
+      const std::string_view utf8 = layout.utf8 ? full_width_utf8(group) : std::string_view();
+      std::size_t size = utf8.size();
+      if (size > 0) {
+        std::memcpy(at + 4, utf8.data(), size);
+      } else {
+        // A byte with no full-width form goes out as it always did, its high byte 0.
+        const std::uint16_t wide = to_full_width(group);
+        at[4] = static_cast<char>(wide >> 8);
+        at[5] = static_cast<char>(wide & 0xFF);
+        size = 2;
+      }
+      at[4 + size] = ':';
+      out.commit(5 + size);
       carry.column_count = 0;
       on_line = 0;
     } else if (on_line == 0) {

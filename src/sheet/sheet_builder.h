@@ -15,6 +15,7 @@ struct sheet_layout {
   std::int16_t column_width;  // of one station's field
   key_rule key;               // turns an entry's key back into its call
   bool by_mode;               // entries hold a mode behind their key
+  bool utf8 = false;          // headings in UTF-8 rather than Shift_JIS
 };
 
 // What one sheet carries into the next, on purpose: the count of stations

@@ -44,14 +44,21 @@ TEST(command_line, prints_help_and_version_and_exits_0) {
   for (const char* word : {"--help", "-h", "/?"}) {
     const process_result r = run_tarvik(dir, {word});
     EXPECT_EQ(r.exit_code, 0) << word;
-    // The usage text, then the logs read and the environment heeded.
-    EXPECT_TRUE(r.out.starts_with(USAGE_BODY + "\nThe log is filename.TXT,")) << word << r.out;
-    for (const char* named : {".ZLOX", ".LG8", ".ADI", ".CBR", "TARVIK_THREADS", "NO_COLOR"})
+    // The shape of other tools' help: usage, options, environment, formats,
+    // exit statuses and where to read more; no bell.
+    EXPECT_TRUE(r.out.starts_with("Usage: tarvik [OPTION]... BASENAME [NUM] [m]\n")) << r.out;
+    for (const char* named : {"-o, --output-dir DIR", "--utf8", "--dupes", "-h, --help",
+                              "--version", "NO_COLOR=", "CLICOLOR_FORCE=", "TARVIK_THREADS=",
+                              ".ZLOX", ".LG8", ".ADI", ".CBR", "Exit status", "man tarvik"})
       EXPECT_NE(r.out.find(named), std::string::npos) << named;
+    EXPECT_EQ(r.out.find('\a'), std::string::npos);
   }
+  // Options may stand anywhere: help among the words of a run is still help.
+  EXPECT_EQ(run_tarvik(dir, {"allja1", "--help"}).out, run_tarvik(dir, {"--help"}).out);
   const process_result version = run_tarvik(dir, {"--version"});
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "Tarvik version 1.11\n");
+  EXPECT_TRUE(version.out.starts_with("Tarvik version 1.11\nCopyright (C) 2026 ")) << version.out;
+  EXPECT_NE(version.out.find("License MIT"), std::string::npos);
   // No words at all is still a malformed line: the bell, the usage, status 1.
   const process_result none = run_tarvik(dir, {});
   EXPECT_EQ(none.exit_code, 1);

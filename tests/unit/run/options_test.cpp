@@ -6,16 +6,16 @@
 
 namespace {
 
-std::optional<options> parse(std::vector<const char*> words) {
-  words.insert(words.begin(), "tarvik");
-  return parse_arguments(static_cast<int>(words.size()), words.data());
+std::optional<options> parse(const std::vector<std::string>& words) {
+  std::string why;
+  return parse_arguments(words, why);
 }
 
 }  // namespace
 
 TEST(parse_arguments, reads_num_and_the_mode_option) {
   struct row {
-    std::vector<const char*> words;
+    std::vector<std::string> words;
     std::int16_t per_line;
     bool by_mode;
   };
@@ -41,7 +41,7 @@ TEST(parse_arguments, reads_num_and_the_mode_option) {
 }
 
 TEST(parse_arguments, refuses_a_malformed_line) {
-  const std::vector<std::vector<const char*>> rows = {
+  const std::vector<std::vector<std::string>> rows = {
       {},
       {"93acag7", "5", "m", "extra"},
       {"93acag7", "5", "M"},  // only a lower-case m turns the mode on
@@ -69,17 +69,66 @@ TEST(read_num, converts_like_a_decimal_text_to_long) {
   for (const row& r : rows) EXPECT_EQ(read_num(r.word), r.value) << r.word;
 }
 
-TEST(parse_arguments, takes_help_and_version_only_as_the_one_word) {
-  for (const char* word : {"--help", "-h", "/?"}) {
-    const std::optional<options> opts = parse({word});
-    ASSERT_TRUE(opts) << word;
-    EXPECT_EQ(opts->what, action::help) << word;
+TEST(parse_arguments, takes_help_and_version_anywhere_before_the_end_of_options) {
+  struct row {
+    std::vector<std::string> words;
+    action what;
+  };
+  const row rows[] = {
+      {{"--help"}, action::help},
+      {{"-h"}, action::help},
+      {{"/?"}, action::help},
+      {{"--version"}, action::version},
+      {{"allja1", "5", "--help"}, action::help},
+      {{"allja1", "-h", "m"}, action::help},
+      {{"--version", "allja1"}, action::version},
+      {{"--help", "--version"}, action::help},  // the first one asked
+      {{"93acag7"}, action::run},
+      {{"--", "--help"}, action::run},  // a log of that name
+      {{"/?", "5"}, action::run},       // the DOS word alone only
+  };
+  for (const row& r : rows) {
+    const std::optional<options> opts = parse(r.words);
+    ASSERT_TRUE(opts) << r.words.front();
+    EXPECT_EQ(opts->what, r.what) << r.words.front() << " " << r.words.back();
   }
-  ASSERT_TRUE(parse({"--version"}));
-  EXPECT_EQ(parse({"--version"})->what, action::version);
-  // With more words these are log names like any other.
-  EXPECT_EQ(parse({"--help", "5"})->what, action::run);
-  EXPECT_EQ(parse({"93acag7"})->what, action::run);
+  EXPECT_EQ(parse({"--", "--help"})->typed, "--help");
+}
+
+TEST(parse_arguments, takes_options_anywhere_among_the_words) {
+  struct row {
+    std::vector<std::string> words;
+    std::string typed;
+    std::int16_t per_line;
+    bool by_mode, utf8, dupes;
+    std::optional<std::string> output_dir;
+  };
+  const row rows[] = {
+      {{"allja1"}, "allja1", 8, false, false, false, {}},
+      {{"--utf8", "allja1", "5", "m"}, "allja1", 5, true, true, false, {}},
+      {{"allja1", "--dupes", "5"}, "allja1", 5, false, false, true, {}},
+      {{"allja1", "5", "m", "--dupes", "--utf8"}, "allja1", 5, true, true, true, {}},
+      {{"-o", "out", "allja1"}, "allja1", 8, false, false, false, "out"},
+      {{"allja1", "--output-dir", "some dir", "m"}, "allja1", 8, true, false, false, "some dir"},
+      {{"allja1", "--output-dir=out/sheets"}, "allja1", 8, false, false, false, "out/sheets"},
+      {{"allja1", "-o", "-o"}, "allja1", 8, false, false, false, "-o"},  // the value as it is
+      // After --, every word is the log's name, Num or m, however it looks.
+      {{"--dupes", "--", "--utf8", "m"}, "--utf8", 8, true, false, true, {}},
+      {{"--", "-o", "4"}, "-o", 4, false, false, false, {}},
+      // A word with one dash that names no option is a name or Num, as ever.
+      {{"-x"}, "-x", 8, false, false, false, {}},
+  };
+  for (const row& r : rows) {
+    const std::optional<options> opts = parse(r.words);
+    ASSERT_TRUE(opts) << r.words.front() << " " << r.words.back();
+    EXPECT_EQ(opts->what, action::run);
+    EXPECT_EQ(opts->typed, r.typed);
+    EXPECT_EQ(opts->per_line, r.per_line) << r.typed;
+    EXPECT_EQ(opts->by_mode, r.by_mode) << r.typed;
+    EXPECT_EQ(opts->utf8, r.utf8) << r.typed;
+    EXPECT_EQ(opts->dupes, r.dupes) << r.typed;
+    EXPECT_EQ(opts->output_dir, r.output_dir) << r.typed;
+  }
 }
 
 TEST(read_thread_count, takes_a_positive_decimal_number_only) {
@@ -107,7 +156,7 @@ TEST(read_thread_count, takes_a_positive_decimal_number_only) {
 
 TEST(parse_arguments, says_what_is_wrong_with_a_malformed_line) {
   struct row {
-    std::vector<const char*> words;
+    std::vector<std::string> words;
     const char* why;
   };
   const row rows[] = {
@@ -118,18 +167,27 @@ TEST(parse_arguments, says_what_is_wrong_with_a_malformed_line) {
       {{"allja", "8", "M"}, "tarvik: M: the mode option is a lower-case m\n"},
       {{"a", "b", "c", "d"},
        "tarvik: too many words: give the log's name, then at most Num and m\n"},
+      {{"a", "--utf8", "b", "c", "d"},
+       "tarvik: too many words: give the log's name, then at most Num and m\n"},
+      {{"allja", "--colour"}, "tarvik: --colour: no such option; tarvik --help lists them\n"},
+      {{"--help=x"}, "tarvik: --help=x: no such option; tarvik --help lists them\n"},
+      {{"allja", "-o"}, "tarvik: -o: give the folder the band files and sheets go into\n"},
+      {{"allja", "--output-dir"},
+       "tarvik: --output-dir: give the folder the band files and sheets go into\n"},
+      {{"allja", "-o", ""}, "tarvik: the folder for the band files and sheets has no name\n"},
+      {{"allja", "--output-dir="},
+       "tarvik: the folder for the band files and sheets has no name\n"},
+      {{"--dupes"}, "tarvik: no log named: give its name without .TXT, as in tarvik allja1\n"},
+      {{"--"}, "tarvik: no log named: give its name without .TXT, as in tarvik allja1\n"},
   };
   for (const row& r : rows) {
-    std::vector<const char*> argv{"tarvik"};
-    argv.insert(argv.end(), r.words.begin(), r.words.end());
     std::string why;
-    EXPECT_FALSE(parse_arguments(static_cast<int>(argv.size()), argv.data(), why)) << r.why;
+    EXPECT_FALSE(parse_arguments(r.words, why)) << r.why;
     EXPECT_EQ(why, r.why);
   }
   // A well-formed line has nothing to say.
-  const char* const good[] = {"tarvik", "allja", "8", "m"};
   std::string why;
-  EXPECT_TRUE(parse_arguments(4, good, why));
+  EXPECT_TRUE(parse_arguments({"allja", "8", "m"}, why));
   EXPECT_EQ(why, "");
 }
 
