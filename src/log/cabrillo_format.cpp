@@ -93,14 +93,20 @@ void read(log_reader& log, qso_sink& sink) {
   // A Cabrillo log is small: its QSO lines are held, so that the place of the
   // worked call is taken from all of them.
   std::vector<std::string> held;
+  std::vector<std::int64_t> held_at;  // the line each stands on
   std::string_view line;
   // A log cut down to its QSO lines has a QSO on its first line too.
   while (next_line(log, line))
-    if (line.starts_with(QSO_TAG)) held.emplace_back(line.substr(QSO_TAG.size()));
+    if (line.starts_with(QSO_TAG)) {
+      held.emplace_back(line.substr(QSO_TAG.size()));
+      held_at.push_back(log.place);
+    }
   std::vector<std::vector<std::string_view>> lines(held.size());
   for (std::size_t l = 0; l < held.size(); ++l) split_tokens(held[l], lines[l]);
   std::map<std::size_t, std::size_t> columns;  // by token count, once worked out
-  for (const std::vector<std::string_view>& t : lines) {
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    const std::vector<std::string_view>& t = lines[l];
+    log.place = held_at[l];
     if (t.size() <= SENDING_CALL) {
       ++sink.skipped.cut_short;
       continue;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/files.h"
 #include "support/process.h"
 
+namespace fs = std::filesystem;
 using namespace test_support;
 
 namespace {
@@ -64,6 +66,35 @@ TEST(command_line, prints_help_and_version_and_exits_0) {
   EXPECT_EQ(none.exit_code, 1);
   EXPECT_EQ(none.out, "\a" + USAGE_BODY);
   EXPECT_TRUE(read_tree(dir.path()).empty());
+}
+
+TEST(command_line, refuses_an_output_folder_it_cannot_use_before_writing_anything) {
+  const std::string log = "header\r\n" + zlog_line("QA1ABC", "14");
+  for (const char* folder : {"nowhere", "Z.TXT", "Z.TXT/inside"}) {
+    temp_dir dir("tarvik-cli");
+    write_file(dir.path() / "Z.TXT", log);
+    const process_result r = run_tarvik(dir, {"z", "--output-dir", folder});
+    EXPECT_EQ(r.exit_code, 1) << folder;
+    EXPECT_EQ(r.out, "") << folder;
+    EXPECT_TRUE(r.err.starts_with(std::string("tarvik: cannot write into ") + folder + ": "))
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(read_tree(dir.path()), (tree{{"Z.TXT", {entry_kind::file, log}}})) << folder;
+  }
+}
+
+TEST(command_line, puts_the_band_files_into_the_folder_asked_for) {
+  const std::string log = "header\r\n" + zlog_line("QA1ABC", "14");
+  temp_dir dir("tarvik-cli");
+  fs::create_directories(dir.path() / "logs");
+  fs::create_directories(dir.path() / "sheets");
+  write_file(dir.path() / "logs" / "Z.TXT", log);
+  const process_result r = run_tarvik(dir, {"logs/z", "-o", "sheets", "4"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  const tree files = read_tree(dir.path());
+  ASSERT_EQ(files.size(), 4u);  // two folders, the log and one sheet
+  EXPECT_EQ(files.at("logs/Z.TXT").bytes, log);
+  EXPECT_NE(files.at("sheets/Z.20D").bytes.find(" QA1ABC"), std::string::npos);
 }
 
 TEST(command_line, finds_a_log_named_with_its_extension_or_in_another_case) {

@@ -47,9 +47,10 @@ process_result run_tarvik(const fs::path& dir, std::vector<std::string> args = {
 constexpr const char* POSIX_ONLY =
     "the host's links, FIFOs and limits mean nothing behind a wrapper";
 
+// Set up in the folder the band files go into, beside the log or not.
 struct attack {
   const char* what;
-  std::function<void(const fs::path& dir, const fs::path& outside)> set_up;
+  std::function<void(const fs::path& dir, const fs::path& log, const fs::path& outside)> set_up;
 };
 
 }  // namespace
@@ -57,32 +58,81 @@ struct attack {
 TEST(file_safety, refuses_band_file_names_that_are_not_its_own_regular_files) {
   if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
   const attack attacks[] = {
-      {"symbolic link to the log",
-       [](const fs::path& d, const fs::path&) { fs::create_symlink("Z.TXT", d / "Z.19D"); }},
-      {"hard link of the log",
-       [](const fs::path& d, const fs::path&) { fs::create_hard_link(d / "Z.TXT", d / "Z.80D"); }},
+      {"symbolic link to the log", [](const fs::path& d, const fs::path& log,
+                                      const fs::path&) { fs::create_symlink(log, d / "Z.19D"); }},
+      {"hard link of the log", [](const fs::path& d, const fs::path& log,
+                                  const fs::path&) { fs::create_hard_link(log, d / "Z.80D"); }},
       {"link to a file outside, on a band with QSOs",
-       [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "file", d / "Z.40D"); }},
+       [](const fs::path& d, const fs::path&, const fs::path& o) {
+         fs::create_symlink(o / "file", d / "Z.40D");
+       }},
       {"link to a file outside, on a band without QSOs",
-       [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "file", d / "Z.20D"); }},
-      {"dangling link",
-       [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "new", d / "Z.19D"); }},
-      {"FIFO", [](const fs::path& d,
+       [](const fs::path& d, const fs::path&, const fs::path& o) {
+         fs::create_symlink(o / "file", d / "Z.20D");
+       }},
+      {"dangling link", [](const fs::path& d, const fs::path&,
+                           const fs::path& o) { fs::create_symlink(o / "new", d / "Z.19D"); }},
+      {"FIFO", [](const fs::path& d, const fs::path&,
                   const fs::path&) { ASSERT_EQ(mkfifo((d / "Z.15D").c_str(), 0644), 0); }},
   };
-  for (const attack& a : attacks) {
-    temp_dir dir("tarvik-safety");
-    temp_dir outside("tarvik-outside");
-    write_file(dir.path() / "Z.TXT", LOG);
-    write_file(outside.path() / "file", "someone else's\n");
-    a.set_up(dir.path(), outside.path());
-    const tree outside_before = read_tree(outside.path());
+  // The same rules hold beside the log and in a folder of -o.
+  for (const bool elsewhere : {false, true}) {
+    for (const attack& a : attacks) {
+      temp_dir dir("tarvik-safety");
+      temp_dir outside("tarvik-outside");
+      const fs::path log = dir.path() / "Z.TXT";
+      const fs::path bands = elsewhere ? dir.path() / "out" : dir.path();
+      write_file(log, LOG);
+      fs::create_directories(bands);
+      write_file(outside.path() / "file", "someone else's\n");
+      a.set_up(bands, log, outside.path());
+      const tree outside_before = read_tree(outside.path());
 
-    const process_result r = run_tarvik(dir.path());
-    EXPECT_EQ(r.exit_code, 1) << a.what;
-    EXPECT_EQ(r.out, BANNER + RECOGNIZED + "text2call: Open Error\n\n") << a.what;
-    EXPECT_EQ(read_file(dir.path() / "Z.TXT"), LOG) << a.what;
-    EXPECT_EQ(read_tree(outside.path()), outside_before) << a.what;
+      const process_result r =
+          run_tarvik(dir.path(), elsewhere ? std::vector<std::string>{"Z", "-o", "out"}
+                                           : std::vector<std::string>{"Z"});
+      EXPECT_EQ(r.exit_code, 1) << a.what << elsewhere;
+      EXPECT_EQ(r.out, BANNER + RECOGNIZED + "text2call: Open Error\n\n") << a.what << elsewhere;
+      EXPECT_EQ(read_file(log), LOG) << a.what << elsewhere;
+      EXPECT_EQ(read_tree(outside.path()), outside_before) << a.what << elsewhere;
+    }
+  }
+}
+
+TEST(file_safety, lets_a_run_into_a_folder_another_run_writes_wait_for_it) {
+  if (tool_is_wrapped()) GTEST_SKIP() << "a folder takes no lock on Windows";
+  // Two logs of one name in two folders, their band files into a third.
+  std::string logs[2] = {"header\r\n", "header\r\n"};
+  const char* const bands[] = {"1.9", "3.5", "7", "14", "21", "28"};
+  for (int i = 0; i < 30000; ++i) {
+    logs[0] += zlog_line("QA" + std::to_string(i % 4000), bands[i % 6]);
+    logs[1] += zlog_line("QB" + std::to_string(i % 3000), bands[(i + 1) % 6]);
+  }
+  tree alone[2];
+  for (int k = 0; k < 2; ++k) {
+    temp_dir clean("tarvik-clean");
+    fs::create_directories(clean.path() / "log");
+    write_file(clean.path() / "log" / "Z.TXT", logs[k]);
+    fs::create_directories(clean.path() / "out");
+    ASSERT_EQ(run_tarvik(clean.path(), {"log/Z", "-o", "out"}).exit_code, 0);
+    alone[k] = read_tree(clean.path() / "out");
+  }
+  for (int round = 0; round < 16; ++round) {
+    temp_dir shared("tarvik-shared");
+    fs::create_directories(shared.path() / "a");
+    fs::create_directories(shared.path() / "b");
+    write_file(shared.path() / "a" / "Z.TXT", logs[0]);
+    write_file(shared.path() / "b" / "Z.TXT", logs[1]);
+    fs::create_directories(shared.path() / "out");
+    process_result first, second;
+    std::thread other([&] { first = run_tarvik(shared.path(), {"a/Z", "-o", "out"}); });
+    second = run_tarvik(shared.path(), {"b/Z", "-o", "out"});
+    other.join();
+    EXPECT_EQ(first.exit_code, 0) << round;
+    EXPECT_EQ(second.exit_code, 0) << round;
+    // Whichever ran last left its own sheets, whole; never a mixture.
+    const tree left = read_tree(shared.path() / "out");
+    EXPECT_TRUE(left == alone[0] || left == alone[1]) << round;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
+#include "sheet/dupe_list.h"
 #include "unit_support.h"
 
 namespace {
@@ -98,6 +99,29 @@ saved_reading read_saved(const std::string& name, const std::string& bytes) {
 struct saved_formats_test : in_fresh_dir {};
 
 }  // namespace
+
+TEST_F(saved_formats_test, names_its_duplicates_by_their_qso_numbers) {
+  const std::string name = "LOG.ZLO";
+  // Band index 2 is 7 MHz; the third record is damaged and still counts.
+  test_support::write_file(name, zlo_file({{"JA1ABC", 0, 2},
+                                           {"JA2BCD", 0, 2},
+                                           {"JA1ABC", 0, 200},
+                                           {"JA2BCD", 0, 2},
+                                           {"JA1ABC", 0, 2}}));
+  input_file log;
+  ASSERT_TRUE(open_input(log, name));
+  log_reader reader;
+  ASSERT_TRUE(start_reading(reader, log));
+  std::array<band_file, BAND_COUNT> bands;
+  qso_places places;
+  places.counter = &reader.place;
+  qso_sink sink{bands, ZLO_FORMAT.key, false, {}};
+  sink.places = &places;
+  ZLO_FORMAT.read(reader, sink);
+  EXPECT_EQ(dupe_lines(bands, BAND_COUNT, places, {name, ZLO_FORMAT.key, false, true}),
+            (std::vector<std::string>{"LOG.ZLO:#4: JA2BCD on 7MHz worked before at #2",
+                                      "LOG.ZLO:#5: JA1ABC on 7MHz worked before at #1"}));
+}
 
 TEST_F(saved_formats_test, reads_each_zlog_record_with_its_band_and_mode) {
   const std::vector<saved_qso> qsos = {

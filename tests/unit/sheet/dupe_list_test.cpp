@@ -1,0 +1,122 @@
+// The duplicates named where the log holds them: the line of each QSO as an
+// editor counts it, whatever the reader passes over or reads from inside
+// another text, and the station told apart as the sheet tells it.
+
+#include "sheet/dupe_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "log/log_format.h"
+#include "log/log_reader.h"
+#include "unit_support.h"
+
+namespace {
+
+std::vector<std::string> dupes_of(const log_format& format, const std::string& text,
+                                  bool by_mode = false) {
+  log_reader reader;
+  start_reading_text(reader, std::vector<char>(text.begin(), text.end()));
+  std::array<band_file, BAND_COUNT> bands;
+  qso_places places;
+  places.counter = &reader.place;
+  qso_sink sink{bands, format.key, by_mode, {}};
+  sink.places = &places;
+  format.read(reader, sink);
+  return dupe_lines(bands, format.band_count, places, {"LOG.TXT", format.key, by_mode, false});
+}
+
+TEST(dupe_lines, name_each_later_qso_of_a_station_by_its_line_and_the_first_one) {
+  struct row {
+    const char* what;
+    const log_format& format;
+    std::string log;
+    bool by_mode;
+    std::vector<std::string> dupes;
+  };
+  const std::string head = std::string(ZLOG_HEADER) + "\r\n";
+  const row rows[] = {
+      {"lines passed over still count",
+       ZLOG_FORMAT,
+       head + dos({zlog_line("QA1ABC", "14"), "", "a remark", zlog_line("QB2XYZ", "99"),
+                   zlog_line("QA1ABC", "14"), zlog_line("QA1ABC", "7")}),
+       false,
+       {"LOG.TXT:6: QA1ABC on 14MHz worked before at line 2"}},
+      {"lines ended by LF alone, and the last by none",
+       ZLOG_FORMAT,
+       std::string(ZLOG_HEADER) + "\n" + zlog_line("QA1ABC", "430") + "\n" +
+           zlog_line("QA1ABC", "430"),
+       false,
+       {"LOG.TXT:3: QA1ABC on 430MHz worked before at line 2"}},
+      {"a portable call is a station of its own, named as the log writes it",
+       ZLOG_FORMAT,
+       head + dos({zlog_line("QA1ABC/3", "1.9"), zlog_line("QA1ABC", "1.9"),
+                   zlog_line("QA1ABC/3", "1.9"), zlog_line("QA1ABC/3", "1.9")}),
+       false,
+       {"LOG.TXT:4: QA1ABC/3 on 1.9MHz worked before at line 2",
+        "LOG.TXT:5: QA1ABC/3 on 1.9MHz worked before at line 2"}},
+      {"by mode, another mode is another station",
+       ZLOG_FORMAT,
+       head + dos({zlog_line("QA1ABC", "1200", "CW"), zlog_line("QA1ABC", "1200", "SSB"),
+                   zlog_line("QA1ABC", "1200", "SSB")}),
+       true,
+       {"LOG.TXT:4: QA1ABC on 1.2GHz SSB worked before at line 3"}},
+      {"a CCC log, its calls reversed whole",
+       CCC_FORMAT,
+       "CCC\r\n" + dos({ccc_line("QA1ABC/3", "40"), ccc_line("QA1ABC/3", "40")}),
+       false,
+       {"LOG.TXT:3: QA1ABC/3 on 7MHz worked before at line 2"}},
+      {"a Cabrillo log after its header",
+       CABRILLO_FORMAT,
+       dos({"START-OF-LOG: 3.0", "CALLSIGN: JA9XYZ",
+            "QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599",
+            "QSO: 7013 CW 2017-06-04 0901 JA9XYZ 599 ja1aaa 599", "END-OF-LOG:"}),
+       false,
+       {"LOG.TXT:4: JA1AAA on 7MHz worked before at line 3"}},
+      {"the log inside a summary sheet, by the lines of the whole file",
+       SUMMARY_SHEET_FORMAT,
+       dos({"<SUMMARYSHEET VERSION=R2.0>", "<CALLSIGN>JA9XYZ</CALLSIGN>", "<LOGSHEET TYPE=ZLOG>",
+            ZLOG_HEADER, zlog_line("QA1ABC", "21"), zlog_line("QA1ABC", "21"), "</LOGSHEET>",
+            "</SUMMARYSHEET>"}),
+       false,
+       {"LOG.TXT:6: QA1ABC on 21MHz worked before at line 5"}},
+      {"ADIF, by the line its record starts on",
+       ADIF_FORMAT,
+       "<EOH>\r\n<CALL:6>QA1ABC <BAND:3>20m "
+       "<EOR>\r\n<CALL:6>QA1ABC\r\n\r\n<BAND:3>20m\r\n<EOR>\r\n",
+       false,
+       {"LOG.TXT:3: QA1ABC on 14MHz worked before at line 2"}},
+  };
+  for (const row& r : rows) EXPECT_EQ(dupes_of(r.format, r.log, r.by_mode), r.dupes) << r.what;
+}
+
+TEST(dupe_lines, follow_the_log_across_bands) {
+  const std::string log =
+      std::string(ZLOG_HEADER) + "\r\n" +
+      dos({zlog_line("QA1ABC", "14"), zlog_line("QB2XYZ", "7"), zlog_line("QB2XYZ", "7"),
+           zlog_line("QA1ABC", "14"), zlog_line("QB2XYZ", "7")});
+  EXPECT_EQ(dupes_of(ZLOG_FORMAT, log),
+            (std::vector<std::string>{"LOG.TXT:4: QB2XYZ on 7MHz worked before at line 3",
+                                      "LOG.TXT:5: QA1ABC on 14MHz worked before at line 2",
+                                      "LOG.TXT:6: QB2XYZ on 7MHz worked before at line 3"}));
+}
+
+TEST(dupe_lines, leave_out_a_band_too_full_for_a_sheet) {
+  std::array<band_file, BAND_COUNT> bands;
+  qso_places places;
+  const auto take = [&](int band, std::string_view key) {
+    add_entry(bands[static_cast<std::size_t>(band)], key);
+    places.of_band[static_cast<std::size_t>(band)].push_back({places.taken + 1, places.taken});
+    ++places.taken;
+  };
+  for (std::size_t i = 0; i <= MAX_LINE; ++i) take(3, "CBA1AQ");
+  take(2, "ZYX2BQ");
+  take(2, "ZYX2BQ");
+  EXPECT_EQ(
+      dupe_lines(bands, BAND_COUNT, places, {"LOG.TXT", key_rule::portable_suffix, false, false}),
+      (std::vector<std::string>{"LOG.TXT:10003: QB2XYZ on 7MHz worked before at line 10002"}));
+}
+
+}  // namespace
