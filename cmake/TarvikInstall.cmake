@@ -1,40 +1,105 @@
 # What cmake --install puts where, and the packages cpack makes of it.
 #
-#   Linux:   bin/tarvik, share/man/man1/tarvik.1         cpack -G DEB: tarvik_1.11_amd64.deb
-#   Windows: tarvik.exe, README.md, examples/*.TXT       cpack -G ZIP: tarvik-1.11-win64.zip
+#   Linux:   bin/tarvik, share/man/man1/tarvik.1.gz,          cpack -G DEB: tarvik_1.11_amd64.deb
+#            share/doc/tarvik/copyright, share/doc/tarvik/changelog.gz,
+#            share/lintian/overrides/tarvik
+#   Windows: tarvik.exe, README.md, LICENSE, examples/*.TXT    cpack -G ZIP: tarvik-1.11-win64.zip
 #
 # Include at the end of the top-level list file, after the tarvik target.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
+# The name and address the .deb is maintained under. A build directory configured
+# while the default was a placeholder has that placeholder replaced.
+set(_tarvik_maintainer "Tarvik developers <tarvik@users.noreply.github.com>")
+set(TARVIK_PACKAGE_MAINTAINER "${_tarvik_maintainer}" CACHE STRING
+  "Maintainer field of the Debian package")
+if(TARVIK_PACKAGE_MAINTAINER STREQUAL "Tarvik maintainers <tarvik@example.org>")
+  set(TARVIK_PACKAGE_MAINTAINER "${_tarvik_maintainer}" CACHE STRING
+    "Maintainer field of the Debian package" FORCE)
+endif()
+
 file(GLOB _tarvik_example_logs "${PROJECT_SOURCE_DIR}/examples/*.TXT")
 if(WIN32)
-  # One folder to unpack anywhere: the program with its README and the sample logs.
-  set(_tarvik_installed tarvik.exe README.md)
+  # One folder to unpack anywhere: the program with its README, its licence and the sample logs.
+  set(_tarvik_installed tarvik.exe README.md LICENSE)
   install(TARGETS tarvik RUNTIME DESTINATION .)
-  install(FILES README.md DESTINATION .)
+  install(FILES README.md LICENSE DESTINATION .)
   install(FILES ${_tarvik_example_logs} DESTINATION examples)
   foreach(log IN LISTS _tarvik_example_logs)
     get_filename_component(name "${log}" NAME)
     list(APPEND _tarvik_installed "examples/${name}")
   endforeach()
 else()
-  set(_tarvik_installed "${CMAKE_INSTALL_BINDIR}/tarvik" "${CMAKE_INSTALL_MANDIR}/man1/tarvik.1")
+  # As a Debian package has them: the manual page and the changelog compressed with
+  # gzip -9n when the build runs, the licence in the machine-readable copyright format.
+  find_program(TARVIK_GZIP gzip REQUIRED)
+  set(_tarvik_man_page "${PROJECT_SOURCE_DIR}/man/tarvik.1")
+  set(_tarvik_changelog "${PROJECT_SOURCE_DIR}/packaging/debian-changelog")
+  set(_tarvik_man_gz "${PROJECT_BINARY_DIR}/packaging/tarvik.1.gz")
+  set(_tarvik_changelog_gz "${PROJECT_BINARY_DIR}/packaging/changelog.gz")
+  foreach(pair IN ITEMS "man_page;man_gz" "changelog;changelog_gz")
+    list(GET pair 0 in)
+    list(GET pair 1 out)
+    set(in "${_tarvik_${in}}")
+    set(out "${_tarvik_${out}}")
+    add_custom_command(OUTPUT "${out}"
+      COMMAND "${CMAKE_COMMAND}" "-DGZIP=${TARVIK_GZIP}" "-DIN=${in}" "-DOUT=${out}"
+        -P "${CMAKE_CURRENT_LIST_DIR}/gzip_file.cmake"
+      DEPENDS "${in}" "${CMAKE_CURRENT_LIST_DIR}/gzip_file.cmake"
+      COMMENT "Compressing ${in}" VERBATIM)
+  endforeach()
+  add_custom_target(tarvik_package_files ALL DEPENDS "${_tarvik_man_gz}" "${_tarvik_changelog_gz}")
+
+  # The copyright file from LICENSE, so that the two cannot disagree: its holder from
+  # the copyright line, its text as the licence paragraph (every line indented by one
+  # blank, a blank line written " .").
+  set(_tarvik_license "${PROJECT_SOURCE_DIR}/LICENSE")
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    "${_tarvik_license}")
+  file(READ "${_tarvik_license}" _tarvik_license_text)
+  if(NOT _tarvik_license_text MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*[^\n])\n*$")
+    message(FATAL_ERROR "${_tarvik_license}: no line \"Copyright (c) ...\" before the licence text")
+  endif()
+  set(TARVIK_COPYRIGHT_HOLDER "${CMAKE_MATCH_1}")
+  string(REPLACE "\n\n" "\n.\n" TARVIK_LICENSE_BODY "${CMAKE_MATCH_2}")
+  string(REPLACE "\n" "\n " TARVIK_LICENSE_BODY " ${TARVIK_LICENSE_BODY}")
+  set(_tarvik_copyright "${PROJECT_BINARY_DIR}/packaging/copyright")
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/copyright.in" "${_tarvik_copyright}" @ONLY)
+
+  set(_tarvik_installed "${CMAKE_INSTALL_BINDIR}/tarvik" "${CMAKE_INSTALL_MANDIR}/man1/tarvik.1.gz"
+    "${CMAKE_INSTALL_DOCDIR}/copyright" "${CMAKE_INSTALL_DOCDIR}/changelog.gz")
   install(TARGETS tarvik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES man/tarvik.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES "${_tarvik_man_gz}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES "${_tarvik_copyright}" "${_tarvik_changelog_gz}" DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # lintian calls a static binary an error unless the package says it means it.
+  get_target_property(_tarvik_link_options tarvik LINK_OPTIONS)
+  if("-static" IN_LIST _tarvik_link_options)
+    install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+      RENAME tarvik)
+    list(APPEND _tarvik_installed "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides/tarvik")
+  endif()
 endif()
 
-set(TARVIK_PACKAGE_MAINTAINER "Tarvik maintainers <tarvik@example.org>" CACHE STRING
-  "Maintainer field of the Debian package")
-
 set(CPACK_PACKAGE_NAME tarvik)
-set(CPACK_PACKAGE_VENDOR Tarvik)
+set(CPACK_PACKAGE_VENDOR "The Tarvik developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dupe sheets for amateur-radio contest logs")
+# Lines of at most 80 characters, as Debian wants the extended description.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Tarvik reads a contest log exported as plain text (zLog-type or CCC-type) and leaves\n"
-  "one dupe sheet per band: every station worked on that band, sorted and listed once,\n"
-  "with a console report of the stations per band.")
+  "Tarvik reads an amateur-radio contest log and leaves one dupe sheet per band:\n"
+  "every station worked on that band, sorted and listed once (or once per mode),\n"
+  "in Shift_JIS or UTF-8, with a console report of the stations per band.\n"
+  "\n"
+  "It reads the logs of these programs and formats:\n"
+  " - zLog DOS text, short and long form\n"
+  " - zLog ALL and zLog's E-log (electronic log)\n"
+  " - zLog's own files, .ZLO and .ZLOX\n"
+  " - CTESTWIN text and CTESTWIN's own file, .LG8\n"
+  " - JARL log list and JARL summary sheet\n"
+  " - ADIF\n"
+  " - Cabrillo\n"
+  " - CCC\n")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_CONTACT "${TARVIK_PACKAGE_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
@@ -64,11 +129,23 @@ if(NOT TARVIK_BUILD_TESTS)
   return()
 endif()
 
-# cmake --install into a scratch prefix must give exactly the files above.
-add_test(NAME install.layout
-  COMMAND "${CMAKE_COMMAND}" "-DBUILD_DIR=${CMAKE_BINARY_DIR}"
-    "-DPREFIX=${CMAKE_BINARY_DIR}/install-check" "-DEXPECTED=${_tarvik_installed}"
-    -P "${CMAKE_CURRENT_LIST_DIR}/check_install.cmake")
+# cmake --install into a scratch prefix must give exactly the files above, the
+# compressed ones as gzip -9n made them and the copyright file with LICENSE's text.
+if(WIN32)
+  add_test(NAME install.layout
+    COMMAND "${CMAKE_COMMAND}" "-DBUILD_DIR=${CMAKE_BINARY_DIR}"
+      "-DPREFIX=${CMAKE_BINARY_DIR}/install-check" "-DEXPECTED=${_tarvik_installed}"
+      -P "${CMAKE_CURRENT_LIST_DIR}/check_install.cmake")
+else()
+  add_test(NAME install.layout
+    COMMAND "${CMAKE_COMMAND}" "-DBUILD_DIR=${CMAKE_BINARY_DIR}"
+      "-DPREFIX=${CMAKE_BINARY_DIR}/install-check" "-DEXPECTED=${_tarvik_installed}"
+      "-DGZIP=${TARVIK_GZIP}"
+      "-DMAN_GZ=${CMAKE_INSTALL_MANDIR}/man1/tarvik.1.gz" "-DMAN_SOURCE=${_tarvik_man_page}"
+      "-DCHANGELOG_GZ=${CMAKE_INSTALL_DOCDIR}/changelog.gz" "-DCHANGELOG_SOURCE=${_tarvik_changelog}"
+      "-DCOPYRIGHT=${CMAKE_INSTALL_DOCDIR}/copyright" "-DLICENSE=${_tarvik_license}"
+      -P "${CMAKE_CURRENT_LIST_DIR}/check_install.cmake")
+endif()
 set_tests_properties(install.layout PROPERTIES LABELS install)
 
 if(NOT WIN32)
