@@ -1,4 +1,5 @@
-# End-to-end cases: each directory under cases/ runs the tool once through e2e_driver.
+# End-to-end cases: each directory under cases/ runs the tool through e2e_driver, once, or
+# once for each run its table names.
 #
 #   include(e2e/e2e_cases.cmake)
 #   tarvik_add_e2e_cases(BINARY [WRAPPER]) # one test e2e.<case> per directory cases/<case>/,
