@@ -1,9 +1,10 @@
 # Runs e2e_driver on one self-test case and checks its exit status, its report and what it
-# leaves under the work root. With -DMODE=record it instead records a copy of the case and
-# checks that the recording matches the hand-written expected output and passes.
+# leaves under the work root. With -DMODE=show it instead shows a copy of the case and
+# checks that what the driver prints is the hand-written SHOWN, and that the copy is left
+# as it was.
 #
-#   cmake -DDRIVER=... -DTOOL=... -DWORK_ROOT=... -DCASE=... -DNAME=... [-DMODE=record]
-#         -P check_driver.cmake
+#   cmake -DDRIVER=... -DTOOL=... -DWORK_ROOT=... -DCASE=... -DNAME=...
+#         [-DMODE=show -DSHOWN=...] -P check_driver.cmake
 
 set(work "${WORK_ROOT}/${NAME}")
 file(REMOVE_RECURSE "${work}")
@@ -21,37 +22,37 @@ function(list_tree out_var root)
   set(${out_var} "${entries}" PARENT_SCOPE)
 endfunction()
 
-if(MODE STREQUAL "record")
+if(MODE STREQUAL "show")
   get_filename_component(name "${CASE}" NAME)
   set(copy "${work}/${name}")
   file(COPY "${CASE}" DESTINATION "${work}")
-  # A stale file shows whether recording replaces expected/ or merely writes over it.
-  file(WRITE "${copy}/expected/files/STALE" "left over\n")
   file(MAKE_DIRECTORY "${work}/runs")
-
-  run_driver(status report --record "${TOOL}" "${copy}" "${work}/runs")
-  if(NOT status STREQUAL "0" OR NOT report MATCHES "REVIEW EVERY BYTE")
-    message(FATAL_ERROR "--record gave status ${status}, report:\n${report}")
+  execute_process(COMMAND "${DRIVER}" --show "${TOOL}" "${copy}" "${work}/runs"
+    RESULT_VARIABLE status OUTPUT_VARIABLE shown ERROR_VARIABLE report)
+  if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "--show gave status ${status}, report:\n${report}")
   endif()
-  list_tree(want "${CASE}/expected")
-  list_tree(got "${copy}/expected")
+  file(WRITE "${work}/shown" "${shown}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${SHOWN}" "${work}/shown"
+    RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "--show printed\n${shown}\nnot what ${SHOWN} holds")
+  endif()
+  # Showing writes nothing into the case.
+  list_tree(want "${CASE}")
+  list_tree(got "${copy}")
   if(NOT want STREQUAL got)
-    message(FATAL_ERROR "recorded tree\n  ${got}\ndiffers from hand-written\n  ${want}")
+    message(FATAL_ERROR "the shown case holds\n  ${got}\ninstead of\n  ${want}")
   endif()
   foreach(entry IN LISTS want)
-    if(NOT IS_DIRECTORY "${CASE}/expected/${entry}")
+    if(NOT IS_DIRECTORY "${CASE}/${entry}")
       execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
-        "${CASE}/expected/${entry}" "${copy}/expected/${entry}" RESULT_VARIABLE differs)
-      if(differs)
-        message(FATAL_ERROR "recorded expected/${entry} differs from the hand-written one")
+        "${CASE}/${entry}" "${copy}/${entry}" RESULT_VARIABLE changed)
+      if(changed)
+        message(FATAL_ERROR "showing changed ${entry} of the case")
       endif()
     endif()
   endforeach()
-
-  run_driver(status report "${TOOL}" "${copy}" "${work}/runs")
-  if(NOT status STREQUAL "0")
-    message(FATAL_ERROR "the recorded case does not pass (status ${status}):\n${report}")
-  endif()
   list_tree(left "${work}/runs")
   if(left)
     message(FATAL_ERROR "run directories left behind: ${left}")

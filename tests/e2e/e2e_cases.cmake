@@ -1,8 +1,10 @@
-# End-to-end cases: each directory under cases/ runs the tool once through e2e_driver.
+# End-to-end cases: each directory under cases/ runs the tool through e2e_driver, once, or
+# once for each run its table names.
 #
 #   include(e2e/e2e_cases.cmake)
 #   tarvik_add_e2e_cases(BINARY [WRAPPER]) # one test e2e.<case> per directory cases/<case>/,
-#                                         # each running BINARY (behind WRAPPER, if given)
+#                                         # each running BINARY (behind WRAPPER, if given);
+#                                         # for a table case, one e2e.<case>.<log>.<set> a run
 #   tarvik_add_e2e_driver_selftest()      # proves the driver can tell right from wrong
 include_guard(GLOBAL)
 
@@ -36,13 +38,47 @@ function(tarvik_add_e2e_cases binary)
   _tarvik_e2e_case_dirs(cases "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/cases")
   foreach(case_dir IN LISTS cases)
     get_filename_component(name "${case_dir}" NAME)
-    add_test(NAME "e2e.${name}"
-      COMMAND e2e_driver "${binary}" "${case_dir}" "${work_root}")
-    set_tests_properties("e2e.${name}" PROPERTIES LABELS e2e TIMEOUT 60 SKIP_RETURN_CODE 77)
+    if(EXISTS "${case_dir}/table")
+      _tarvik_e2e_table_runs(runs "${case_dir}/table")
+    else()
+      set(runs "")
+    endif()
+    set(tests "")
+    if(runs)
+      foreach(run IN LISTS runs)
+        string(REPLACE "." ";" log_and_set "${run}")
+        list(APPEND tests "e2e.${name}.${run}")
+        add_test(NAME "e2e.${name}.${run}"
+          COMMAND e2e_driver "${binary}" "${case_dir}" "${work_root}" ${log_and_set})
+      endforeach()
+    else()
+      list(APPEND tests "e2e.${name}")
+      add_test(NAME "e2e.${name}" COMMAND e2e_driver "${binary}" "${case_dir}" "${work_root}")
+    endif()
+    set_tests_properties(${tests} PROPERTIES LABELS e2e TIMEOUT 60 SKIP_RETURN_CODE 77)
     if(wrapper)
-      set_tests_properties("e2e.${name}" PROPERTIES ENVIRONMENT "TARVIK_TEST_WRAPPER=${wrapper}")
+      set_tests_properties(${tests} PROPERTIES ENVIRONMENT "TARVIK_TEST_WRAPPER=${wrapper}")
     endif()
   endforeach()
+endfunction()
+
+# The runs of a table case as LOG.SET, one for each set on each line "LOG SET [SET...]".
+# The driver reads the same file and refuses what this reads differently.
+function(_tarvik_e2e_table_runs out_var table)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${table}")
+  file(STRINGS "${table}" lines)
+  set(runs "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^#" OR line STREQUAL "")
+      continue()
+    endif()
+    string(REGEX REPLACE " +" ";" words "${line}")
+    list(POP_FRONT words log)
+    foreach(set IN LISTS words)
+      list(APPEND runs "${log}.${set}")
+    endforeach()
+  endforeach()
+  set(${out_var} "${runs}" PARENT_SCOPE)
 endfunction()
 
 # Each case under driver_selftest/ holds a driver_expect file: the driver's exit status on
@@ -89,10 +125,10 @@ function(tarvik_add_e2e_driver_selftest)
       LABELS e2e_driver ENVIRONMENT "${no_wrapper}")
   endforeach()
 
-  add_test(NAME e2e_driver.selftest_record
-    COMMAND ${check} "-DCASE=${here}/driver_selftest/pass_full" -DNAME=record -DMODE=record
-      -P "${here}/check_driver.cmake")
-  set_tests_properties(e2e_driver.selftest_record PROPERTIES
+  add_test(NAME e2e_driver.selftest_show
+    COMMAND ${check} "-DCASE=${here}/driver_selftest/pass_full" -DNAME=show -DMODE=show
+      "-DSHOWN=${here}/driver_show_selftest/pass_full.shown" -P "${here}/check_driver.cmake")
+  set_tests_properties(e2e_driver.selftest_show PROPERTIES
     LABELS e2e_driver ENVIRONMENT "${no_wrapper}")
 
   # The case's stdout starts with what only the wrapper prints, so it passes behind the

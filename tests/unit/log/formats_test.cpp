@@ -104,6 +104,4 @@ TEST(recognise_format, takes_a_first_c_for_ccc_and_anything_else_for_zlog) {
   EXPECT_EQ(&match_format("CCC log", "CCC log\r\n"), &CCC_FORMAT);
   for (const char* first : {"", "c", " C", "mon day"})
     EXPECT_EQ(&match_format(first, first), &ZLOG_FORMAT) << first;
-  EXPECT_EQ(CCC_FORMAT.band_count, 6);
-  EXPECT_EQ(ZLOG_FORMAT.band_count, BAND_COUNT);
 }

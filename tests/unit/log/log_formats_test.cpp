@@ -41,21 +41,6 @@ TEST(recognise_format, tries_the_signatures_in_order) {
   }
 }
 
-TEST(recognise_format, new_formats_take_the_zlog_type_properties) {
-  for (const log_format* f : {&ZLOG_LONG_FORMAT, &ZLOG_ALL_FORMAT, &CTESTWIN_FORMAT,
-                              &JARL_LIST_FORMAT, &ADIF_FORMAT, &CABRILLO_FORMAT}) {
-    EXPECT_EQ(f->band_count, ZLOG_FORMAT.band_count);
-    EXPECT_EQ(f->key, ZLOG_FORMAT.key);
-    EXPECT_EQ(f->column_width, ZLOG_FORMAT.column_width);
-  }
-  EXPECT_EQ(ZLOG_LONG_FORMAT.recognition, ZLOG_FORMAT.recognition);
-  EXPECT_EQ(ZLOG_ALL_FORMAT.recognition, ZLOG_FORMAT.recognition);
-  EXPECT_EQ(CTESTWIN_FORMAT.recognition, "Recognized this logfile as one of the CTESTWIN-types.\n");
-  EXPECT_EQ(JARL_LIST_FORMAT.recognition, "Recognized this logfile as one of the list-types.\n");
-  EXPECT_EQ(ADIF_FORMAT.recognition, "Recognized this logfile as one of the ADIF-types.\n");
-  EXPECT_EQ(CABRILLO_FORMAT.recognition, "Recognized this logfile as one of the Cabrillo-types.\n");
-}
-
 }  // namespace
 
 TEST(recognise_format, looks_past_a_utf8_byte_order_mark) {

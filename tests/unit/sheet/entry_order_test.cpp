@@ -30,18 +30,37 @@ TEST(order_entries, sorts_bytes_unsigned_with_a_prefix_first) {
                                       "CBA1AQ/1 P", "CBA1AQ/10"}));
 }
 
-TEST(order_entries, agrees_with_a_plain_byte_sort_on_random_keys) {
-  std::mt19937 random(7);
-  const std::string alphabet = std::string("AB/ \x82\xff", 6) + std::string(1, '\0');
-  std::vector<std::string> texts;
-  for (int i = 0; i < 3000; ++i) {
-    std::string t(random() % 14, ' ');
-    for (char& c : t) c = alphabet[random() % alphabet.size()];
-    texts.push_back(t);
+TEST(order_entries, puts_any_arrangement_in_the_written_order) {
+  using namespace std::string_literals;
+  // Each list is in the order the sheet needs, worked out by hand: bytes
+  // compare as unsigned values, a proper prefix goes first.
+  const std::vector<std::vector<std::string>> orders = {
+      // 0x7F and above after ASCII; 0xFF last of all.
+      {"\x01", "0", "Z", "z", "~", "\x7F", "\x80", "\x81\x40", "\x82\x60", "\x9F\xFC", "\xE0\x40",
+       "\xFC\xFC", "\xFF"},
+      // A zero byte after the end of a shorter entry, before every other byte.
+      {"A", "A\0"s, "A\0\0"s, "A\x01", "A ", "A/", "AA", "A\x82\x60"},
+      // Prefixes around the eight and sixteen bytes a word and a record hold.
+      {"", "ABCDEFG", "ABCDEFGH", "ABCDEFGH ", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNOP",
+       "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ\x80", "ABCDEFGHIJKLMNOQ", "ABCDEFGI"},
+      // Entries apart only late, by a byte above 0x7F against one below.
+      {"QQQQQQQQQQQQQQQQQQ1", "QQQQQQQQQQQQQQQQQQz", "QQQQQQQQQQQQQQQQQQ\x82\x4F",
+       "QQQQQQQQQQQQQQQQQQ\xFF"},
+      // Call keys with and without a mode and a portable part; equal ones side by side.
+      {"", "CBA1AQ", "CBA1AQ", "CBA1AQ C", "CBA1AQ C", "CBA1AQ P", "CBA1AQ/1", "CBA1AQ/1 C", "K6DQ",
+       "K6DQ", "ZZ8AQ"},
+  };
+  std::mt19937 random(11);
+  for (std::size_t n = 0; n < orders.size(); ++n) {
+    const std::vector<std::string>& order = orders[n];
+    SCOPED_TRACE("list " + std::to_string(n));
+    std::vector<std::vector<std::string>> arrangements = {order, {order.rbegin(), order.rend()}};
+    for (int i = 0; i < 4; ++i) {
+      arrangements.push_back(order);
+      std::shuffle(arrangements.back().begin(), arrangements.back().end(), random);
+    }
+    for (const std::vector<std::string>& a : arrangements) EXPECT_EQ(ordered(a), order);
   }
-  std::vector<std::string> expected = texts;
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(ordered(texts), expected);
 }
 
 TEST(same_station, compares_call_key_and_mode) {
