@@ -36,6 +36,7 @@ table.report { border-collapse: collapse; width: 100%; max-width: 44rem; }
   -webkit-print-color-adjust: exact; print-color-adjust: exact;
 }
 .report tr.empty td { color: #888; }
+.report tr.empty .bar { display: none; }
 .report tfoot th, .report tfoot td { border-top: 2px solid #222; border-bottom: none; }
 section.band, section.dupes { break-before: page; margin-top: 2.5rem; }
 .running {
@@ -47,7 +48,11 @@ h2 .count { font-weight: normal; font-size: 1rem; color: #444; }
   display: grid; grid-template-columns: 2.4rem 1fr; align-items: baseline;
   border-top: 1px solid #ddd; padding: .3rem 0; break-inside: avoid;
 }
-.group h3 { margin: 0; font-size: 1.15rem; }
+.group h3 {
+  margin: 0; font-size: 1.15rem;
+  font-family: "Noto Sans CJK JP", "Hiragino Sans", "Yu Gothic", Meiryo, "MS Gothic",
+    "Microsoft YaHei", sans-serif;
+}
 ol.stations { list-style: none; margin: 0; padding: 0; display: grid; gap: .15rem .7rem; }
 ol.stations li { display: flex; flex-wrap: wrap; align-items: baseline; column-gap: .3rem; }
 .call { font-size: 1.05rem; overflow-wrap: anywhere; }
@@ -55,14 +60,17 @@ ol.stations li { display: flex; flex-wrap: wrap; align-items: baseline; column-g
 .mode { font-size: .8rem; color: #444; }
 .dupes pre { font-size: .95rem; white-space: pre-wrap; margin: 0; }
 @page {
-  margin: 14mm 12mm 15mm;
+  margin: 12mm 10mm 14mm;
   @bottom-right { content: counter(page) " / " counter(pages); font-size: 8pt; color: #555; }
 }
 @media print {
   html { font-size: 10.5pt; }
   body { max-width: none; margin: 0; padding: 0; }
   section.band, section.dupes { margin-top: 0; }
-  .call { font-size: 11.5pt; }
+  .group { grid-template-columns: 1.8rem 1fr; }
+  ol.stations { gap: .1rem .5rem; }
+  .call, .dupes pre { font-size: 11pt; }
+  .mode { font-size: 7.5pt; }
   .running { font-size: 8pt; }
 }
 )";
@@ -170,6 +178,11 @@ void append_style(std::string& out, const page_input& in) {
     out.append(" \\B7  ");
     append_css_text(out, in.bands[b].label);
     out.append("\"; } }\n");
+  }
+  if (in.dupes) {
+    out.append("#dupes { page: dupes; }\n@page dupes { @top-left { content: \"");
+    append_css_text(out, in.log_name);
+    out.append(" \\B7  Duplicates\"; } }\n");
   }
   out.append("</style>\n");
 }

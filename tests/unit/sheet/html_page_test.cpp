@@ -241,6 +241,11 @@ TEST(html_page, prints_each_band_from_a_page_of_its_own_named_in_the_margin) {
             std::string::npos);
   EXPECT_NE(style.find("@page band-3 { @top-left"), std::string::npos);
   EXPECT_EQ(style.find("band-2"), std::string::npos);
+  EXPECT_EQ(style.find("@page dupes"), std::string::npos);
+  in.dupes = std::vector<std::string>{};
+  EXPECT_NE(html_page(in).find("#dupes { page: dupes; }\n@page dupes { @top-left { content: "
+                               "\"Q\\22 \\5c \\3c \\26 .TXT \\B7  Duplicates\"; } }\n"),
+            std::string::npos);
   EXPECT_EQ(style.find('<'), std::string::npos);
   EXPECT_EQ(style.find('&'), std::string::npos);
 }
