@@ -59,6 +59,10 @@ ol.stations li { display: flex; flex-wrap: wrap; align-items: baseline; column-g
 .call.none { color: #888; font-style: italic; }
 .mode { font-size: .8rem; color: #444; }
 .dupes pre { font-size: .95rem; white-space: pre-wrap; margin: 0; }
+@media screen and (max-width: 40rem) {
+  body { padding: 0 .75rem; }
+  .report th, .report td { padding: .2rem .3rem; }
+}
 @page {
   margin: 12mm 10mm 14mm;
   @bottom-right { content: counter(page) " / " counter(pages); font-size: 8pt; color: #555; }
@@ -162,6 +166,10 @@ void append_style(std::string& out, const page_input& in) {
   out.append("ol.stations { grid-template-columns: repeat(");
   append_number(out, std::max(in.per_line, 1));
   out.append(", minmax(0, 1fr)); }\n");
+  // A phone cannot show a sheet's line: as many columns as fit instead.
+  out.append(
+      "@media screen and (max-width: 40rem) { ol.stations { grid-template-columns: "
+      "repeat(auto-fill, minmax(7.5rem, 1fr)); } }\n");
   out.append("@page { @top-left { content: \"");
   append_css_text(out, in.log_name);
   out.append("\"; font-size: 8pt; color: #555; } }\n");

@@ -221,9 +221,14 @@ TEST(html_page, lays_stations_out_in_a_grid_of_the_line_s_count) {
   for (const row& r : rows) {
     page_input in = sample();
     in.per_line = r.per_line;
-    EXPECT_NE(html_page(in).find(std::string("ol.stations { grid-template-columns: ") + r.rule),
-              std::string::npos)
-        << r.per_line;
+    const std::string page = html_page(in);
+    const std::size_t grid =
+        page.find(std::string("ol.stations { grid-template-columns: ") + r.rule);
+    EXPECT_NE(grid, std::string::npos) << r.per_line;
+    // A narrow screen takes as many as fit: a rule that must come after.
+    const std::size_t narrow = page.find("@media screen and (max-width: 40rem) { ol.stations");
+    EXPECT_NE(narrow, std::string::npos);
+    EXPECT_GT(narrow, grid);
   }
 }
 
