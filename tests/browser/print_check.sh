@@ -33,7 +33,8 @@ fail() {
 # browser's own date and address lines.
 print_page() {
   local html=$1 pdf=$2
-  "$chromium" --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
+  # A browser that hangs fails the check rather than the CI job's time.
+  timeout 180 "$chromium" --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$scratch/profile" --print-to-pdf="$pdf" "file://$(realpath "$html")" \
     >"$scratch/chromium.log" 2>&1 || true
   [ -s "$pdf" ] || { cat "$scratch/chromium.log" >&2; return 1; }
