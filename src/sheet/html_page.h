@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Texts from the log (calls, modes, names, the duplicates' lines) are its raw
+// bytes, Shift_JIS as on the sheets; the page shows them in UTF-8.
+
+struct page_station {
+  std::string call;
+  std::string mode;  // empty unless stations are told apart by mode
+};
+
+struct page_group {
+  // The full-width heading character's Shift_JIS code as the sheet writes it,
+  // lead byte in the high half (0 there for a key byte with no full-width form).
+  std::uint16_t heading;
+  std::vector<page_station> stations;  // in the sheet's order
+};
+
+struct page_band {
+  std::string label;  // "1.9MHz", "14MHz", "1.2GHz"
+  std::string file;   // the band file's name as created
+  std::int32_t stations;
+  std::vector<page_group> groups;
+};
+
+struct page_input {
+  std::string log_name;
+  std::string format_name;  // the kind of log it was recognised as
+  std::string made;         // the date the sheets were made, as it is to be shown
+  int per_line;             // stations on a line of the sheet: the grid's columns
+  bool by_mode;
+  // Every band of the format in band order, the empty ones too: the report
+  // lists them all, sections come only for bands with stations.
+  std::vector<page_band> bands;
+  std::int32_t total;
+  // One line each; none when they were not asked for.
+  std::optional<std::vector<std::string>> dupes;
+};
+
+// The bands' sheets as one standalone HTML5 page in UTF-8, for the screen and
+// for print: no script, nothing loaded from elsewhere, every element closed
+// so that an XML parser reads it too.
+std::string html_page(const page_input& in);
