@@ -10,7 +10,7 @@ cmake --build "$build" -j "$(nproc)" --target tarvik >/dev/null
 run="$build/example-run"
 rm -rf "$run" && mkdir -p "$run" && cp "$here"/*.TXT "$run"/
 cd "$run"
-"$build/tarvik" zlogdemo 4 m
+"$build/tarvik" zlogdemo 4 m --html --dupes
 echo
 echo "--- ZLOGDEMO.40D (Shift_JIS headings shown as UTF-8) ---"
 iconv -f SHIFT_JIS -t UTF-8 ZLOGDEMO.40D 2>/dev/null | tr -d '\r' || tr -d '\r' <ZLOGDEMO.40D
@@ -20,4 +20,4 @@ echo
 echo "--- CCCDEMO.19D ---"
 iconv -f SHIFT_JIS -t UTF-8 CCCDEMO.19D 2>/dev/null | tr -d '\r' || tr -d '\r' <CCCDEMO.19D
 echo
-echo "The sheets are in $run"
+echo "The sheets are in $run; open ZLOGDEMO.HTML in a browser to see or print them."

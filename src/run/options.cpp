@@ -26,6 +26,19 @@ bool colour_wanted(const colour_setting& s) {
   return s.on_terminal;
 }
 
+std::optional<std::int64_t> read_epoch(std::string_view value) {
+  // 9999-12-31T23:59:59Z: the last date four digits can show.
+  constexpr std::int64_t LAST = 253402300799;
+  if (value.empty()) return std::nullopt;
+  std::int64_t seconds = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    seconds = seconds * 10 + (c - '0');
+    if (seconds > LAST) return std::nullopt;
+  }
+  return seconds;
+}
+
 std::optional<int> read_thread_count(std::string_view value) {
   constexpr int MOST = 1 << 16;
   if (value.empty()) return std::nullopt;
@@ -54,7 +67,8 @@ option_result apply_option(std::string_view word, const std::string* value, opti
     return option_result::done;
   }
   for (const auto& [name, flag] :
-       {std::pair{"--utf8", &options::utf8}, std::pair{"--dupes", &options::dupes}}) {
+       {std::pair{"--utf8", &options::utf8}, std::pair{"--dupes", &options::dupes},
+        std::pair{"--html", &options::html}}) {
     if (word != name) continue;
     opts.*flag = true;
     return option_result::done;

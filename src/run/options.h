@@ -17,6 +17,7 @@ struct options {
   bool by_mode = false;  // the same station in another mode is another station
   bool utf8 = false;     // sheets in UTF-8 rather than Shift_JIS
   bool dupes = false;    // list the QSOs the sheets pass over
+  bool html = false;     // a page of the sheets to print, beside them
   // Where band files and sheets go; none: beside the log.
   std::optional<std::string> output_dir;
 };
@@ -49,3 +50,7 @@ bool colour_wanted(const colour_setting& setting);
 // count past what any machine has stands for as many as there are); nothing
 // for any other text.
 std::optional<int> read_thread_count(std::string_view value);
+
+// Seconds since 1970 as SOURCE_DATE_EPOCH gives them: decimal digits only,
+// no more than a year 9999 date; nothing for any other text.
+std::optional<std::int64_t> read_epoch(std::string_view value);

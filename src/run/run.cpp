@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -21,7 +23,9 @@
 #include "run/notes.h"
 #include "run/options.h"
 #include "sheet/dupe_list.h"
+#include "sheet/html_page.h"
 #include "sheet/sheet_builder.h"
+#include "sheet/sheet_groups.h"
 #include "sheet/sheet_pool.h"
 
 namespace {
@@ -51,6 +55,57 @@ std::string band_file_base(const std::string& beside_log,
   std::string base = *output_dir;
   if (!is_path_separator(base.back())) base.push_back(path_separator());
   return base.append(beside_log.substr(last_component(beside_log)));
+}
+
+// The date the sheets are made, as the page shows it: the day of
+// SOURCE_DATE_EPOCH when it is set, so that a build or a test gets the same
+// bytes every time; else today's, both in UTC.
+std::string date_made(report& out) {
+  std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+  if (const char* const value = std::getenv("SOURCE_DATE_EPOCH")) {
+    if (const std::optional<std::int64_t> given = read_epoch(value))
+      seconds = *given;
+    else
+      out.notes.append("tarvik: SOURCE_DATE_EPOCH=")
+          .append(value)
+          .append(" is not a count of seconds; today's date is used\n");
+  }
+  const std::chrono::sys_days day{std::chrono::floor<std::chrono::days>(
+      std::chrono::sys_seconds{std::chrono::seconds{seconds}})};
+  const std::chrono::year_month_day date{day};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return text;
+}
+
+// The kind of log as the console line names it: "zLog-types".
+std::string kind_named(std::string_view recognition) {
+  constexpr std::string_view LEAD = "Recognized this logfile as one of the ";
+  if (recognition.starts_with(LEAD)) recognition.remove_prefix(LEAD.size());
+  while (!recognition.empty() && (recognition.back() == '\n' || recognition.back() == '.'))
+    recognition.remove_suffix(1);
+  return std::string(recognition);
+}
+
+// Writes the page through the rules of the band files; a page that cannot be
+// written whole is removed again and ends the run as a sheet's write error.
+void write_page(const std::string& name, const std::string& page, const input_file& log,
+                report& out) {
+  output_file file;
+  if (!create_output(file, name, log)) {
+    out.notes.append("tarvik: cannot create ").append(name).append(": ").append(last_file_error());
+    out.notes.append("\n");
+    fail(operation::BUILD_SHEET, "Write Error");
+  }
+  if (!append_output(file, page.data(), page.size()) || !close_output(file)) {
+    out.notes.append("tarvik: cannot write ").append(name).append(": ").append(last_file_error());
+    out.notes.append("\n");
+    remove_output(file, name);
+    fail(operation::BUILD_SHEET, "Write Error");
+  }
 }
 
 void say_waiting() {
@@ -151,8 +206,10 @@ int run(const std::vector<std::string>& words, report& out) {
     entries += bands[static_cast<std::size_t>(b)].records.size();
   sheet_pool pool(bands, format.band_count, layout, helpers, sheet_helpers_for(entries));
   std::int32_t total = 0;
+  page_input page;
   for (int b = 0; b < format.band_count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
+    if (opts.html) page.bands.push_back({std::string(band_name(b)), band.name, 0, {}});
     if (band.lines == 0) {
       print_empty_band(out, b, band.name);
       continue;
@@ -166,9 +223,27 @@ int run(const std::vector<std::string>& words, report& out) {
     const std::int16_t stations = pool.build(b, carry, work);
     print_band_count(out, stations);
     total += stations;
+    // Once the band's sheet is out no helper touches its entries.
+    if (opts.html)
+      or_out_of_memory(operation::BUILD_SHEET, [&] {
+        page.bands.back().stations = stations;
+        page.bands.back().groups = sheet_groups(band, format.key, opts.by_mode);
+      });
   }
   pool.stop();
   helpers.stop();
+  if (opts.html) {
+    page.log_name = log_name;
+    page.format_name = kind_named(format.recognition);
+    page.made = date_made(out);
+    page.per_line = opts.per_line;
+    page.by_mode = opts.by_mode;
+    page.total = total;
+    if (opts.dupes) page.dupes = dupes;
+    const std::string text =
+        or_out_of_memory(operation::BUILD_SHEET, [&] { return html_page(page); });
+    write_page(base + ".HTML", text, log_file, out);
+  }
   print_total(out, total);
   for (const std::string& line : dupes) out.text.append(line).append("\n");
   out.notes.append(run_notes(log_name, more_than_first_line, counts, total));

@@ -49,7 +49,7 @@ TEST(command_line, prints_help_and_version_and_exits_0) {
     // The shape of other tools' help: usage, options, environment, formats,
     // exit statuses and where to read more; no bell.
     EXPECT_TRUE(r.out.starts_with("Usage: tarvik [OPTION]... BASENAME [NUM] [m]\n")) << r.out;
-    for (const char* named : {"-o, --output-dir DIR", "--utf8", "--dupes", "-h, --help",
+    for (const char* named : {"-o, --output-dir DIR", "--utf8", "--dupes", "--html", "-h, --help",
                               "--version", "NO_COLOR=", "CLICOLOR_FORCE=", "TARVIK_THREADS=",
                               ".ZLOX", ".LG8", ".ADI", ".CBR", "Exit status", "man tarvik"})
       EXPECT_NE(r.out.find(named), std::string::npos) << named;
@@ -95,6 +95,46 @@ TEST(command_line, puts_the_band_files_into_the_folder_asked_for) {
   ASSERT_EQ(files.size(), 4u);  // two folders, the log and one sheet
   EXPECT_EQ(files.at("logs/Z.TXT").bytes, log);
   EXPECT_NE(files.at("sheets/Z.20D").bytes.find(" QA1ABC"), std::string::npos);
+}
+
+TEST(command_line, leaves_a_page_of_the_sheets_beside_them_with_html) {
+  const std::string log = "header\r\n" + zlog_line("QA1ABC", "14") + zlog_line("QB2<&>", "7") +
+                          zlog_line("QC3DEF", "14") + zlog_line("QA1ABC", "14");
+  const std::vector<std::pair<std::string, std::string>> epoch = {
+      {"SOURCE_DATE_EPOCH", "1766188800"}};
+  temp_dir plain("tarvik-cli");
+  write_file(plain.path() / "Z.TXT", log);
+  ASSERT_EQ(run_tarvik(plain, {"z", "4"}).exit_code, 0);
+  temp_dir dir("tarvik-cli");
+  write_file(dir.path() / "Z.TXT", log);
+  const process_result r = run_tarvik(dir, {"z", "--html", "4", "--dupes"}, epoch);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  // The sheets are the same bytes as without the page, which is one file more.
+  tree files = read_tree(dir.path());
+  ASSERT_EQ(files.count("Z.HTML"), 1u);
+  const std::string page = files.at("Z.HTML").bytes;
+  files.erase("Z.HTML");
+  EXPECT_EQ(files, read_tree(plain.path()));
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>")) << page.substr(0, 40);
+  EXPECT_NE(page.find("2025-12-20"), std::string::npos);
+  // A call is text: its markup bytes escaped, never markup of the page.
+  EXPECT_NE(page.find("QB2&lt;&amp;&gt;"), std::string::npos);
+  EXPECT_EQ(page.find("QB2<&>"), std::string::npos);
+  // The bands in band order, each station in its own band's part, and the
+  // duplicate named as on the console.
+  const std::size_t band7 = page.find("<h2>7MHz ");
+  const std::size_t band14 = page.find("<h2>14MHz ");
+  ASSERT_NE(band7, std::string::npos) << page;
+  ASSERT_NE(band14, std::string::npos);
+  EXPECT_LT(band7, band14);
+  EXPECT_GT(page.find("QB2&lt;"), band7);
+  EXPECT_LT(page.find("QB2&lt;"), band14);
+  EXPECT_GT(page.find("QA1ABC"), band14);
+  EXPECT_GT(page.find("QC3DEF"), band14);
+  EXPECT_NE(page.find("Z.TXT:5: QA1ABC on 14MHz worked before at line 2"), std::string::npos);
+  // The same log, the same date: the same bytes.
+  ASSERT_EQ(run_tarvik(dir, {"--html", "z", "4", "--dupes"}, epoch).exit_code, 0);
+  EXPECT_EQ(read_file(dir.path() / "Z.HTML"), page);
 }
 
 TEST(command_line, finds_a_log_named_with_its_extension_or_in_another_case) {

@@ -136,6 +136,36 @@ TEST(file_safety, lets_a_run_into_a_folder_another_run_writes_wait_for_it) {
   }
 }
 
+TEST(file_safety, writes_the_page_only_as_a_new_file_of_its_own) {
+  if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
+  const attack attacks[] = {
+      {"symbolic link to a file outside",
+       [](const fs::path& d, const fs::path&, const fs::path& o) {
+         fs::create_symlink(o / "file", d / "Z.HTML");
+       }},
+      {"symbolic link to the log", [](const fs::path& d, const fs::path& log,
+                                      const fs::path&) { fs::create_symlink(log, d / "Z.HTML"); }},
+      {"a directory", [](const fs::path& d, const fs::path&,
+                         const fs::path&) { fs::create_directory(d / "Z.HTML"); }},
+  };
+  for (const attack& a : attacks) {
+    temp_dir dir("tarvik-safety");
+    temp_dir outside("tarvik-outside");
+    const fs::path log = dir.path() / "Z.TXT";
+    write_file(log, LOG);
+    write_file(outside.path() / "file", "someone else's\n");
+    a.set_up(dir.path(), log, outside.path());
+    const tree outside_before = read_tree(outside.path());
+    const process_result r = run_tarvik(dir.path(), {"Z", "--html"});
+    EXPECT_EQ(r.exit_code, 1) << a.what;
+    EXPECT_TRUE(r.out.ends_with("[5.6GHz] : Z.56D,      0  QSO\nsort: Write Error\n"))
+        << a.what << r.out;
+    EXPECT_TRUE(r.err.starts_with("tarvik: cannot create Z.HTML: ")) << a.what << r.err;
+    EXPECT_EQ(read_file(log), LOG) << a.what;
+    EXPECT_EQ(read_tree(outside.path()), outside_before) << a.what;
+  }
+}
+
 TEST(file_safety, takes_no_fifo_for_a_log) {
   if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
   temp_dir dir("tarvik-safety");
