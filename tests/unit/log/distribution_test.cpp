@@ -111,6 +111,21 @@ TEST_F(distribution_test, tries_every_name_of_the_log_in_order) {
   EXPECT_EQ(none.reason, "No such file or directory");
 }
 
+TEST_F(distribution_test, gives_the_reason_of_the_first_name_tried) {
+  std::filesystem::create_directory("DIR.TXT");
+  input_file probe;
+  ASSERT_FALSE(open_input(probe, "DIR.TXT"));
+  const std::string refused = last_file_error();
+  ASSERT_FALSE(open_input(probe, "DIR.LG8"));
+  // Otherwise the reason of a later name, a missing file, would pass as well.
+  ASSERT_NE(refused, last_file_error());
+  input_file log;
+  const log_lookup none = open_log(log, "DIR", "dir");
+  EXPECT_FALSE(none.opened);
+  EXPECT_EQ(none.name, "DIR.TXT");
+  EXPECT_EQ(none.reason, refused);
+}
+
 TEST_F(distribution_test, finds_a_log_typed_with_its_extension_or_in_another_case) {
   if (!case_is_told_apart()) GTEST_SKIP() << "the file system does not tell case apart";
   struct row {
