@@ -132,4 +132,5 @@ const log_format CABRILLO_FORMAT = {
     .column_width = 9,
     .recognises = recognises,
     .read = read,
+    .extensions = {".LOG", ".CBR"},
 };

@@ -30,8 +30,7 @@ std::vector<std::string> known_names(const std::string& base, const std::string&
   // elsewhere the name may have been kept as it was typed.
   std::vector<std::string> names{base + ".TXT", typed + ".TXT", typed + ".txt"};
   // The exports of other logging programs, under their own extensions.
-  for (const std::string_view ext :
-       {".ALL", ".ADI", ".ADIF", ".LOG", ".CBR", ".ZLOX", ".ZLO", ".LG8"}) {
+  for (const std::string_view ext : known_extensions()) {
     std::string lower(ext);
     for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     for (const std::string* stem : {&base, &typed}) {

@@ -56,4 +56,5 @@ const log_format LG8_FORMAT = {
     .column_width = 9,
     .read = read,
     .recognises_file = recognises_file,
+    .extensions = {".LG8"},
 };

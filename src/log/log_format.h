@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "log/call_key.h"
 #include "log/log_reader.h"
@@ -11,6 +13,20 @@ struct part_sink;
 
 // One kind of log export. What tells the kinds apart beyond their reader is
 // data here, so that a new kind is one file with its row and reader.
+//
+// A reader hands in each QSO in one of two ways:
+// - sink.take(band, call, mode) screens nothing: `band` must be a row of the
+//   band table, and the call goes on the sheet as it stands, even empty. Right
+//   for the column logs, zLog and CCC, whose line already places the band and
+//   whose call is a token, so holds no blank or line end; their lines with no
+//   call have always been empty keys. It is the only way into a part_sink, so
+//   a reader of lines read in parts uses it.
+// - sink.offer(band, call, mode) screens first: an empty call, or one holding
+//   a blank, a tab, a line end or a Ctrl-Z, counts as skipped with no call,
+//   NO_BAND as skipped on an unknown band; the rest is taken with the ASCII
+//   letters of call and mode upper-cased. Right for every other export, whose
+//   fields another program wrote and may be empty, in any case, or on a band
+//   this program has no sheet for.
 struct log_format {
   // The console line that names the kind of log, line end included.
   std::string_view recognition;
@@ -34,7 +50,14 @@ struct log_format {
   // the log opened under `name` is one, from its name and bytes. Null for
   // the text exports.
   bool (*recognises_file)(std::string_view name, input_file& file) = nullptr;
+  // The extensions, upper case, that other programs save this kind under, in
+  // the order the log is looked for under them; empty views past the last.
+  std::array<std::string_view, 2> extensions = {};
 };
+
+// The extensions of every kind, each once, in the order the log is looked
+// for under them.
+std::vector<std::string_view> known_extensions();
 
 // The row of the saved file kind that takes the log opened under `name`, or
 // null when it is none of them and is read as text.

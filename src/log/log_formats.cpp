@@ -15,7 +15,21 @@ const log_format* const FORMATS[] = {
 // only a shape.
 const log_format* const SAVED_FORMATS[] = {&ZLOX_FORMAT, &LG8_FORMAT, &ZLO_FORMAT};
 
+// The kinds saved under extensions of their own, in the order a log is looked
+// for under them, which users know: it differs from the orders of
+// recognition, where a shape alone must come last.
+const log_format* const BY_EXTENSION[] = {&ZLOG_ALL_FORMAT, &ADIF_FORMAT, &CABRILLO_FORMAT,
+                                          &ZLOX_FORMAT,     &ZLO_FORMAT,  &LG8_FORMAT};
+
 }  // namespace
+
+std::vector<std::string_view> known_extensions() {
+  std::vector<std::string_view> extensions;
+  for (const log_format* format : BY_EXTENSION)
+    for (const std::string_view ext : format->extensions)
+      if (!ext.empty()) extensions.push_back(ext);
+  return extensions;
+}
 
 const log_format* recognise_saved_log(std::string_view name, input_file& file) {
   for (const log_format* format : SAVED_FORMATS)

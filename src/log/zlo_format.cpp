@@ -54,4 +54,5 @@ const log_format ZLO_FORMAT = {
     .column_width = 9,
     .read = read,
     .recognises_file = recognises_file,
+    .extensions = {".ZLO"},
 };

@@ -36,4 +36,5 @@ const log_format ZLOX_FORMAT = {
     .column_width = 9,
     .read = read,
     .recognises_file = recognises_file,
+    .extensions = {".ZLOX"},
 };

@@ -92,9 +92,11 @@ TEST_F(distribution_test, tries_every_name_of_the_log_in_order) {
   // Every name the log may have, in the order they are tried, for the base
   // "DIR/LOG" typed as "DIR/log".
   const char* const names[] = {
-      "LOG.TXT", "log.TXT", "log.txt", "LOG.ALL",  "LOG.all",  "log.ALL",  "log.all",  "LOG.ADI",
-      "LOG.adi", "log.ADI", "log.adi", "LOG.ADIF", "LOG.adif", "log.ADIF", "log.adif", "LOG.LOG",
-      "LOG.log", "log.LOG", "log.log", "LOG.CBR",  "LOG.cbr",  "log.CBR",  "log.cbr",
+      "LOG.TXT",  "log.TXT", "log.txt",  "LOG.ALL",  "LOG.all",  "log.ALL",  "log.all",
+      "LOG.ADI",  "LOG.adi", "log.ADI",  "log.adi",  "LOG.ADIF", "LOG.adif", "log.ADIF",
+      "log.adif", "LOG.LOG", "LOG.log",  "log.LOG",  "log.log",  "LOG.CBR",  "LOG.cbr",
+      "log.CBR",  "log.cbr", "LOG.ZLOX", "LOG.zlox", "log.ZLOX", "log.zlox", "LOG.ZLO",
+      "LOG.zlo",  "log.ZLO", "log.zlo",  "LOG.LG8",  "LOG.lg8",  "log.LG8",  "log.lg8",
   };
   std::filesystem::create_directory("DIR");
   // With every name there, each is found once all before it are gone.
