@@ -18,16 +18,8 @@ constexpr std::size_t FREQUENCY = 0, MODE = 1, SENDING_CALL = 4;
 
 // A band designator, or a frequency in kHz.
 int band_of(std::string_view frequency) {
-  struct named {
-    std::string_view name;
-    int band;
-  };
-  static constexpr named DESIGNATORS[] = {
-      {"50", 6},   {"144", 7},   {"432", 8},   {"430", 8},   {"1.2G", 9},
-      {"1200", 9}, {"2.3G", 10}, {"2400", 10}, {"5.7G", 11}, {"5600", 11},
-  };
-  for (const named& d : DESIGNATORS)
-    if (equals_ignoring_case(frequency, d.name)) return d.band;
+  const int named = band_of_cabrillo_designator(frequency);
+  if (named != NO_BAND) return named;
   long long khz = 0;
   const char* const end = frequency.data() + frequency.size();
   const auto [stop, error] = std::from_chars(frequency.data(), end, khz);

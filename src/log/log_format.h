@@ -76,6 +76,10 @@ log_format recognise_format(std::string_view first_line, std::string_view start)
 // empty when `start` holds no LOGSHEET line.
 std::string_view summary_inner_start(std::string_view start);
 
+// The row of the log a summary sheet holds, from the sheet's start: the
+// zLog-type row where that is no log of its own.
+const log_format& summary_inner_format(std::string_view start);
+
 extern const log_format ZLOX_FORMAT;
 extern const log_format ZLO_FORMAT;
 extern const log_format LG8_FORMAT;

@@ -46,11 +46,7 @@ const log_format& match_format(std::string_view first_line, std::string_view sta
 log_format recognise_format(std::string_view first_line, std::string_view start) {
   const log_format& outer = match_format(first_line, start);
   if (&outer != &SUMMARY_SHEET_FORMAT) return outer;
-  const std::string_view inner = summary_inner_start(start);
-  const std::string line = first_line_of(inner);
-  // A summary sheet inside a summary sheet is no log this program knows.
-  const log_format& found = match_format(line, inner);
-  log_format format = &found == &SUMMARY_SHEET_FORMAT ? ZLOG_FORMAT : found;
+  log_format format = summary_inner_format(start);
   format.read = outer.read;
   format.read_lines = nullptr;
   return format;
