@@ -1,0 +1,17 @@
+#pragma once
+
+// What the processor offers the hot loops beyond plain C++: compares of
+// sixteen bytes at once, and a hint to fetch memory early. Each architecture
+// implements this in a header of its own, picked by CMake, and inline, as the
+// readers' loops must keep these in registers:
+//
+//   const char* wide_find_cr_or_lf(const char* at, const char* stop);
+//     Skips 16 bytes at a time: the first CR or LF found that way, or where
+//     fewer than 16 bytes are left; `at` itself where nothing is compared so.
+//   std::size_t wide_blank_mask(const char* at, std::size_t size, std::uint64_t& mask);
+//     Sets bit i of `mask` where byte i of the whole 16-byte steps of the
+//     first `size` bytes is a blank: how many bytes it looked at, 0 where none.
+//   void prefetch(const void* at);
+//     Asks for the memory at `at` to be read ahead; no more than a hint.
+
+#include TARVIK_CPU_HEADER
