@@ -71,10 +71,6 @@ inline std::uint64_t differing_bytes(std::uint64_t x, std::uint64_t y) {
   return ~zero_bytes(x ^ y) & HIGH;
 }
 
-// The first eight bytes of a text as a number in which the first byte weighs
-// most, so that comparing numbers compares the texts' starts.
-inline std::uint64_t big_endian(std::uint64_t word) { return byte_swap(word); }
-
 // Where the lowest marked byte of a mask stands.
 inline std::size_t first_marked(std::uint64_t mask) {
   return static_cast<std::size_t>(std::countr_zero(mask)) / 8;

@@ -13,16 +13,8 @@
 class record_store {
  public:
   record_store() = default;
-  record_store(const record_store& other) { *this = other; }
-  record_store& operator=(const record_store& other) {
-    if (this == &other) return *this;
-    record_store copy;
-    copy.reserve(other.size_);
-    if (other.size_ > 0)
-      std::memcpy(copy.data_.get(), other.data_.get(), other.size_ * sizeof(entry_record));
-    copy.size_ = other.size_;
-    return *this = std::move(copy);
-  }
+  record_store(const record_store&) = delete;
+  record_store& operator=(const record_store&) = delete;
   record_store(record_store&&) noexcept = default;
   record_store& operator=(record_store&&) noexcept = default;
 
