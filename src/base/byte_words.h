@@ -41,7 +41,8 @@ inline std::uint64_t load(const char* at) {
 // that overlap for four bytes and more, three single bytes below that.
 inline std::uint64_t gather(const char* at, std::size_t size) {
   if (size >= 4) {
-    std::uint32_t low, high;
+    std::uint32_t low;
+    std::uint32_t high;
     std::memcpy(&low, at, 4);
     std::memcpy(&high, at + size - 4, 4);
     if constexpr (std::endian::native == std::endian::big) {

@@ -75,7 +75,8 @@ std::size_t call_column(const std::vector<std::vector<std::string_view>>& lines,
   std::vector<std::size_t> votes(count, 0);
   for (const std::vector<std::string_view>& t : lines)
     if (t.size() == count)
-      for (std::size_t i = SENDING_CALL + 1; i < count; ++i) votes[i] += looks_like_call(t[i]);
+      for (std::size_t i = SENDING_CALL + 1; i < count; ++i)
+        if (looks_like_call(t[i])) ++votes[i];
   const auto best = std::max_element(votes.begin(), votes.end());
   return best == votes.end() || *best == 0 ? std::string_view::npos
                                            : static_cast<std::size_t>(best - votes.begin());

@@ -94,9 +94,9 @@ bool cut_part(const shared_reading& r, std::uint32_t p, char* text, std::string_
   if (from + n > r.size || (at_end && from + n != r.size)) return false;
   const char* const bytes = text;
   // Every byte of the log is in one part's own bytes: a Ctrl-Z anywhere is seen.
-  const std::size_t own_begin = static_cast<std::size_t>(start - from);
+  const auto own_begin = static_cast<std::size_t>(start - from);
   const std::size_t own_end = std::min(n, own_end_at);
-  if (own_begin < own_end && std::memchr(bytes + own_begin, CTRL_Z, own_end - own_begin))
+  if (own_begin < own_end && std::memchr(bytes + own_begin, CTRL_Z, own_end - own_begin) != nullptr)
     return false;
   lines = {};
   // The first line of part 0 names the log type; in any other part the first
