@@ -11,7 +11,8 @@
 
 // The first CR or LF at or after `at`, or `stop`.
 inline const char* find_cr_or_lf(const char* at, const char* stop) {
-  at = wide_find_cr_or_lf(at, stop);
+  // A hit needs no second look.
+  if (wide_find_cr_or_lf(at, stop)) return at;
   while (at < stop && *at != '\r' && *at != '\n') ++at;
   return at;
 }

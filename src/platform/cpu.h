@@ -5,9 +5,10 @@
 // implements this in a header of its own, picked by CMake, and inline, as the
 // readers' loops must keep these in registers:
 //
-//   const char* wide_find_cr_or_lf(const char* at, const char* stop);
-//     Skips 16 bytes at a time: the first CR or LF found that way, or where
-//     fewer than 16 bytes are left; `at` itself where nothing is compared so.
+//   bool wide_find_cr_or_lf(const char*& at, const char* stop);
+//     Moves `at` 16 bytes at a time: to the first CR or LF, and true; or to
+//     where fewer than 16 bytes are left, and false; false, `at` unmoved,
+//     where nothing is compared so.
 //   std::size_t wide_blank_mask(const char* at, std::size_t size, std::uint64_t& mask);
 //     Sets bit i of `mask` where byte i of the whole 16-byte steps of the
 //     first `size` bytes is a blank: how many bytes it looked at, 0 where none.

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-inline const char* wide_find_cr_or_lf(const char* at, const char*) { return at; }
+inline bool wide_find_cr_or_lf(const char*&, const char*) { return false; }
 
 inline std::size_t wide_blank_mask(const char*, std::size_t, std::uint64_t&) { return 0; }
 

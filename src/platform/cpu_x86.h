@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-inline const char* wide_find_cr_or_lf(const char* at, const char* stop) {
+inline bool wide_find_cr_or_lf(const char*& at, const char* stop) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const auto hits = [&](const char* from) {
@@ -20,11 +20,19 @@ inline const char* wide_find_cr_or_lf(const char* at, const char* stop) {
   // A log line is some seventy bytes: two compares a step.
   for (; stop - at >= 32; at += 32) {
     const std::uint32_t found = hits(at) | hits(at + 16) << 16;
-    if (found != 0) return at + std::countr_zero(found);
+    if (found != 0) {
+      at += std::countr_zero(found);
+      return true;
+    }
   }
-  for (; stop - at >= 16; at += 16)
-    if (const std::uint32_t found = hits(at)) return at + std::countr_zero(found);
-  return at;
+  for (; stop - at >= 16; at += 16) {
+    const std::uint32_t found = hits(at);
+    if (found != 0) {
+      at += std::countr_zero(found);
+      return true;
+    }
+  }
+  return false;
 }
 
 inline std::size_t wide_blank_mask(const char* at, std::size_t size, std::uint64_t& mask) {
