@@ -28,7 +28,7 @@ class record_store {
   const entry_record* begin() const { return data_.get(); }
   const entry_record* end() const { return data_.get() + size_; }
 
-  // Room for `wanted` records in all, the ones held kept.
+  // Capacity for `wanted` records in all, the ones held kept.
   void reserve(std::size_t wanted) {
     if (wanted <= capacity_) return;
     std::unique_ptr<entry_record[]> grown(new entry_record[wanted]);

@@ -85,13 +85,13 @@ std::size_t call_column(const std::vector<std::vector<std::string_view>>& lines,
 void read(log_reader& log, qso_sink& sink) {
   // A Cabrillo log is small: its QSO lines are held, so that the place of the
   // worked call is taken from all of them.
-  std::vector<std::string> held;
+  std::vector<std::string> qso_lines;
   std::string_view line;
   // A log cut down to its QSO lines has a QSO on its first line too.
   while (next_line(log, line))
-    if (line.starts_with(QSO_TAG)) held.emplace_back(line.substr(QSO_TAG.size()));
-  std::vector<std::vector<std::string_view>> lines(held.size());
-  for (std::size_t l = 0; l < held.size(); ++l) split_tokens(held[l], lines[l]);
+    if (line.starts_with(QSO_TAG)) qso_lines.emplace_back(line.substr(QSO_TAG.size()));
+  std::vector<std::vector<std::string_view>> lines(qso_lines.size());
+  for (std::size_t l = 0; l < qso_lines.size(); ++l) split_tokens(qso_lines[l], lines[l]);
   std::map<std::size_t, std::size_t> columns;  // by token count, once worked out
   for (const std::vector<std::string_view>& t : lines) {
     if (t.size() <= SENDING_CALL) {

@@ -145,7 +145,7 @@ void write_bands(bands_to_write& w) noexcept {
   for (;;) {
     int b;
     {
-      const std::lock_guard<std::mutex> hold(w.lock);
+      const std::lock_guard<std::mutex> locked(w.lock);
       b = w.next++;
     }
     if (b >= w.count) return;
