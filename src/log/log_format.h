@@ -47,11 +47,12 @@ struct log_format {
   // lines cannot be read apart from each other.
   bool (*read_lines)(std::string_view lines, part_sink& sink) = nullptr;
   // For a file a logging program saves, with no text to tell it by: whether
-  // the log opened under `name` is one, from its name and bytes. Null for
-  // the text exports.
-  bool (*recognises_file)(std::string_view name, input_file& file) = nullptr;
+  // the log is one, from its bytes, where its name has none of `extensions`.
+  // Null for the text exports.
+  bool (*recognises_file)(input_file& file) = nullptr;
   // The extensions, upper case, that other programs save this kind under, in
   // the order the log is looked for under them; empty views past the last.
+  // A saved file under one of them, in either case, is of this kind.
   std::array<std::string_view, 2> extensions = {};
 };
 
@@ -59,8 +60,9 @@ struct log_format {
 // for under them.
 std::vector<std::string_view> known_extensions();
 
-// The row of the saved file kind that takes the log opened under `name`, or
-// null when it is none of them and is read as text.
+// The row of the saved file kind that takes the log opened under `name`, by
+// its extension or its bytes, or null when it is none of them and is read as
+// text.
 const log_format* recognise_saved_log(std::string_view name, input_file& file);
 
 // The row of the first kind, in a fixed order, whose signature the log's

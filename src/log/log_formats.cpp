@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "log/log_format.h"
+#include "log/saved_records.h"
 
 namespace {
 
@@ -32,8 +35,13 @@ std::vector<std::string_view> known_extensions() {
 }
 
 const log_format* recognise_saved_log(std::string_view name, input_file& file) {
-  for (const log_format* format : SAVED_FORMATS)
-    if (format->recognises_file(name, file)) return format;
+  for (const log_format* format : SAVED_FORMATS) {
+    const auto& ext = format->extensions;
+    if (std::any_of(ext.begin(), ext.end(),
+                    [&](std::string_view e) { return !e.empty() && has_extension(name, e); }) ||
+        format->recognises_file(file))
+      return format;
+  }
   return nullptr;
 }
 
