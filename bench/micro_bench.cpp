@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -168,12 +169,14 @@ void build_band_sheet(benchmark::State& state) {
   const sheet_layout layout{8, ZLOG_FORMAT.column_width, ZLOG_FORMAT.key, true};
   sheet_carry carry;
   sheet_workspace work;
-  const record_store as_read = band.records;
+  const std::vector<entry_record> as_read(band.records.begin(), band.records.end());
   for (auto _ : state) {
     state.PauseTiming();
     // build_sheet closes the file and orders the records in place; every
     // pass gets a fresh file and the records as the distribution left them.
-    band.records = as_read;
+    band.records.reserve(as_read.size());
+    std::copy(as_read.begin(), as_read.end(), band.records.data());
+    band.records.set_size(as_read.size());
     if (!create_output(band.file, band.name, log)) std::abort();
     state.ResumeTiming();
     benchmark::DoNotOptimize(build_sheet(band, layout, carry, work));

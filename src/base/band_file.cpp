@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-void make_room_for_records(record_store& records) {
+void grow_records(record_store& records) {
   constexpr std::size_t FIRST = 1024;
   const std::size_t size = records.size();
   records.reserve(size < FIRST ? FIRST : size < MAX_LINE + 1 ? MAX_LINE + 1 : 2 * size);
@@ -14,9 +14,9 @@ void add_entry(band_file& band, std::string_view entry) {
   band.long_entries.emplace_back(entry);
 }
 
-std::string_view entry_text(const band_file& band, const entry_record& r, record_text& room) {
+std::string_view entry_text(const band_file& band, const entry_record& r, record_text& scratch) {
   if (record_length(r) == LONG_ENTRY) return band.long_entries[r.high];
-  return room.spell(r);
+  return scratch.spell(r);
 }
 
 std::vector<std::string> entries_of(const band_file& band) {

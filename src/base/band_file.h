@@ -40,24 +40,24 @@ void add_entry(band_file& band, std::string_view entry);
 // Grows a band's records: a little at first, then at once to what a full
 // sheet holds, so that a full band is copied once and touches no page it
 // does not fill.
-void make_room_for_records(record_store& records);
+void grow_records(record_store& records);
 
 // As add_entry, for an entry of `size` bytes already made a record.
 inline void add_record(band_file& band, const entry_record& r, std::size_t size) {
-  if (band.records.size() == band.records.capacity()) make_room_for_records(band.records);
+  if (band.records.size() == band.records.capacity()) grow_records(band.records);
   band.records.push_back(r);
   band.pending += size + 2;
   ++band.lines;
 }
 
-// The text of one held entry; `room` holds it when it is a record.
-std::string_view entry_text(const band_file& band, const entry_record& r, record_text& room);
+// The text of one held entry, spelt out in `scratch` when it is a record.
+std::string_view entry_text(const band_file& band, const entry_record& r, record_text& scratch);
 
 // Calls `take` with every entry the band holds, in the order written.
 template <typename F>
 void for_each_entry(const band_file& band, F&& take) {
-  record_text room;
-  for (const entry_record& r : band.records) take(entry_text(band, r, room));
+  record_text scratch;
+  for (const entry_record& r : band.records) take(entry_text(band, r, scratch));
 }
 
 // The entries, for tests and tools.

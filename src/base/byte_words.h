@@ -41,7 +41,8 @@ inline std::uint64_t load(const char* at) {
 // that overlap for four bytes and more, three single bytes below that.
 inline std::uint64_t gather(const char* at, std::size_t size) {
   if (size >= 4) {
-    std::uint32_t low, high;
+    std::uint32_t low;
+    std::uint32_t high;
     std::memcpy(&low, at, 4);
     std::memcpy(&high, at + size - 4, 4);
     if constexpr (std::endian::native == std::endian::big) {
@@ -70,10 +71,6 @@ inline std::uint64_t bytes_equal_to(std::uint64_t word, char c) {
 inline std::uint64_t differing_bytes(std::uint64_t x, std::uint64_t y) {
   return ~zero_bytes(x ^ y) & HIGH;
 }
-
-// The first eight bytes of a text as a number in which the first byte weighs
-// most, so that comparing numbers compares the texts' starts.
-inline std::uint64_t big_endian(std::uint64_t word) { return byte_swap(word); }
 
 // Where the lowest marked byte of a mask stands.
 inline std::size_t first_marked(std::uint64_t mask) {

@@ -27,7 +27,7 @@ void crew::start_others() {
          start_thread(threads_[static_cast<std::size_t>(running)], other_body, this))
     ++running;
   {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<std::mutex> locked(lock_);
     running_ = running;
     all_started_ = true;
   }
@@ -36,8 +36,8 @@ void crew::start_others() {
 
 int crew::size() {
   if (threads_.empty()) return 0;
-  std::unique_lock<std::mutex> hold(lock_);
-  changed_.wait(hold, [&] { return all_started_; });
+  std::unique_lock<std::mutex> locked(lock_);
+  changed_.wait(locked, [&] { return all_started_; });
   return running_;
 }
 
@@ -48,7 +48,7 @@ void crew::stop() {
   if (running == 0) return;
   finish();
   {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<std::mutex> locked(lock_);
     stopping_ = true;
   }
   changed_.notify_all();
@@ -60,7 +60,7 @@ void crew::start(void (*job)(void*), void* context) {
   const int running = size();
   if (running == 0) return;
   {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<std::mutex> locked(lock_);
     job_ = job;
     context_ = context;
     busy_ = running;
@@ -70,22 +70,22 @@ void crew::start(void (*job)(void*), void* context) {
 }
 
 void crew::finish() {
-  std::unique_lock<std::mutex> hold(lock_);
-  changed_.wait(hold, [&] { return busy_ == 0; });
+  std::unique_lock<std::mutex> locked(lock_);
+  changed_.wait(locked, [&] { return busy_ == 0; });
 }
 
 void crew::serve() {
   std::uint64_t done = 0;
-  std::unique_lock<std::mutex> hold(lock_);
+  std::unique_lock<std::mutex> locked(lock_);
   for (;;) {
-    changed_.wait(hold, [&] { return stopping_ || jobs_ != done; });
+    changed_.wait(locked, [&] { return stopping_ || jobs_ != done; });
     if (stopping_) return;
     done = jobs_;
     void (*const job)(void*) = job_;
     void* const context = context_;
-    hold.unlock();
+    locked.unlock();
     job(context);
-    hold.lock();
+    locked.lock();
     if (--busy_ == 0) changed_.notify_all();
   }
 }

@@ -7,7 +7,7 @@
 #include "base/byte_words.h"
 
 // An entry of at most RECORD_TEXT bytes as one fixed-size record: its bytes,
-// zero-padded, then its length, held as two big-endian numbers, so that
+// zero-padded, then its length, stored as two big-endian numbers, so that
 // records compare as their entries do byte-wise, bytes unsigned, a proper
 // prefix first (where the padding ties, the shorter length wins), with two
 // integer comparisons.
@@ -55,11 +55,11 @@ inline bool same_record(const entry_record& a, const entry_record& b) {
   return a.high == b.high && a.low == b.low;
 }
 
-// The entry of a record, spelt out in `room`.
+// Scratch bytes that a record's entry is spelt out in.
 struct record_text {
-  char room[16];
+  char bytes[16];
   std::string_view spell(const entry_record& r) {
-    store_record(r, room);
-    return {room, record_length(r)};
+    store_record(r, bytes);
+    return {bytes, record_length(r)};
   }
 };

@@ -4,7 +4,7 @@
 
 void fail(std::string_view operation, std::string_view what) {
   std::string message;
-  // Without room for the message there is only the bare operation name.
+  // Without memory for the message there is only the bare operation name.
   try {
     message.reserve(operation.size() + what.size() + 3);
     message.append(operation).append(": ").append(what).append("\n");

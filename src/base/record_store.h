@@ -13,16 +13,8 @@
 class record_store {
  public:
   record_store() = default;
-  record_store(const record_store& other) { *this = other; }
-  record_store& operator=(const record_store& other) {
-    if (this == &other) return *this;
-    record_store copy;
-    copy.reserve(other.size_);
-    if (other.size_ > 0)
-      std::memcpy(copy.data_.get(), other.data_.get(), other.size_ * sizeof(entry_record));
-    copy.size_ = other.size_;
-    return *this = std::move(copy);
-  }
+  record_store(const record_store&) = delete;
+  record_store& operator=(const record_store&) = delete;
   record_store(record_store&&) noexcept = default;
   record_store& operator=(record_store&&) noexcept = default;
 
@@ -36,7 +28,7 @@ class record_store {
   const entry_record* begin() const { return data_.get(); }
   const entry_record* end() const { return data_.get() + size_; }
 
-  // Room for `wanted` records in all, the ones held kept.
+  // Capacity for `wanted` records in all, the ones held kept.
   void reserve(std::size_t wanted) {
     if (wanted <= capacity_) return;
     std::unique_ptr<entry_record[]> grown(new entry_record[wanted]);

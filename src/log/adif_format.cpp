@@ -173,4 +173,5 @@ const log_format ADIF_FORMAT = {
     .column_width = 9,
     .recognises = recognises,
     .read = read,
+    .extensions = {".ADI", ".ADIF"},
 };

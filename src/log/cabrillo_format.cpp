@@ -18,16 +18,8 @@ constexpr std::size_t FREQUENCY = 0, MODE = 1, SENDING_CALL = 4;
 
 // A band designator, or a frequency in kHz.
 int band_of(std::string_view frequency) {
-  struct named {
-    std::string_view name;
-    int band;
-  };
-  static constexpr named DESIGNATORS[] = {
-      {"50", 6},   {"144", 7},   {"432", 8},   {"430", 8},   {"1.2G", 9},
-      {"1200", 9}, {"2.3G", 10}, {"2400", 10}, {"5.7G", 11}, {"5600", 11},
-  };
-  for (const named& d : DESIGNATORS)
-    if (equals_ignoring_case(frequency, d.name)) return d.band;
+  const int named = band_of_cabrillo_designator(frequency);
+  if (named != NO_BAND) return named;
   long long khz = 0;
   const char* const end = frequency.data() + frequency.size();
   const auto [stop, error] = std::from_chars(frequency.data(), end, khz);
@@ -83,7 +75,8 @@ std::size_t call_column(const std::vector<std::vector<std::string_view>>& lines,
   std::vector<std::size_t> votes(count, 0);
   for (const std::vector<std::string_view>& t : lines)
     if (t.size() == count)
-      for (std::size_t i = SENDING_CALL + 1; i < count; ++i) votes[i] += looks_like_call(t[i]);
+      for (std::size_t i = SENDING_CALL + 1; i < count; ++i)
+        if (looks_like_call(t[i])) ++votes[i];
   const auto best = std::max_element(votes.begin(), votes.end());
   return best == votes.end() || *best == 0 ? std::string_view::npos
                                            : static_cast<std::size_t>(best - votes.begin());
@@ -92,21 +85,21 @@ std::size_t call_column(const std::vector<std::vector<std::string_view>>& lines,
 void read(log_reader& log, qso_sink& sink) {
   // A Cabrillo log is small: its QSO lines are held, so that the place of the
   // worked call is taken from all of them.
-  std::vector<std::string> held;
-  std::vector<std::int64_t> held_at;  // the line each stands on
+  std::vector<std::string> qso_lines;
+  std::vector<std::int64_t> qso_places;  // the line each stands on
   std::string_view line;
   // A log cut down to its QSO lines has a QSO on its first line too.
   while (next_line(log, line))
     if (line.starts_with(QSO_TAG)) {
-      held.emplace_back(line.substr(QSO_TAG.size()));
-      held_at.push_back(log.place);
+      qso_lines.emplace_back(line.substr(QSO_TAG.size()));
+      qso_places.push_back(log.place);
     }
-  std::vector<std::vector<std::string_view>> lines(held.size());
-  for (std::size_t l = 0; l < held.size(); ++l) split_tokens(held[l], lines[l]);
+  std::vector<std::vector<std::string_view>> lines(qso_lines.size());
+  for (std::size_t l = 0; l < qso_lines.size(); ++l) split_tokens(qso_lines[l], lines[l]);
   std::map<std::size_t, std::size_t> columns;  // by token count, once worked out
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const std::vector<std::string_view>& t = lines[l];
-    log.place = held_at[l];
+    log.place = qso_places[l];
     if (t.size() <= SENDING_CALL) {
       ++sink.skipped.cut_short;
       continue;
@@ -138,4 +131,5 @@ const log_format CABRILLO_FORMAT = {
     .column_width = 9,
     .recognises = recognises,
     .read = read,
+    .extensions = {".LOG", ".CBR"},
 };

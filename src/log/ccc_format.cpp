@@ -1,6 +1,6 @@
 #include "log/log_format.h"
-#include "log/part_sink.h"
 #include "log/qso_fields.h"
+#include "log/qso_lines.h"
 #include "log/qso_sink.h"
 #include "log/tokens.h"
 
@@ -34,26 +34,17 @@ bool recognises(std::string_view first_line, std::string_view) {
   return !first_line.empty() && first_line.front() == 'C';
 }
 
-template <typename Sink>
-void read_qso(std::string_view qso, Sink& sink) {
-  const int band = band_of(qso);
-  // These logs carry no mode that the sheet could tell apart.
-  if (band != NO_BAND)
-    sink.take(band, nth_token(qso, CALL_TOKEN), {});
-  else if (!is_blank_line(qso))
-    ++sink.skipped.unknown_band;
-}
-
-void read(log_reader& log, qso_sink& sink) {
-  std::string_view line;
-  // The first line only names the log type.
-  if (!next_line(log, line)) return;
-  for_each_line(log, [&](std::string_view qso) { read_qso(qso, sink); });
-}
-
-bool read_lines(std::string_view lines, part_sink& sink) {
-  return for_each_whole_line(lines, [&](std::string_view qso) { read_qso(qso, sink); });
-}
+struct read_qso {
+  template <typename Sink>
+  void operator()(std::string_view qso, Sink& sink) const {
+    const int band = band_of(qso);
+    // These logs carry no mode that the sheet could tell apart.
+    if (band != NO_BAND)
+      sink.take(band, nth_token(qso, CALL_TOKEN), {});
+    else if (!is_blank_line(qso))
+      ++sink.skipped.unknown_band;
+  }
+};
 
 }  // namespace
 
@@ -63,6 +54,6 @@ const log_format CCC_FORMAT = {
     .key = key_rule::reversed,
     .column_width = 11,
     .recognises = recognises,
-    .read = read,
-    .read_lines = read_lines,
+    .read = read_qso_lines<read_qso>,
+    .read_lines = read_whole_qso_lines<read_qso>,
 };

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "base/failure.h"
 #include "base/shift_jis.h"
@@ -10,22 +11,34 @@
 
 namespace {
 
-bool open_under_known_names(input_file& log, const std::string& base, const std::string& typed,
-                            std::string& name) {
-  // The log is named in upper case on the file systems this format comes from;
-  // elsewhere the name may have been kept as it was typed.
-  for (std::string candidate : {base + ".TXT", typed + ".TXT", typed + ".txt"})
-    if (open_input(log, candidate)) return name = candidate, true;
-  // The exports of other logging programs, under their own extensions.
-  for (const std::string_view ext :
-       {".ALL", ".ADI", ".ADIF", ".LOG", ".CBR", ".ZLOX", ".ZLO", ".LG8"}) {
-    std::string lower(ext);
-    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    for (std::string candidate :
-         {base + std::string(ext), base + lower, typed + std::string(ext), typed + lower})
-      if (open_input(log, candidate)) return name = candidate, true;
+// Opens the first of `names` that opens, under `name`; `reason` keeps why the
+// first of them could not be, when it could not.
+bool open_first_of(input_file& log, const std::vector<std::string>& names, std::string& name,
+                   std::string& reason) {
+  for (const std::string& candidate : names) {
+    if (open_input(log, candidate)) {
+      name = candidate;
+      return true;
+    }
+    if (reason.empty()) reason = last_file_error();
   }
   return false;
+}
+
+std::vector<std::string> known_names(const std::string& base, const std::string& typed) {
+  // The log is named in upper case on the file systems this format comes from;
+  // elsewhere the name may have been kept as it was typed.
+  std::vector<std::string> names{base + ".TXT", typed + ".TXT", typed + ".txt"};
+  // The exports of other logging programs, under their own extensions.
+  for (const std::string_view ext : known_extensions()) {
+    std::string lower(ext);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const std::string* stem : {&base, &typed}) {
+      names.push_back(*stem + std::string(ext));
+      names.push_back(*stem + lower);
+    }
+  }
+  return names;
 }
 
 std::string upper(std::string text) {
@@ -42,7 +55,10 @@ bool open_ignoring_case(input_file& log, const std::string& base, std::string& n
   std::string match;
   int matches = 0;
   for (const std::string& entry : directory_names(dir))
-    if (upper(entry) == wanted) ++matches, match = entry;
+    if (upper(entry) == wanted) {
+      ++matches;
+      match = entry;
+    }
   return matches == 1 && open_input(log, name = dir + match);
 }
 
@@ -54,17 +70,16 @@ bool ends_in_txt(const std::string& word) {
 
 log_lookup open_log(input_file& log, const std::string& base, const std::string& typed) {
   log_lookup found{base + ".TXT", base, "", false};
-  if (open_under_known_names(log, base, typed, found.name)) return found.opened = true, found;
-  found.reason = last_file_error();
+  found.opened = open_first_of(log, known_names(base, typed), found.name, found.reason);
+  if (found.opened) return found;
   // The name as a file manager shows it, extension and all.
   if (ends_in_txt(typed)) {
-    const std::string shorter_base = base.substr(0, base.size() - 4);
+    found.base = base.substr(0, base.size() - 4);
     const std::string shorter_typed = typed.substr(0, typed.size() - 4);
-    if (open_under_known_names(log, shorter_base, shorter_typed, found.name)) {
-      found.base = shorter_base;
-      return found.opened = true, found;
-    }
-    found.base = shorter_base;
+    std::string later_reason;
+    found.opened =
+        open_first_of(log, known_names(found.base, shorter_typed), found.name, later_reason);
+    if (found.opened) return found;
   }
   // The file as typed, extension and all (wsjtx_log.adi, ALLJA1.ZLO): the
   // band files are named after it without its extension.
@@ -76,7 +91,8 @@ log_lookup open_log(input_file& log, const std::string& base, const std::string&
     found.opened = true;
     return found;
   }
-  if (open_ignoring_case(log, found.base, found.name)) return found.opened = true, found;
+  found.opened = open_ignoring_case(log, found.base, found.name);
+  if (found.opened) return found;
   found.name = base + ".TXT";
   found.base = base;
   return found;
@@ -129,7 +145,7 @@ void write_bands(bands_to_write& w) noexcept {
   for (;;) {
     int b;
     {
-      const std::lock_guard<std::mutex> hold(w.lock);
+      const std::lock_guard<std::mutex> locked(w.lock);
       b = w.next++;
     }
     if (b >= w.count) return;

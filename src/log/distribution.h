@@ -20,9 +20,10 @@ struct log_lookup {
 };
 
 // Opens the log for reading under the first of the names it may have: BASE.TXT,
-// then as typed with .TXT and .txt; then, for each of .ALL, .ADI, .ADIF, .LOG,
-// .CBR, .ZLOX, .ZLO and .LG8 in turn, BASE and then the name as typed, each with the extension
-// in upper and then in lower case. Then the same without a ".txt" typed along
+// then as typed with .TXT and .txt; then, for each of the formats' extensions in
+// turn (known_extensions: .ALL, .ADI, .ADIF, .LOG, .CBR, .ZLOX, .ZLO, .LG8),
+// BASE and then the name as typed, each with the extension in upper and then
+// in lower case. Then the same without a ".txt" typed along
 // (the band files are then named without it), then the name as typed itself
 // (the band files named after it without its extension), then a single file
 // whose name is BASE.TXT but for case.

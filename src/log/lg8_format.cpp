@@ -24,11 +24,10 @@ const char* const MODES[] = {"CW",    "RTTY", "SSB",  "FM",    "AM",     "ATV", 
                              "GMSK",  "MFSK", "QPSK", "FSK",   "D-STAR", "C4FM", "JT65", "JT9",
                              "ISCAT", "FT8",  "JT4",  "QRA64", "MSK144", "WSPR", "JTMS", "FT4"};
 
-bool recognises_file(std::string_view name, input_file& file) {
+bool recognises_file(input_file& file) {
   char head[FIRST_RECORD];
-  return has_extension(name, ".LG8") ||
-         (read_input_fully_at(file, 0, head, FIRST_RECORD) == FIRST_RECORD &&
-          std::string_view(head + 2, SIGNATURE.size()) == SIGNATURE);
+  return read_input_fully_at(file, 0, head, FIRST_RECORD) == FIRST_RECORD &&
+         std::string_view(head + 2, SIGNATURE.size()) == SIGNATURE;
 }
 
 void take(const char* record, qso_sink& sink) {
@@ -56,4 +55,5 @@ const log_format LG8_FORMAT = {
     .column_width = 9,
     .read = read,
     .recognises_file = recognises_file,
+    .extensions = {".LG8"},
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "log/call_key.h"
 #include "log/log_reader.h"
@@ -11,6 +13,20 @@ struct part_sink;
 
 // One kind of log export. What tells the kinds apart beyond their reader is
 // data here, so that a new kind is one file with its row and reader.
+//
+// A reader hands in each QSO in one of two ways:
+// - sink.take(band, call, mode) screens nothing: `band` must be a row of the
+//   band table, and the call goes on the sheet as it stands, even empty. Right
+//   for the column logs, zLog and CCC, whose line already places the band and
+//   whose call is a token, so holds no blank or line end; their lines with no
+//   call have always been empty keys. It is the only way into a part_sink, so
+//   a reader of lines read in parts uses it.
+// - sink.offer(band, call, mode) screens first: an empty call, or one holding
+//   a blank, a tab, a line end or a Ctrl-Z, counts as skipped with no call,
+//   NO_BAND as skipped on an unknown band; the rest is taken with the ASCII
+//   letters of call and mode upper-cased. Right for every other export, whose
+//   fields another program wrote and may be empty, in any case, or on a band
+//   this program has no sheet for.
 struct log_format {
   // The console line that names the kind of log, line end included.
   std::string_view recognition;
@@ -31,13 +47,22 @@ struct log_format {
   // lines cannot be read apart from each other.
   bool (*read_lines)(std::string_view lines, part_sink& sink) = nullptr;
   // For a file a logging program saves, with no text to tell it by: whether
-  // the log opened under `name` is one, from its name and bytes. Null for
-  // the text exports.
-  bool (*recognises_file)(std::string_view name, input_file& file) = nullptr;
+  // the log is one, from its bytes, where its name has none of `extensions`.
+  // Null for the text exports.
+  bool (*recognises_file)(input_file& file) = nullptr;
+  // The extensions, upper case, that other programs save this kind under, in
+  // the order the log is looked for under them; empty views past the last.
+  // A saved file under one of them, in either case, is of this kind.
+  std::array<std::string_view, 2> extensions = {};
 };
 
-// The row of the saved file kind that takes the log opened under `name`, or
-// null when it is none of them and is read as text.
+// The extensions of every kind, each once, in the order the log is looked
+// for under them.
+std::vector<std::string_view> known_extensions();
+
+// The row of the saved file kind that takes the log opened under `name`, by
+// its extension or its bytes, or null when it is none of them and is read as
+// text.
 const log_format* recognise_saved_log(std::string_view name, input_file& file);
 
 // The row of the first kind, in a fixed order, whose signature the log's
@@ -52,6 +77,10 @@ log_format recognise_format(std::string_view first_line, std::string_view start)
 // The start of the log a summary sheet holds, as far as `start` shows it;
 // empty when `start` holds no LOGSHEET line.
 std::string_view summary_inner_start(std::string_view start);
+
+// The row of the log a summary sheet holds, from the sheet's start: the
+// zLog-type row where that is no log of its own.
+const log_format& summary_inner_format(std::string_view start);
 
 extern const log_format ZLOX_FORMAT;
 extern const log_format ZLO_FORMAT;

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "log/log_format.h"
+#include "log/saved_records.h"
 
 namespace {
 
@@ -15,11 +18,30 @@ const log_format* const FORMATS[] = {
 // only a shape.
 const log_format* const SAVED_FORMATS[] = {&ZLOX_FORMAT, &LG8_FORMAT, &ZLO_FORMAT};
 
+// The kinds saved under extensions of their own, in the order a log is looked
+// for under them, which users know: it differs from the orders of
+// recognition, where a shape alone must come last.
+const log_format* const BY_EXTENSION[] = {&ZLOG_ALL_FORMAT, &ADIF_FORMAT, &CABRILLO_FORMAT,
+                                          &ZLOX_FORMAT,     &ZLO_FORMAT,  &LG8_FORMAT};
+
 }  // namespace
 
+std::vector<std::string_view> known_extensions() {
+  std::vector<std::string_view> extensions;
+  for (const log_format* format : BY_EXTENSION)
+    for (const std::string_view ext : format->extensions)
+      if (!ext.empty()) extensions.push_back(ext);
+  return extensions;
+}
+
 const log_format* recognise_saved_log(std::string_view name, input_file& file) {
-  for (const log_format* format : SAVED_FORMATS)
-    if (format->recognises_file(name, file)) return format;
+  for (const log_format* format : SAVED_FORMATS) {
+    const auto& ext = format->extensions;
+    if (std::any_of(ext.begin(), ext.end(),
+                    [&](std::string_view e) { return !e.empty() && has_extension(name, e); }) ||
+        format->recognises_file(file))
+      return format;
+  }
   return nullptr;
 }
 
@@ -32,11 +54,7 @@ const log_format& match_format(std::string_view first_line, std::string_view sta
 log_format recognise_format(std::string_view first_line, std::string_view start) {
   const log_format& outer = match_format(first_line, start);
   if (&outer != &SUMMARY_SHEET_FORMAT) return outer;
-  const std::string_view inner = summary_inner_start(start);
-  const std::string line = first_line_of(inner);
-  // A summary sheet inside a summary sheet is no log this program knows.
-  const log_format& found = match_format(line, inner);
-  log_format format = &found == &SUMMARY_SHEET_FORMAT ? ZLOG_FORMAT : found;
+  log_format format = summary_inner_format(start);
   format.read = outer.read;
   format.read_lines = nullptr;
   return format;

@@ -23,14 +23,14 @@ constexpr std::size_t REACH = 8 * 1024;
 constexpr std::size_t FIRST_LOOK = 512;
 constexpr char CTRL_Z = 0x1A;
 
-// Parts a thread may hold read but not yet placed, so that a part slow to
-// read holds up the other threads only once they have read this many more.
-constexpr std::size_t ROOMS = 4;
+// Parts a thread may have read but not yet placed, so that a part slow to
+// read keeps the other threads waiting only once they have read this many more.
+constexpr std::size_t SLOTS = 4;
 
-struct part_room {
+struct part_slot {
   part_sink sink;
   std::uint32_t part = 0;
-  bool held = false;     // by its own thread alone: read and not yet placed
+  bool in_use = false;   // by its own thread alone: read and not yet placed
   bool counted = false;  // under the lock: `first` is set
   std::array<std::uint32_t, BAND_COUNT> first{};  // where each band's records go
 };
@@ -38,7 +38,7 @@ struct part_room {
 struct part_reader {
   // Never zeroed: the reads fault its pages in on the reader's own thread.
   std::unique_ptr<char[]> text;
-  std::array<part_room, ROOMS> rooms;
+  std::array<part_slot, SLOTS> slots;
 };
 
 struct shared_reading {
@@ -65,7 +65,7 @@ struct shared_reading {
   // The rest under the lock.
   std::uint32_t next_part = 0;    // the next one no thread has claimed
   std::uint32_t next_count = 0;   // the next one to count, in log order
-  std::vector<part_room*> ready;  // by part: read, not yet counted
+  std::vector<part_slot*> ready;  // by part: read, not yet counted
   std::array<std::uint32_t, BAND_COUNT> records{};
   skipped_qsos skipped;
   bool stopped = false;
@@ -94,9 +94,9 @@ bool cut_part(const shared_reading& r, std::uint32_t p, char* text, std::string_
   if (from + n > r.size || (at_end && from + n != r.size)) return false;
   const char* const bytes = text;
   // Every byte of the log is in one part's own bytes: a Ctrl-Z anywhere is seen.
-  const std::size_t own_begin = static_cast<std::size_t>(start - from);
+  const auto own_begin = static_cast<std::size_t>(start - from);
   const std::size_t own_end = std::min(n, own_end_at);
-  if (own_begin < own_end && std::memchr(bytes + own_begin, CTRL_Z, own_end - own_begin))
+  if (own_begin < own_end && std::memchr(bytes + own_begin, CTRL_Z, own_end - own_begin) != nullptr)
     return false;
   lines = {};
   // The first line of part 0 names the log type; in any other part the first
@@ -118,28 +118,28 @@ bool cut_part(const shared_reading& r, std::uint32_t p, char* text, std::string_
   return true;
 }
 
-// Reads part p into the room's sink; false when it is not one to read apart.
-bool read_part(const shared_reading& r, std::uint32_t p, char* text, part_room& room) {
+// Reads part p into the slot's sink; false when it is not one to read apart.
+bool read_part(const shared_reading& r, std::uint32_t p, char* text, part_slot& slot) {
   std::string_view lines;
   if (!cut_part(r, p, text, lines)) return false;
-  room.sink.clear();
-  return r.format.read_lines(lines, room.sink) && !room.sink.refused;
+  slot.sink.clear();
+  return r.format.read_lines(lines, slot.sink) && !slot.sink.refused;
 }
 
 // Under the lock: counts the part's QSOs into the bands, in log order, and
 // says where its records go. False when a band would go over MAX_LINE, past
 // which the run's own reader forgets what it has written.
-bool count_part(shared_reading& r, part_room& room) {
+bool count_part(shared_reading& r, part_slot& slot) {
   for (std::size_t b = 0; b < static_cast<std::size_t>(r.count); ++b) {
-    room.first[b] = r.records[b];
-    const std::uint32_t got = room.sink.records[b];
+    slot.first[b] = r.records[b];
+    const std::uint32_t got = slot.sink.records[b];
     if (r.records[b] + got > MAX_LINE) return false;
     r.records[b] += got;
   }
-  r.skipped.no_call += room.sink.skipped.no_call;
-  r.skipped.unknown_band += room.sink.skipped.unknown_band;
-  r.skipped.cut_short += room.sink.skipped.cut_short;
-  room.counted = true;
+  r.skipped.no_call += slot.sink.skipped.no_call;
+  r.skipped.unknown_band += slot.sink.skipped.unknown_band;
+  r.skipped.cut_short += slot.sink.skipped.cut_short;
+  slot.counted = true;
   return true;
 }
 
@@ -147,9 +147,9 @@ bool count_part(shared_reading& r, part_room& room) {
 bool count_ready(shared_reading& r) {
   bool any = false;
   while (r.next_count < r.parts && r.ready[r.next_count] != nullptr) {
-    part_room& room = *r.ready[r.next_count];
+    part_slot& slot = *r.ready[r.next_count];
     r.ready[r.next_count] = nullptr;
-    if (!count_part(r, room)) return false;
+    if (!count_part(r, slot)) return false;
     ++r.next_count;
     any = true;
   }
@@ -162,30 +162,30 @@ void give_up(shared_reading& r) {
   r.changed.notify_all();
 }
 
-// Out of the lock: the room's records go to their places.
-void place(shared_reading& r, part_room& room) {
-  std::array<std::uint32_t, BAND_COUNT> at = room.first;
-  for (const part_qso& q : room.sink.qsos) r.places[q.band][at[q.band]++] = q.record;
-  room.held = false;
+// Out of the lock: the slot's records go to their places.
+void place(shared_reading& r, part_slot& slot) {
+  std::array<std::uint32_t, BAND_COUNT> at = slot.first;
+  for (const part_qso& q : slot.sink.qsos) r.places[q.band][at[q.band]++] = q.record;
+  slot.in_use = false;
 }
 
-// One thread's share: claims parts in turn, reads each into a room of its
+// One thread's share: claims parts in turn, reads each into a slot of its
 // own and hands it in, and places its parts once they are counted. It takes
 // the lock once a part: to hand in the part it read, to see which of its
 // parts are counted, and to claim the next. A thread claims a part only with
-// a room free for it, and hands it in before it waits for anything: so
+// a slot free for it, and hands it in before it waits for anything: so
 // every part claimed is counted, unless a thread gives up, which wakes them
 // all.
 void read_parts(shared_reading& r, part_reader& reader) noexcept {
   try {
-    part_room* read = nullptr;  // the room of the part just read
+    part_slot* read = nullptr;  // the slot of the part just read
     for (;;) {
-      std::array<part_room*, ROOMS> counted{};
+      std::array<part_slot*, SLOTS> counted{};
       std::size_t to_place = 0;
-      part_room* next = nullptr;  // free, or once its part is placed
+      part_slot* next = nullptr;  // free, or once its part is placed
       std::uint32_t p = 0;
       {
-        std::unique_lock<std::mutex> hold(r.lock);
+        std::unique_lock<std::mutex> locked(r.lock);
         if (read != nullptr) {
           r.ready[read->part] = read;
           if (!count_ready(r)) return give_up(r);
@@ -195,12 +195,12 @@ void read_parts(shared_reading& r, part_reader& reader) noexcept {
           to_place = 0;
           next = nullptr;
           bool waiting = false;  // for a part of its own to be counted
-          for (part_room& room : reader.rooms) {
-            if (room.held && room.counted) counted[to_place++] = &room;
-            if (room.held && !room.counted)
+          for (part_slot& slot : reader.slots) {
+            if (slot.in_use && slot.counted) counted[to_place++] = &slot;
+            if (slot.in_use && !slot.counted)
               waiting = true;
             else
-              next = &room;
+              next = &slot;
           }
           if (r.next_part >= r.parts) {
             next = nullptr;
@@ -208,30 +208,30 @@ void read_parts(shared_reading& r, part_reader& reader) noexcept {
           } else if (next != nullptr) {
             break;
           }
-          r.changed.wait(hold);
+          r.changed.wait(locked);
         }
         if (next != nullptr) p = r.next_part++;
       }
       for (std::size_t i = 0; i < to_place; ++i) place(r, *counted[i]);
       read = nullptr;
       if (next == nullptr) {
-        if (std::none_of(reader.rooms.begin(), reader.rooms.end(),
-                         [](const part_room& room) { return room.held; }))
+        if (std::none_of(reader.slots.begin(), reader.slots.end(),
+                         [](const part_slot& slot) { return slot.in_use; }))
           return;
         continue;
       }
       if (!read_part(r, p, reader.text.get(), *next)) {
-        const std::lock_guard<std::mutex> hold(r.lock);
+        const std::lock_guard<std::mutex> locked(r.lock);
         return give_up(r);
       }
       next->part = p;
-      next->held = true;
+      next->in_use = true;
       next->counted = false;
       read = next;
     }
   } catch (...) {
     // Memory ran out: the run's own reader tries without threads.
-    const std::lock_guard<std::mutex> hold(r.lock);
+    const std::lock_guard<std::mutex> locked(r.lock);
     give_up(r);
   }
 }
@@ -247,7 +247,7 @@ void help_read(void* context) {
   auto& job = *static_cast<part_job*>(context);
   std::size_t mine;
   {
-    const std::lock_guard<std::mutex> hold(job.lock);
+    const std::lock_guard<std::mutex> locked(job.lock);
     mine = job.next_reader++;
   }
   read_parts(job.reading, job.readers[mine]);
@@ -283,10 +283,10 @@ bool read_in_parts(input_file& log, const log_format& format, bool by_mode,
     readers = std::vector<part_reader>(static_cast<std::size_t>(helpers.size()) + 1);
     for (part_reader& reader : readers) {
       reader.text.reset(new char[PART + REACH + 1]);
-      for (part_room& room : reader.rooms) {
-        room.sink.key = format.key;
-        room.sink.by_mode = by_mode;
-        room.sink.qsos.reserve(PART / 48);
+      for (part_slot& slot : reader.slots) {
+        slot.sink.key = format.key;
+        slot.sink.by_mode = by_mode;
+        slot.sink.qsos.reserve(PART / 48);
       }
     }
   } catch (const std::bad_alloc&) {

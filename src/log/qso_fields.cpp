@@ -73,19 +73,39 @@ std::size_t find_ignoring_case(std::string_view text, std::string_view what) {
   return std::string_view::npos;
 }
 
-int band_of_mhz_name(std::string_view name) {
-  struct named {
-    std::string_view name;
-    int band;
-  };
-  static constexpr named NAMES[] = {
-      {"1.9", 0},   {"3.5", 1},   {"7", 2},    {"14", 3},    {"21", 4},
-      {"28", 5},    {"50", 6},    {"144", 7},  {"430", 8},   {"1200", 9},
-      {"2400", 10}, {"5600", 11}, {"1.2G", 9}, {"2.4G", 10}, {"5.6G", 11},
-  };
-  for (const named& n : NAMES)
-    if (equals_ignoring_case(name, n.name)) return n.band;
+namespace {
+
+// Who writes a band by a name: the exports that name bands in MHz, Cabrillo
+// with its designators of the bands above 30 MHz, or both.
+enum : unsigned char { IN_MHZ = 1, CABRILLO = 2, BOTH = IN_MHZ | CABRILLO };
+
+struct band_name {
+  std::string_view name;
+  int band;
+  unsigned char written_by;
+};
+
+// Every name stands for one band, whoever writes it.
+constexpr band_name BAND_NAMES[] = {
+    {"1.9", 0, IN_MHZ},   {"3.5", 1, IN_MHZ},     {"7", 2, IN_MHZ},       {"14", 3, IN_MHZ},
+    {"21", 4, IN_MHZ},    {"28", 5, IN_MHZ},      {"50", 6, BOTH},        {"144", 7, BOTH},
+    {"430", 8, BOTH},     {"432", 8, CABRILLO},   {"1200", 9, BOTH},      {"1.2G", 9, BOTH},
+    {"2400", 10, BOTH},   {"2.4G", 10, IN_MHZ},   {"2.3G", 10, CABRILLO}, {"5600", 11, BOTH},
+    {"5.6G", 11, IN_MHZ}, {"5.7G", 11, CABRILLO},
+};
+
+int band_named(std::string_view name, unsigned char writer) {
+  for (const band_name& n : BAND_NAMES)
+    if ((n.written_by & writer) != 0 && equals_ignoring_case(name, n.name)) return n.band;
   return NO_BAND;
+}
+
+}  // namespace
+
+int band_of_mhz_name(std::string_view name) { return band_named(name, IN_MHZ); }
+
+int band_of_cabrillo_designator(std::string_view designator) {
+  return band_named(designator, CABRILLO);
 }
 
 int band_of_khz(long long khz) {

@@ -30,6 +30,10 @@ std::size_t find_ignoring_case(std::string_view text, std::string_view what);
 // "1.9", "3.5", "7", ... "5600", and "1.2G", "2.4G", "5.6G". NO_BAND otherwise.
 int band_of_mhz_name(std::string_view name);
 
+// The band row of a Cabrillo band designator ("50", "432", "1.2G", "5.7G");
+// NO_BAND otherwise, and for a frequency in kHz.
+int band_of_cabrillo_designator(std::string_view designator);
+
 // The band row of a frequency in kHz inside one of the twelve bands' edges.
 int band_of_khz(long long khz);
 

@@ -20,17 +20,11 @@ bool recognises(std::string_view first_line, std::string_view) {
   return starts_with_ignoring_case(trimmed(first_line), "<SUMMARYSHEET");
 }
 
-// The inner log is read as the start of the file told the run it is, so
-// that its lines and the band files agree on the log's kind.
-const log_format& inner_format(std::string_view start) {
-  const std::string_view inner = summary_inner_start(start);
-  const log_format& found = match_format(first_line_of(inner), inner);
-  return &found == &SUMMARY_SHEET_FORMAT ? ZLOG_FORMAT : found;
-}
-
 void read(log_reader& log, qso_sink& sink) {
   if (summary_inner_start(log_start(log)).empty()) return;
-  const log_format& format = inner_format(log_start(log));
+  // The inner log is read as the start of the file told the run it is, so
+  // that its lines and the band files agree on the log's kind.
+  const log_format& format = summary_inner_format(log_start(log));
   std::string_view line;
   while (next_line(log, line))
     if (holds(line, OPEN_TAG)) break;
@@ -67,6 +61,13 @@ std::string_view summary_inner_start(std::string_view start) {
     at = end + 1;
   }
   return inner < start.size() ? start.substr(inner) : std::string_view();
+}
+
+const log_format& summary_inner_format(std::string_view start) {
+  const std::string_view inner = summary_inner_start(start);
+  const log_format& found = match_format(first_line_of(inner), inner);
+  // A summary sheet inside a summary sheet is no log this program knows.
+  return &found == &SUMMARY_SHEET_FORMAT ? ZLOG_FORMAT : found;
 }
 
 const log_format SUMMARY_SHEET_FORMAT = {

@@ -59,7 +59,10 @@ std::string_view nth_token_beyond_32(std::string_view text, int n) {
   const char* const stop = at + text.size();
   for (int count = 1;; ++count) {
     at = skip_blanks(at, stop);
-    if (at == stop) return {stop, 0};
+    if (at == stop) {
+      text.remove_prefix(text.size());
+      return text;
+    }
     const char* const start = at;
     at = skip_token(at, stop);
     if (count == n) return {start, static_cast<std::size_t>(at - start)};

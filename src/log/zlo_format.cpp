@@ -28,10 +28,6 @@ bool has_its_shape(input_file& file) {
   return true;
 }
 
-bool recognises_file(std::string_view name, input_file& file) {
-  return has_extension(name, ".ZLO") || has_its_shape(file);
-}
-
 void take(const char* record, qso_sink& sink) {
   offer_zlog_record(record, MODES, std::size(MODES), sink);
 }
@@ -53,5 +49,6 @@ const log_format ZLO_FORMAT = {
     .key = key_rule::portable_suffix,
     .column_width = 9,
     .read = read,
-    .recognises_file = recognises_file,
+    .recognises_file = has_its_shape,
+    .extensions = {".ZLO"},
 };

@@ -48,4 +48,5 @@ const log_format ZLOG_ALL_FORMAT = {
     .column_width = 9,
     .recognises = recognises,
     .read = read,
+    .extensions = {".ALL"},
 };

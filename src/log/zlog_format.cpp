@@ -1,7 +1,7 @@
 #include "base/band_table.h"
 #include "log/log_format.h"
-#include "log/part_sink.h"
 #include "log/qso_fields.h"
+#include "log/qso_lines.h"
 #include "log/qso_sink.h"
 #include "log/tokens.h"
 #include "log/zlog_columns.h"
@@ -49,27 +49,18 @@ int band_of(std::string_view line) {
 
 bool recognises(std::string_view, std::string_view) { return true; }
 
-template <typename Sink>
-void read_qso(std::string_view qso, Sink& sink) {
-  const int band = band_of(qso);
-  if (band == NO_BAND) {
-    // Only a line that is skipped pays for being counted.
-    if (!is_blank_line(qso)) ++sink.skipped.unknown_band;
-    return;
+struct read_qso {
+  template <typename Sink>
+  void operator()(std::string_view qso, Sink& sink) const {
+    const int band = band_of(qso);
+    if (band == NO_BAND) {
+      // Only a line that is skipped pays for being counted.
+      if (!is_blank_line(qso)) ++sink.skipped.unknown_band;
+      return;
+    }
+    sink.take(band, nth_token(qso, CALL_TOKEN), zlog_mode(qso, MODE_COLUMN));
   }
-  sink.take(band, nth_token(qso, CALL_TOKEN), zlog_mode(qso, MODE_COLUMN));
-}
-
-void read(log_reader& log, qso_sink& sink) {
-  std::string_view line;
-  // The first line only names the log type.
-  if (!next_line(log, line)) return;
-  for_each_line(log, [&](std::string_view qso) { read_qso(qso, sink); });
-}
-
-bool read_lines(std::string_view lines, part_sink& sink) {
-  return for_each_whole_line(lines, [&](std::string_view qso) { read_qso(qso, sink); });
-}
+};
 
 }  // namespace
 
@@ -81,6 +72,6 @@ const log_format ZLOG_FORMAT = {
     .key = key_rule::portable_suffix,
     .column_width = 9,
     .recognises = recognises,
-    .read = read,
-    .read_lines = read_lines,
+    .read = read_qso_lines<read_qso>,
+    .read_lines = read_whole_qso_lines<read_qso>,
 };

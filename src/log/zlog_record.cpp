@@ -1,5 +1,6 @@
 #include "log/zlog_record.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "log/qso_fields.h"
@@ -31,9 +32,8 @@ unsigned byte_at(const char* record, std::size_t at) {
 }  // namespace
 
 bool zlog_lengths_fit(const char* record) {
-  for (const zlog_field& f : FIELDS)
-    if (byte_at(record, f.at) > f.size) return false;
-  return true;
+  return std::ranges::all_of(FIELDS,
+                             [&](const zlog_field& f) { return byte_at(record, f.at) <= f.size; });
 }
 
 bool zlog_indexes_fit(const char* record) {

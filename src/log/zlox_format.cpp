@@ -13,10 +13,9 @@ namespace {
 constexpr std::size_t RECORD = 384;
 const char* const MODES[] = {"CW", "SSB", "FM", "AM", "RTTY", "FT4", "FT8", "Other"};
 
-bool recognises_file(std::string_view name, input_file& file) {
+bool recognises_file(input_file& file) {
   char magic[4];
-  return has_extension(name, ".ZLOX") ||
-         (read_input_fully_at(file, 0, magic, 4) == 4 && std::memcmp(magic, "ZLOX", 4) == 0);
+  return read_input_fully_at(file, 0, magic, 4) == 4 && std::memcmp(magic, "ZLOX", 4) == 0;
 }
 
 void take(const char* record, qso_sink& sink) {
@@ -36,4 +35,5 @@ const log_format ZLOX_FORMAT = {
     .column_width = 9,
     .read = read,
     .recognises_file = recognises_file,
+    .extensions = {".ZLOX"},
 };

@@ -50,7 +50,8 @@ void* run_body(void* arg) {
 // helpers had is then free again for a run that goes on alone.
 void tune_heap() {
 #if defined(__GLIBC__)
-  static const bool done = mallopt(M_ARENA_MAX, 1) != 0 && mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  static const bool done =
+      mallopt(M_ARENA_MAX, 1) != 0 && mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
   (void)done;
 #endif
 }

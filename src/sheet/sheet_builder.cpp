@@ -8,19 +8,12 @@
 #include "base/byte_words.h"
 #include "base/failure.h"
 #include "base/shift_jis.h"
+#include "platform/cpu.h"
 
 namespace {
 
 constexpr std::size_t WRITE_BLOCK = 64 * 1024;
 constexpr std::size_t PREFETCH_AHEAD = 8;
-
-void prefetch(const char* at) {
-#if defined(__GNUC__)
-  __builtin_prefetch(at);
-#else
-  (void)at;
-#endif
-}
 
 // Writes `size` bytes of a sheet at `offset`; a failure cuts the file where
 // the sheet stopped, so that nothing of the band file is left behind it, and

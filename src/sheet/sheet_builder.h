@@ -31,8 +31,8 @@ struct sheet_carry {
 struct text_buffer {
   std::unique_ptr<char[]> bytes;
   std::size_t size = 0;
-  // Makes it at least `size` bytes, keeping the first `keep`.
-  void grow(std::size_t size, std::size_t keep);
+  // Makes it at least `at_least` bytes, keeping the first `keep`.
+  void grow(std::size_t at_least, std::size_t keep);
 };
 
 // Storage that serves every band of a run.

@@ -9,10 +9,8 @@ using namespace byte_words;
 TEST(byte_words, swaps_and_loads_in_text_order) {
   EXPECT_EQ(byte_swap(std::uint64_t{0x0102030405060708}), 0x0807060504030201u);
   EXPECT_EQ(byte_swap(std::uint32_t{0x01020304}), 0x04030201u);
-  // Byte 0 of the text is the low byte of the word, and the high one of the
-  // big-endian number.
+  // Byte 0 of the text is the low byte of the word.
   EXPECT_EQ(load("ABCDEFGH") & 0xFF, static_cast<std::uint64_t>('A'));
-  EXPECT_EQ(big_endian(load("ABCDEFGH")) >> 56, static_cast<std::uint64_t>('A'));
 }
 
 TEST(byte_words, gathers_short_texts_without_their_neighbours) {

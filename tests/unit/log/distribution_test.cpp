@@ -92,9 +92,11 @@ TEST_F(distribution_test, tries_every_name_of_the_log_in_order) {
   // Every name the log may have, in the order they are tried, for the base
   // "DIR/LOG" typed as "DIR/log".
   const char* const names[] = {
-      "LOG.TXT", "log.TXT", "log.txt", "LOG.ALL",  "LOG.all",  "log.ALL",  "log.all",  "LOG.ADI",
-      "LOG.adi", "log.ADI", "log.adi", "LOG.ADIF", "LOG.adif", "log.ADIF", "log.adif", "LOG.LOG",
-      "LOG.log", "log.LOG", "log.log", "LOG.CBR",  "LOG.cbr",  "log.CBR",  "log.cbr",
+      "LOG.TXT",  "log.TXT", "log.txt",  "LOG.ALL",  "LOG.all",  "log.ALL",  "log.all",
+      "LOG.ADI",  "LOG.adi", "log.ADI",  "log.adi",  "LOG.ADIF", "LOG.adif", "log.ADIF",
+      "log.adif", "LOG.LOG", "LOG.log",  "log.LOG",  "log.log",  "LOG.CBR",  "LOG.cbr",
+      "log.CBR",  "log.cbr", "LOG.ZLOX", "LOG.zlox", "log.ZLOX", "log.zlox", "LOG.ZLO",
+      "LOG.zlo",  "log.ZLO", "log.zlo",  "LOG.LG8",  "LOG.lg8",  "log.LG8",  "log.lg8",
   };
   std::filesystem::create_directory("DIR");
   // With every name there, each is found once all before it are gone.
@@ -109,6 +111,21 @@ TEST_F(distribution_test, tries_every_name_of_the_log_in_order) {
   EXPECT_FALSE(none.opened);
   EXPECT_EQ(none.name, "DIR/LOG.TXT");
   EXPECT_EQ(none.reason, "No such file or directory");
+}
+
+TEST_F(distribution_test, gives_the_reason_of_the_first_name_tried) {
+  std::filesystem::create_directory("DIR.TXT");
+  input_file probe;
+  ASSERT_FALSE(open_input(probe, "DIR.TXT"));
+  const std::string refused = last_file_error();
+  ASSERT_FALSE(open_input(probe, "DIR.LG8"));
+  // Otherwise the reason of a later name, a missing file, would pass as well.
+  ASSERT_NE(refused, last_file_error());
+  input_file log;
+  const log_lookup none = open_log(log, "DIR", "dir");
+  EXPECT_FALSE(none.opened);
+  EXPECT_EQ(none.name, "DIR.TXT");
+  EXPECT_EQ(none.reason, refused);
 }
 
 TEST_F(distribution_test, finds_a_log_typed_with_its_extension_or_in_another_case) {

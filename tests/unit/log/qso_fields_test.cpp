@@ -57,6 +57,24 @@ TEST(band_of_mhz_name, names_the_twelve_bands) {
   EXPECT_EQ(band_of_mhz_name("2.4G"), 10);
   EXPECT_EQ(band_of_mhz_name("10G"), NO_BAND);
   EXPECT_EQ(band_of_mhz_name("07"), NO_BAND);
+  // Cabrillo's own designators are no names in MHz.
+  for (const char* name : {"432", "2.3G", "5.7G"}) EXPECT_EQ(band_of_mhz_name(name), NO_BAND);
+}
+
+TEST(band_of_cabrillo_designator, names_the_bands_above_thirty_mhz) {
+  struct row {
+    const char* designator;
+    int band;
+  };
+  const row rows[] = {
+      {"50", 6},         {"432", 8},   {"430", 8},   {"1.2g", 9},  // either case
+      {"1200", 9},       {"2.3G", 10}, {"5.7G", 11}, {"5600", 11},
+      {"7", NO_BAND},     // a frequency in kHz, read as one
+      {"2.4G", NO_BAND},  // a name in MHz only
+      {"10G", NO_BAND},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(band_of_cabrillo_designator(r.designator), r.band) << r.designator;
 }
 
 }  // namespace

@@ -211,6 +211,9 @@ TEST_F(saved_formats_test, tells_a_saved_file_by_its_name_or_its_bytes_only) {
       {"a CTESTWIN file under a text name", "C.TXT", lg8_file({}, 0), &LG8_FORMAT},
       {"any bytes under the zLog name", "D.ZLO", "not a record", &ZLO_FORMAT},
       {"the names in lower case", "e.lg8", "", &LG8_FORMAT},
+      {"any bytes under the newer zLog name", "I.zlox", "not a header", &ZLOX_FORMAT},
+      // The name is looked at before the older file's shape.
+      {"a zLog file under the CTESTWIN name", "J.LG8", zlo_file({{"JA1ABC", 0, 2}}), &LG8_FORMAT},
       {"a text log of whole records", "F.TXT", text_log, nullptr},
       {"a band index past zLog's", "G.TXT", band_past, nullptr},
       {"no whole record", "H.TXT", std::string(255, '\0'), nullptr},
