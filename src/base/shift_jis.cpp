@@ -40,8 +40,8 @@ constexpr char16_t FULL_WIDTH_UNICODE[95] = {
 
 // Every character above is three bytes in UTF-8.
 struct utf8_table {
-  char bytes[95][3];
-  constexpr utf8_table() : bytes() {
+  char bytes[95][3] = {};
+  constexpr utf8_table() {
     for (int i = 0; i < 95; ++i) {
       const char16_t c = FULL_WIDTH_UNICODE[i];
       bytes[i][0] = static_cast<char>(0xE0 | (c >> 12));

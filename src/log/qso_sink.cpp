@@ -38,9 +38,6 @@ bool write_pending(band_file& band, std::vector<char>& staging) {
 
 void qso_sink::reserve_staging() { staging.resize(STAGING); }
 
-void qso_sink::note_place(int band) {
-  places->of_band[static_cast<std::size_t>(band)].push_back({*places->counter, places->taken++});
-}
 
 void qso_sink::make_room(band_file& band, std::size_t room) {
   if (!write_pending(band, staging)) {

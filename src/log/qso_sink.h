@@ -82,6 +82,9 @@ struct qso_places {
   const std::int64_t* counter = nullptr;  // where the QSO read last stands
   std::int64_t taken = 0;
   std::array<std::vector<qso_place>, BAND_COUNT> of_band;
+
+  // The QSO read last goes to `band`.
+  void note(int band) { of_band[static_cast<std::size_t>(band)].push_back({*counter, taken++}); }
 };
 
 // Where a log's reader hands its QSOs: each goes to its band's file as a call
@@ -104,7 +107,7 @@ struct qso_sink {
   // mode's word, empty for none. A band file that cannot be written ends the run.
   void take(int band, std::string_view call, std::string_view mode) {
     band_file& to = bands[static_cast<std::size_t>(band)];
-    if (places != nullptr) note_place(band);
+    if (places != nullptr) places->note(band);
     if (!by_mode) mode = {};
     const std::size_t room = entry_room(call, mode);
     if (writes_before(to.pending, to.block, room)) make_room(to, room);
@@ -120,18 +123,11 @@ struct qso_sink {
   void offer(int band, std::string_view call, std::string_view mode);
   // Sizes `staging` for every write to come.
   void reserve_staging();
-  // For a reader that reads another text than the one it was given (a log
-  // inside a log): the places of the QSOs it hands in are what `counter`
-  // says from now on.
-  void count_places_by(const std::int64_t& counter) {
-    if (places != nullptr) places->counter = &counter;
-  }
 
  private:
   // Writes what the band holds before a key of `room` bytes would overfill
   // its piece.
   void make_room(band_file& band, std::size_t room);
-  void note_place(int band);
 };
 
 // Writes what the band holds and has not yet written, put together in

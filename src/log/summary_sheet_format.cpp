@@ -40,7 +40,7 @@ void read(log_reader& log, qso_sink& sink) {
   start_reading_text(inner, std::move(text));
   // Its lines are named as they stand in the whole file.
   inner.place = opening_line;
-  sink.count_places_by(inner.place);
+  if (sink.places != nullptr) sink.places->counter = &inner.place;
   format.read(inner, sink);
 }
 

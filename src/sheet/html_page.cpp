@@ -223,7 +223,7 @@ void append_report(std::string& out, const page_input& in) {
     if (!empty) append_text(out, band.file);
     out.append("</td><td class=\"n\">");
     append_number(out, band.stations);
-    out.append("</td><td class=\"share\"><span class=\"bar\" style=\"width: ");
+    out.append(R"(</td><td class="share"><span class="bar" style="width: )");
     append_share(out, band.stations, most);
     out.append("\"></span></td></tr>\n");
   }
@@ -250,7 +250,7 @@ void append_station(std::string& out, const page_station& s) {
 
 void append_band(std::string& out, const page_input& in, std::size_t b) {
   const page_band& band = in.bands[b];
-  out.append("<section class=\"band\" id=\"");
+  out.append(R"(<section class="band" id=")");
   append_page_name(out, b);
   out.append("\">\n<p class=\"running\">");
   append_text(out, in.log_name);
