@@ -38,7 +38,6 @@ bool write_pending(band_file& band, std::vector<char>& staging) {
 
 void qso_sink::reserve_staging() { staging.resize(STAGING); }
 
-
 void qso_sink::make_room(band_file& band, std::size_t room) {
   if (!write_pending(band, staging)) {
     band.failed = true;
