@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       band_file twin;
       twin.name = band.name;
       twin.lines = band.lines;
-      twin.records = band.records;
+      twin.records.reserve(band.records.size());
+      for (const entry_record& r : band.records) twin.records.push_back(r);
       prepared_sheet sheet;
       prepare_sheet(twin, c.layout, sheet);
       if (sheet.opened_first) {
