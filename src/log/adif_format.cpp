@@ -168,6 +168,8 @@ void read(log_reader& log, qso_sink& sink) {
 
 const log_format ADIF_FORMAT = {
     .recognition = "Recognized this logfile as one of the ADIF-types.\n",
+    .name = "ADIF",
+    .exporter = "ADIF",
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,

@@ -126,6 +126,8 @@ void read(log_reader& log, qso_sink& sink) {
 
 const log_format CABRILLO_FORMAT = {
     .recognition = "Recognized this logfile as one of the Cabrillo-types.\n",
+    .name = "Cabrillo",
+    .exporter = "Cabrillo",
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,

@@ -50,6 +50,8 @@ struct read_qso {
 
 const log_format CCC_FORMAT = {
     .recognition = "Recognized this logfile as one of the CCC-types.\n",
+    .name = "CCC-type DOS text",
+    .exporter = "CCC",
     .band_count = CCC_BANDS,
     .key = key_rule::reversed,
     .column_width = 11,

@@ -40,6 +40,8 @@ void read(log_reader& log, qso_sink& sink) {
 
 const log_format CTESTWIN_FORMAT = {
     .recognition = "Recognized this logfile as one of the CTESTWIN-types.\n",
+    .name = "CTESTWIN text",
+    .exporter = "CTESTWIN",
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,

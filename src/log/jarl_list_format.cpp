@@ -41,6 +41,7 @@ void read(log_reader& log, qso_sink& sink) {
 
 const log_format JARL_LIST_FORMAT = {
     .recognition = "Recognized this logfile as one of the list-types.\n",
+    .name = "JARL log list",
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,

@@ -50,6 +50,7 @@ void read(log_reader& log, qso_sink& sink) {
 
 const log_format LG8_FORMAT = {
     .recognition = "Recognized this logfile as one of the CTESTWIN-binary-types.\n",
+    .name = "CTESTWIN's own file",
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct part_sink;
 struct log_format {
   // The console line that names the kind of log, line end included.
   std::string_view recognition;
+  // What the help calls this kind.
+  std::string_view name;
+  // The program whose export this is, as the warning about a log with no QSO
+  // on a known band asks after it; empty for a kind it does not name.
+  std::string_view exporter = {};
   // The bands it can name: the first rows of the band table.
   int band_count;
   key_rule key;
@@ -59,6 +65,13 @@ struct log_format {
 // The extensions of every kind, each once, in the order the log is looked
 // for under them.
 std::vector<std::string_view> known_extensions();
+
+// Every kind, in the order the help lists them.
+std::vector<const log_format*> described_formats();
+
+// The programs whose exports are read, each once, in the order the help
+// lists them: "zLog, CCC, CTESTWIN, ADIF or Cabrillo".
+std::string exporters_named();
 
 // The row of the saved file kind that takes the log opened under `name`, by
 // its extension or its bytes, or null when it is none of them and is read as

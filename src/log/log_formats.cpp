@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 
 #include "log/log_format.h"
 #include "log/saved_records.h"
@@ -24,7 +25,33 @@ const log_format* const SAVED_FORMATS[] = {&ZLOX_FORMAT, &LG8_FORMAT, &ZLO_FORMA
 const log_format* const BY_EXTENSION[] = {&ZLOG_ALL_FORMAT, &ADIF_FORMAT, &CABRILLO_FORMAT,
                                           &ZLOX_FORMAT,     &ZLO_FORMAT,  &LG8_FORMAT};
 
+// In the order the help lists them: the DOS text exports first, the other
+// programs' after, the saved files last.
+const log_format* const DESCRIBED[] = {
+    &ZLOG_FORMAT,     &CCC_FORMAT,       &ZLOG_LONG_FORMAT,     &ZLOG_ALL_FORMAT,
+    &CTESTWIN_FORMAT, &JARL_LIST_FORMAT, &SUMMARY_SHEET_FORMAT, &ADIF_FORMAT,
+    &CABRILLO_FORMAT, &ZLOX_FORMAT,      &ZLO_FORMAT,           &LG8_FORMAT,
+};
+
 }  // namespace
+
+std::vector<const log_format*> described_formats() {
+  return {std::begin(DESCRIBED), std::end(DESCRIBED)};
+}
+
+std::string exporters_named() {
+  std::vector<std::string_view> names;
+  for (const log_format* format : DESCRIBED)
+    if (!format->exporter.empty() &&
+        std::find(names.begin(), names.end(), format->exporter) == names.end())
+      names.push_back(format->exporter);
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text.append(i + 1 == names.size() ? " or " : ", ");
+    text.append(names[i]);
+  }
+  return text;
+}
 
 std::vector<std::string_view> known_extensions() {
   std::vector<std::string_view> extensions;

@@ -72,6 +72,7 @@ const log_format& summary_inner_format(std::string_view start) {
 
 const log_format SUMMARY_SHEET_FORMAT = {
     .recognition = "Recognized this logfile as one of the zLog-types.\n",
+    .name = "JARL summary sheet",
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,

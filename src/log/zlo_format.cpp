@@ -45,6 +45,7 @@ void read(log_reader& log, qso_sink& sink) {
 
 const log_format ZLO_FORMAT = {
     .recognition = "Recognized this logfile as one of the zLog-binary-types.\n",
+    .name = "zLog's own file, older",
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,

@@ -43,6 +43,8 @@ void read(log_reader& log, qso_sink& sink) {
 
 const log_format ZLOG_ALL_FORMAT = {
     .recognition = "Recognized this logfile as one of the zLog-types.\n",
+    .name = "zLog ALL and zLog's electronic log",
+    .exporter = "zLog",
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,

@@ -68,6 +68,8 @@ int zlog_band(std::string_view line) { return band_of(line); }
 
 const log_format ZLOG_FORMAT = {
     .recognition = "Recognized this logfile as one of the zLog-types.\n",
+    .name = "zLog-type DOS text",
+    .exporter = "zLog",
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,

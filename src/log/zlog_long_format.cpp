@@ -36,6 +36,8 @@ void read(log_reader& log, qso_sink& sink) {
 
 const log_format ZLOG_LONG_FORMAT = {
     .recognition = "Recognized this logfile as one of the zLog-types.\n",
+    .name = "zLog DOS text, long form",
+    .exporter = "zLog",
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,

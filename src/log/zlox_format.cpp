@@ -30,6 +30,7 @@ void read(log_reader& log, qso_sink& sink) {
 
 const log_format ZLOX_FORMAT = {
     .recognition = "Recognized this logfile as one of the zLog-binary-types.\n",
+    .name = "zLog's own file",
     .band_count = BAND_COUNT,
     .key = key_rule::portable_suffix,
     .column_width = 9,

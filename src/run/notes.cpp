@@ -1,5 +1,7 @@
 #include "run/notes.h"
 
+#include "log/log_format.h"
+
 namespace {
 
 std::string counted(std::int64_t count, std::string_view one, std::string_view many) {
@@ -20,9 +22,9 @@ std::string run_notes(const std::string& log_name, bool more_than_first_line,
   if (counts.routed == 0 && more_than_first_line)
     notes.append("tarvik: warning: no QSO of ")
         .append(log_name)
-        .append(
-            " is on a band this program knows; is it a zLog, CCC, CTESTWIN, ADIF or Cabrillo "
-            "export?\n");
+        .append(" is on a band this program knows; is it a ")
+        .append(exporters_named())
+        .append(" export?\n");
   const skipped_qsos& s = counts.skipped;
   if (s.total() > 0) {
     notes.append("tarvik: warning: ").append(counted(s.total(), "QSO", "QSOs")).append(" skipped:");

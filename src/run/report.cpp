@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/band_table.h"
+#include "log/log_format.h"
 
 namespace {
 
@@ -63,20 +64,16 @@ const char* const HELP =
     "      --                end the options: BASENAME, NUM and m follow\n"
     "\n"
     "Environment:\n"
-    "  NO_COLOR=1        no colour escapes in the report\n"
-    "  CLICOLOR_FORCE=1  colour escapes even in a pipe or a file\n"
-    "  TARVIK_THREADS=N  at most N threads in all (1: no helper threads)\n"
-    "  SOURCE_DATE_EPOCH=S  the page of --html dated by these seconds since 1970\n"
+    "  NO_COLOR=1           no colour escapes in the report\n"
+    "  CLICOLOR_FORCE=1     colour escapes even in a pipe or a file\n"
+    "  TARVIK_THREADS=N     at most N threads in all (1: no helper threads)\n"
+    "  SOURCE_DATE_EPOCH=S  the date on the page of --html: S seconds since 1970\n"
     "\n"
     "The log is BASENAME.TXT, BASENAME with one of these extensions, or the file\n"
-    "named as typed:\n"
-    "  zLog-type and CCC-type DOS text, zLog DOS text long form   .TXT\n"
-    "  zLog ALL and zLog's electronic log                         .ALL .TXT\n"
-    "  CTESTWIN text, JARL log list, JARL summary sheet           .TXT .LOG\n"
-    "  ADIF                                                       .ADI .ADIF\n"
-    "  Cabrillo                                                   .CBR .LOG\n"
-    "  zLog's own files                                           .ZLO .ZLOX\n"
-    "  CTESTWIN's own file                                        .LG8\n"
+    "named as typed:\n";
+
+// What the help says after the formats.
+const char* const HELP_END =
     "\n"
     "Exit status: 0 when the sheets are made; 1 on a usage error, or when the log\n"
     "cannot be read or a band file cannot be written.\n"
@@ -91,7 +88,20 @@ void print_usage(report& out) {
   usage_text(out);
 }
 
-void print_help(report& out) { out.text.append(HELP); }
+void print_help(report& out) {
+  out.text.append(HELP);
+  // One line a kind, from its row: a text export is found as .TXT too.
+  for (const log_format* format : described_formats()) {
+    std::string line = "  ";
+    line.append(format->name);
+    line.resize(38, ' ');
+    if (format->recognises_file == nullptr) line.append(".TXT");
+    for (const std::string_view ext : format->extensions)
+      if (!ext.empty()) line.append(line.size() > 38 ? " " : "").append(ext);
+    out.text.append(line).append("\n");
+  }
+  out.text.append(HELP_END);
+}
 
 void print_version(report& out) {
   out.text.append("Tarvik version ")
