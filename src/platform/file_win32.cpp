@@ -78,8 +78,11 @@ std::wstring system_path(const std::string& name) {
 
 std::string last_file_error() {
   char text[512];
+  const DWORD code = ::GetLastError();
   const DWORD size = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, ::GetLastError(), 0, text, sizeof text, nullptr);
+                                      nullptr, code, 0, text, sizeof text, nullptr);
+  // A code the system has no text for is still a reason.
+  if (size == 0) return "system error " + std::to_string(code);
   std::string reason(text, size);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
                              reason.back() == ' ' || reason.back() == '.'))

@@ -8,7 +8,8 @@
 // lines, added to the run's environment) and a generate script
 // for files too large to store (case_generator.h), and expected/stdout, expected/status
 // and expected/files/ (everything the run directory must hold afterwards, nothing more);
-// expected/stderr, where a case has one, is compared too.
+// expected/stderr, where a case has one, is compared too (behind a wrapper,
+// expected/stderr_under_a_wrapper instead where the case has one).
 //
 // A table case runs the same expectations on several logs: one run for each log and
 // set its `table` names, one line "LOG SET [SET...]" a log (# starts a comment).
@@ -252,8 +253,13 @@ void read_run(const fs::path& dir, bool judged, run_plan& plan) {
   const auto status = parse_decimal(expected_dir / "status");
   if (status > 255) throw setup_error("expected/status must be 0 to 255");
   plan.expected_status = static_cast<int>(status);
-  // Standard error is compared only where a case says what it must hold.
-  if (fs::exists(expected_dir / "stderr")) plan.expected_err = read_file(expected_dir / "stderr");
+  // Standard error is compared only where a case says what it must hold;
+  // behind a wrapper another system may word a reason its own way.
+  const fs::path wrapped_err = expected_dir / "stderr_under_a_wrapper";
+  if (test_support::tool_is_wrapped() && fs::exists(wrapped_err))
+    plan.expected_err = read_file(wrapped_err);
+  else if (fs::exists(expected_dir / "stderr"))
+    plan.expected_err = read_file(expected_dir / "stderr");
   const tree stored = test_support::read_tree(expected_dir / "files");
   require_plain(stored, expected_dir / "files");
   merge(plan.expected_files, stored, expected_dir / "files", "both stored and generated");
