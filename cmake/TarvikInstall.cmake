@@ -3,7 +3,8 @@
 #   Linux:   bin/tarvik, share/man/man1/tarvik.1.gz,          cpack -G DEB: tarvik_1.11_amd64.deb
 #            share/doc/tarvik/copyright, share/doc/tarvik/changelog.gz,
 #            share/lintian/overrides/tarvik
-#   Windows: tarvik.exe, README.md, LICENSE, examples/*.TXT    cpack -G ZIP: tarvik-1.11-win64.zip
+#   Windows: tarvik.exe, README.md, LICENSE, examples/*.TXT,   cpack -G ZIP: tarvik-1.11-win64.zip
+#            docs/*.md
 #
 # Include at the end of the top-level list file, after the tarvik target.
 include_guard(GLOBAL)
@@ -21,7 +22,8 @@ endif()
 
 file(GLOB _tarvik_example_logs "${PROJECT_SOURCE_DIR}/examples/*.TXT")
 if(WIN32)
-  # One folder to unpack anywhere: the program with its README, its licence and the sample logs.
+  # One folder to unpack anywhere: the program with its README, its licence, the sample
+  # logs and the pages the README links to.
   set(_tarvik_installed tarvik.exe README.md LICENSE)
   install(TARGETS tarvik RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
@@ -29,6 +31,13 @@ if(WIN32)
   foreach(log IN LISTS _tarvik_example_logs)
     get_filename_component(name "${log}" NAME)
     list(APPEND _tarvik_installed "examples/${name}")
+  endforeach()
+  # The README links into docs/: the pages go along, so that its links work unpacked too.
+  file(GLOB _tarvik_docs "${PROJECT_SOURCE_DIR}/docs/*.md")
+  install(FILES ${_tarvik_docs} DESTINATION docs)
+  foreach(doc IN LISTS _tarvik_docs)
+    get_filename_component(name "${doc}" NAME)
+    list(APPEND _tarvik_installed "docs/${name}")
   endforeach()
 else()
   # As a Debian package has them: the manual page and the changelog compressed with

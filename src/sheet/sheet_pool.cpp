@@ -41,8 +41,8 @@ sheet_pool::sheet_pool(std::array<band_file, BAND_COUNT>& bands, int count,
   }
   std::size_t records = 0;
   for (int b = 0; b < count; ++b) records += bands[static_cast<std::size_t>(b)].records.size();
-  const std::size_t room = SHEET_MEMORY - std::min(SHEET_MEMORY, records * sizeof(entry_record));
-  held_ = std::max<std::size_t>(2, room / FULL_SHEET);
+  const std::size_t budget = SHEET_MEMORY - std::min(SHEET_MEMORY, records * sizeof(entry_record));
+  held_ = std::max<std::size_t>(2, budget / FULL_SHEET);
   helper_count_ = std::min({static_cast<std::size_t>(helpers), queue_.size(), held_});
   if (helper_count_ == 0) return;
   helping_ = true;
@@ -53,7 +53,7 @@ sheet_pool::~sheet_pool() { stop(); }
 
 void sheet_pool::stop() {
   {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<std::mutex> locked(lock_);
     stopping_ = true;
   }
   changed_.notify_all();
@@ -66,14 +66,14 @@ void sheet_pool::help_on(void* pool) { static_cast<sheet_pool*>(pool)->help(); }
 void sheet_pool::help() {
   {
     // Of a larger crew, the helpers beyond the count go back at once.
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<std::mutex> locked(lock_);
     if (arrived_++ >= helper_count_) return;
   }
   for (;;) {
     int b;
     {
-      std::unique_lock<std::mutex> hold(lock_);
-      changed_.wait(hold, [&] { return stopping_ || next_ == queue_.size() || may_claim(); });
+      std::unique_lock<std::mutex> locked(lock_);
+      changed_.wait(locked, [&] { return stopping_ || next_ == queue_.size() || may_claim(); });
       if (stopping_ || next_ == queue_.size()) return;
       b = claim_next();
     }
@@ -105,7 +105,7 @@ void sheet_pool::prepare(int b) {
     done = false;
   }
   {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<std::mutex> locked(lock_);
     s.now = done ? state::ready : state::failed;
   }
   changed_.notify_all();
@@ -125,18 +125,18 @@ std::int16_t sheet_pool::build(int b, sheet_carry& carry, sheet_workspace& work)
 
 const prepared_sheet* sheet_pool::wait_for(int b) {
   slot& s = slots_[static_cast<std::size_t>(b)];
-  std::unique_lock<std::mutex> hold(lock_);
+  std::unique_lock<std::mutex> locked(lock_);
   if (s.now == state::not_taken || helper_count_ == 0) return nullptr;
   // Rather than wait, the run puts the next sheet no one took together itself.
   const auto finished = [&] { return s.now == state::ready || s.now == state::failed; };
   while (!finished()) {
     if (next_ < queue_.size() && may_claim()) {
       const int c = claim_next();
-      hold.unlock();
+      locked.unlock();
       prepare(c);
-      hold.lock();
+      locked.lock();
     } else {
-      changed_.wait(hold);
+      changed_.wait(locked);
     }
   }
   return s.now == state::ready ? &s.sheet : nullptr;
@@ -157,7 +157,7 @@ void sheet_pool::go_alone() {
 void sheet_pool::release(int b) {
   slot& s = slots_[static_cast<std::size_t>(b)];
   {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const std::lock_guard<std::mutex> locked(lock_);
     if (s.now == state::not_taken) return;
     ++released_;
     free_texts_.push_back(std::move(s.sheet.text));
