@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "base/byte_words.h"
 #include "base/failure.h"
@@ -33,9 +34,18 @@ void write_sheet_bytes(band_file& band, std::uint64_t offset, const char* bytes,
   }
 }
 
+// How every line of a sheet ends, the header's and footer's as well as those
+// the headings and line breaks between stations open.
+constexpr std::string_view LINE_END = "\r\n";
+
+char* put_line_end(char* at) {
+  std::memcpy(at, LINE_END.data(), LINE_END.size());
+  return at + LINE_END.size();
+}
+
 // The sheet goes out over the band file from its start through one buffer,
-// every '\n' as CR LF; the file is cut to the sheet's length at the end. With
-// no band it is put together whole in the buffer instead.
+// every '\n' as LINE_END; the file is cut to the sheet's length at the end.
+// With no band it is put together whole in the buffer instead.
 struct sheet_output {
   band_file* band;
   text_buffer& buffer;
@@ -68,10 +78,13 @@ struct sheet_output {
   // texts that hold line feeds.
   void text(std::string_view text) {
     for (const char c : text) {
-      char* const at = reserve(2);
-      if (c == '\n') *at = '\r';
-      at[c == '\n'] = c;
-      commit(c == '\n' ? 2 : 1);
+      char* const at = reserve(LINE_END.size() + 1);
+      if (c == '\n') {
+        commit(static_cast<std::size_t>(put_line_end(at) - at));
+      } else {
+        *at = c;
+        commit(1);
+      }
     }
   }
 
@@ -154,26 +167,29 @@ struct station_writer {
   void open_field(unsigned char group) {
     if (stations == 0) opened_first = group != previous_group;
     if (group != previous_group) {
-      char* const at = out.reserve(8);
-      std::memcpy(at, "\r\n\r\n", 4);
+      char* const at = out.reserve(2 * LINE_END.size() + 4);
+      const auto head = static_cast<std::size_t>(put_line_end(put_line_end(at)) - at);
       const std::string_view utf8 = layout.utf8 ? full_width_utf8(group) : std::string_view();
       std::size_t size = utf8.size();
       if (size > 0) {
-        std::memcpy(at + 4, utf8.data(), size);
+        std::memcpy(at + head, utf8.data(), size);
       } else {
         // A byte with no full-width form goes out as it always did, its high byte 0.
         const std::uint16_t wide = to_full_width(group);
-        at[4] = static_cast<char>(wide >> 8);
-        at[5] = static_cast<char>(wide & 0xFF);
+        at[head] = static_cast<char>(wide >> 8);
+        at[head + 1] = static_cast<char>(wide & 0xFF);
         size = 2;
       }
-      at[4 + size] = ':';
-      out.commit(5 + size);
+      at[head + size] = ':';
+      out.commit(head + size + 1);
       carry.column_count = 0;
       on_line = 0;
     } else if (on_line == 0) {
-      std::memcpy(out.reserve(5), "\r\n   ", 5);
-      out.commit(5);
+      // Three blanks stand for a heading, so that the fields line up under
+      // those of the heading's line.
+      char* const at = put_line_end(out.reserve(LINE_END.size() + 3));
+      std::memcpy(at, "   ", 3);
+      out.commit(LINE_END.size() + 3);
     }
   }
 
