@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/byte_words.h"
 #include "base/failure.h"
@@ -158,6 +159,8 @@ struct station_writer {
   // negative: a band holds at most 10000 stations.
   std::int16_t on_line = static_cast<std::int16_t>(carry.column_count % layout.per_line);
   record_text room{};
+  // A call turned back from its key, for the field writer to copy.
+  std::vector<char> call_room{};
 
   // Whether the band's first station opened a group, so that the carry from
   // the band before did not shape the sheet.
@@ -204,35 +207,43 @@ struct station_writer {
     return static_cast<std::size_t>(std::max<std::int16_t>(layout.column_width, 0));
   }
 
-  void put(std::string_view entry) {
-    const unsigned char group = entry.empty() ? 0 : static_cast<unsigned char>(entry.front());
+  // Every station goes on the sheet here: its heading or line break, a blank,
+  // the call and blanks to the column's width; a call longer than the column
+  // is written whole. `call` must be readable for eight bytes, so that a short
+  // one goes out as one word. Inlined into both callers: a call for every
+  // station costs a band's sheet some 2 %.
+  [[gnu::always_inline]] void write_field(const char* call, std::size_t size, unsigned char group) {
     open_field(group);
-    // The blank, the call and its padding, put together in place; the call is
-    // never longer than its key. Sixteen more bytes let the padding go in as
-    // one fixed-size store.
-    const std::string_view key = layout.by_mode ? first_token(entry) : entry;
     const std::size_t width = field_width();
-    char* const start = out.reserve(1 + key.size() + width + 16);
-    char* at = start;
-    *at++ = ' ';
-    // The rule that made the key turns it back into the call.
-    const std::size_t call_size = make_key(layout.key, key, at);
-    at += call_size;
-    // A call longer than the field is written whole.
-    if (call_size < width) {
-      const std::size_t pad = width - call_size;
-      if (pad <= 16)
-        std::memcpy(at, "                ", 16);
-      else
-        std::memset(at, ' ', pad);
-      at += pad;
+    const std::size_t field = 1 + std::max(size, width);
+    // The fixed-size stores may run past the field.
+    char* const at = out.reserve(field + 16);
+    if (size <= 8 && width < 16) {
+      // Nearly every field: blanks over it all, the call's word, then blanks
+      // again over whatever stood behind the call in that word.
+      std::memcpy(at, "                ", 16);
+      std::memcpy(at + 1, call, 8);
+      std::memcpy(at + 1 + size, "        ", 8);
+    } else {
+      at[0] = ' ';
+      std::memcpy(at + 1, call, size);
+      if (size < width) std::memset(at + 1 + size, ' ', width - size);
     }
-    out.commit(static_cast<std::size_t>(at - start));
+    out.commit(field);
     close_field(group);
   }
 
-  // As put, for the entry of a record: a key of up to eight bytes that is
-  // the call reversed goes from the record's word straight to the sheet.
+  void put(std::string_view entry) {
+    const unsigned char group = entry.empty() ? 0 : static_cast<unsigned char>(entry.front());
+    const std::string_view key = layout.by_mode ? first_token(entry) : entry;
+    // The rule that made the key turns it back into the call, never longer.
+    if (call_room.size() < key.size() + 8) call_room.resize(key.size() + 8);
+    const std::size_t call_size = make_key(layout.key, key, call_room.data());
+    write_field(call_room.data(), call_size, group);
+  }
+
+  // As put, for the entry of a record: a key of up to eight bytes that is the
+  // call reversed is spelt straight from the record's word.
   void put(const entry_record& r, entry_shape shape) {
     const std::size_t size = record_length(r);
     const std::size_t key_size = shape.kind == entry_shape::key_mode ? shape.key_size : size;
@@ -243,20 +254,11 @@ struct station_writer {
     const std::uint64_t key = first_word(r) & inside;
     if (layout.key == key_rule::portable_suffix && byte_words::bytes_equal_to(key, '/') != 0)
       return put(room.spell(r));
-    const auto group = static_cast<unsigned char>(key & 0xFF);
-    open_field(group);
-    const std::size_t width = field_width();
-    char* const at = out.reserve(width + 32);
-    if (width < 16)
-      std::memcpy(at, "                ", 16);
-    else
-      std::memset(at, ' ', 1 + width);
-    const std::uint64_t call = byte_words::byte_swap(key) >> (64 - 8 * key_size);
-    const std::uint64_t word =
-        byte_words::from_memory_order(call | (0x2020202020202020ULL & ~inside));
-    std::memcpy(at + 1, &word, 8);
-    out.commit(1 + std::max(key_size, width));
-    close_field(group);
+    const std::uint64_t call =
+        byte_words::from_memory_order(byte_words::byte_swap(key) >> (64 - 8 * key_size));
+    char spelt[8];
+    std::memcpy(spelt, &call, 8);
+    write_field(spelt, key_size, static_cast<unsigned char>(key & 0xFF));
   }
 };
 
