@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/byte_words.h"
 #include "base/failure.h"
@@ -26,9 +28,18 @@ void write_sheet_bytes(band_file& band, std::uint64_t offset, const char* bytes,
   }
 }
 
+// How every line of a sheet ends, the header's and footer's as well as those
+// the headings and line breaks between stations open.
+constexpr std::string_view LINE_END = "\r\n";
+
+char* put_line_end(char* at) {
+  std::memcpy(at, LINE_END.data(), LINE_END.size());
+  return at + LINE_END.size();
+}
+
 // The sheet goes out over the band file from its start through one buffer,
-// every '\n' as CR LF; the file is cut to the sheet's length at the end. With
-// no band it is put together whole in the buffer instead.
+// every '\n' as LINE_END; the file is cut to the sheet's length at the end.
+// With no band it is put together whole in the buffer instead.
 struct sheet_output {
   band_file* band;
   text_buffer& buffer;
@@ -61,10 +72,13 @@ struct sheet_output {
   // texts that hold line feeds.
   void text(std::string_view text) {
     for (const char c : text) {
-      char* const at = reserve(2);
-      if (c == '\n') *at = '\r';
-      at[c == '\n'] = c;
-      commit(c == '\n' ? 2 : 1);
+      char* const at = reserve(LINE_END.size() + 1);
+      if (c == '\n') {
+        commit(static_cast<std::size_t>(put_line_end(at) - at));
+      } else {
+        *at = c;
+        commit(1);
+      }
     }
   }
 
@@ -138,6 +152,8 @@ struct station_writer {
   // negative: a band holds at most 10000 stations.
   std::int16_t on_line = static_cast<std::int16_t>(carry.column_count % layout.per_line);
   record_text room{};
+  // A call turned back from its key, for the field writer to copy.
+  std::vector<char> call_room{};
 
   // Whether the band's first station opened a group, so that the carry from
   // the band before did not shape the sheet.
@@ -147,26 +163,29 @@ struct station_writer {
   void open_field(unsigned char group) {
     if (stations == 0) opened_first = group != previous_group;
     if (group != previous_group) {
-      char* const at = out.reserve(8);
-      std::memcpy(at, "\r\n\r\n", 4);
+      char* const at = out.reserve(2 * LINE_END.size() + 4);
+      const auto head = static_cast<std::size_t>(put_line_end(put_line_end(at)) - at);
       const std::string_view utf8 = layout.utf8 ? full_width_utf8(group) : std::string_view();
       std::size_t size = utf8.size();
       if (size > 0) {
-        std::memcpy(at + 4, utf8.data(), size);
+        std::memcpy(at + head, utf8.data(), size);
       } else {
         // A byte with no full-width form goes out as it always did, its high byte 0.
         const std::uint16_t wide = to_full_width(group);
-        at[4] = static_cast<char>(wide >> 8);
-        at[5] = static_cast<char>(wide & 0xFF);
+        at[head] = static_cast<char>(wide >> 8);
+        at[head + 1] = static_cast<char>(wide & 0xFF);
         size = 2;
       }
-      at[4 + size] = ':';
-      out.commit(5 + size);
+      at[head + size] = ':';
+      out.commit(head + size + 1);
       carry.column_count = 0;
       on_line = 0;
     } else if (on_line == 0) {
-      std::memcpy(out.reserve(5), "\r\n   ", 5);
-      out.commit(5);
+      // Three blanks stand for a heading, so that the fields line up under
+      // those of the heading's line.
+      char* const at = put_line_end(out.reserve(LINE_END.size() + 3));
+      std::memcpy(at, "   ", 3);
+      out.commit(LINE_END.size() + 3);
     }
   }
 
@@ -181,35 +200,43 @@ struct station_writer {
     return static_cast<std::size_t>(std::max<std::int16_t>(layout.column_width, 0));
   }
 
-  void put(std::string_view entry) {
-    const unsigned char group = entry.empty() ? 0 : static_cast<unsigned char>(entry.front());
+  // Every station goes on the sheet here: its heading or line break, a blank,
+  // the call and blanks to the column's width; a call longer than the column
+  // is written whole. `call` must be readable for eight bytes, so that a short
+  // one goes out as one word. Inlined into both callers: a call for every
+  // station costs a band's sheet some 2 %.
+  [[gnu::always_inline]] void write_field(const char* call, std::size_t size, unsigned char group) {
     open_field(group);
-    // The blank, the call and its padding, put together in place; the call is
-    // never longer than its key. Sixteen more bytes let the padding go in as
-    // one fixed-size store.
-    const std::string_view key = layout.by_mode ? first_token(entry) : entry;
     const std::size_t width = field_width();
-    char* const start = out.reserve(1 + key.size() + width + 16);
-    char* at = start;
-    *at++ = ' ';
-    // The rule that made the key turns it back into the call.
-    const std::size_t call_size = make_key(layout.key, key, at);
-    at += call_size;
-    // A call longer than the field is written whole.
-    if (call_size < width) {
-      const std::size_t pad = width - call_size;
-      if (pad <= 16)
-        std::memcpy(at, "                ", 16);
-      else
-        std::memset(at, ' ', pad);
-      at += pad;
+    const std::size_t field = 1 + std::max(size, width);
+    // The fixed-size stores may run past the field.
+    char* const at = out.reserve(field + 16);
+    if (size <= 8 && width < 16) {
+      // Nearly every field: blanks over it all, the call's word, then blanks
+      // again over whatever stood behind the call in that word.
+      std::memcpy(at, "                ", 16);
+      std::memcpy(at + 1, call, 8);
+      std::memcpy(at + 1 + size, "        ", 8);
+    } else {
+      at[0] = ' ';
+      std::memcpy(at + 1, call, size);
+      if (size < width) std::memset(at + 1 + size, ' ', width - size);
     }
-    out.commit(static_cast<std::size_t>(at - start));
+    out.commit(field);
     close_field(group);
   }
 
-  // As put, for the entry of a record: a key of up to eight bytes that is
-  // the call reversed goes from the record's word straight to the sheet.
+  void put(std::string_view entry) {
+    const unsigned char group = entry.empty() ? 0 : static_cast<unsigned char>(entry.front());
+    const std::string_view key = layout.by_mode ? first_token(entry) : entry;
+    // The rule that made the key turns it back into the call, never longer.
+    if (call_room.size() < key.size() + 8) call_room.resize(key.size() + 8);
+    const std::size_t call_size = make_key(layout.key, key, call_room.data());
+    write_field(call_room.data(), call_size, group);
+  }
+
+  // As put, for the entry of a record: a key of up to eight bytes that is the
+  // call reversed is spelt straight from the record's word.
   void put(const entry_record& r, entry_shape shape) {
     const std::size_t size = record_length(r);
     const std::size_t key_size = shape.kind == entry_shape::key_mode ? shape.key_size : size;
@@ -220,20 +247,11 @@ struct station_writer {
     const std::uint64_t key = first_word(r) & inside;
     if (layout.key == key_rule::portable_suffix && byte_words::bytes_equal_to(key, '/') != 0)
       return put(room.spell(r));
-    const auto group = static_cast<unsigned char>(key & 0xFF);
-    open_field(group);
-    const std::size_t width = field_width();
-    char* const at = out.reserve(width + 32);
-    if (width < 16)
-      std::memcpy(at, "                ", 16);
-    else
-      std::memset(at, ' ', 1 + width);
-    const std::uint64_t call = byte_words::byte_swap(key) >> (64 - 8 * key_size);
-    const std::uint64_t word =
-        byte_words::from_memory_order(call | (0x2020202020202020ULL & ~inside));
-    std::memcpy(at + 1, &word, 8);
-    out.commit(1 + std::max(key_size, width));
-    close_field(group);
+    const std::uint64_t call =
+        byte_words::from_memory_order(byte_words::byte_swap(key) >> (64 - 8 * key_size));
+    char spelt[8];
+    std::memcpy(spelt, &call, 8);
+    write_field(spelt, key_size, static_cast<unsigned char>(key & 0xFF));
   }
 };
 

@@ -166,6 +166,42 @@ TEST_F(sheet_test, orders_records_and_long_entries_alike) {
   EXPECT_EQ(stations, short_stations + 1);
 }
 
+TEST_F(sheet_test, writes_short_stations_alike_with_or_without_a_long_entry_in_the_band) {
+  // Short entries go out from their records; one entry too long for a record
+  // sends the whole band through the entries' texts instead. Both must give
+  // these bytes: padding to the column, a call wider than it, a line break and
+  // group headings.
+  layout = {2, 6, key_rule::portable_suffix, true};
+  const std::vector<std::string> short_entries{"WA1W C", "BX1AJ C", "BA1AJ S",
+                                               "C1K",    "BA1AJ C", "BDCBA1HJ C"};
+  const std::string header = ">>>>>>  DupeCheckSheet  File :        B.19D  <<<<<<\r\n";
+  const std::string body =
+      "\r\n\r\n\x82\x61: JA1AB  JA1AB \r\n    JH1ABCDB JA1XB "
+      "\r\n\r\n\x82\x62: K1C   "
+      "\r\n\r\n\x82\x76: W1AW  ";
+  const std::string footer = "\r\n\r\n>>>>>>      Stations  =     ";
+
+  carry.column_count = 0;
+  EXPECT_EQ(sheet_of(short_entries), header + body + footer + "6      <<<<<<\r\n");
+  EXPECT_EQ(stations, 6);
+
+  std::vector<std::string> with_long = short_entries;
+  with_long.push_back(std::string(20, 'Z'));
+  carry.column_count = 0;
+  EXPECT_EQ(sheet_of(with_long), header + body + "\r\n\r\n\x82\x79: " + std::string(20, 'Z') +
+                                     footer + "7      <<<<<<\r\n");
+  EXPECT_EQ(stations, 7);
+}
+
+TEST_F(sheet_test, pads_calls_of_more_than_eight_bytes_and_fields_wider_than_sixteen) {
+  layout = {3, 11, key_rule::reversed, false};
+  EXPECT_EQ(body_of({"PRQ/CBA1AJ", "QA1AJ", "P/DCBA1AJ"}),
+            "\r\n\r\n\x82\x6f: JA1ABCD/P   JA1ABC/QRP "
+            "\r\n\r\n\x82\x70: JA1AQ      ");
+  layout.column_width = 20;
+  EXPECT_EQ(body_of({"CBA1AQ"}), "\r\n\r\n\x82\x62: QA1ABC" + std::string(14, ' '));
+}
+
 TEST_F(sheet_test, cuts_a_band_file_longer_than_its_sheet) {
   std::vector<std::string> same(500, "CBA1AQ");
   const std::string sheet = sheet_of(same);
