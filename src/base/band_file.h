@@ -13,6 +13,10 @@
 // Most entries the sheet of one band may hold.
 inline constexpr std::size_t MAX_LINE = 10000;
 
+// Band files and sheets go out in pieces of this size (a band file's, or of
+// its largest key where that is more).
+inline constexpr std::size_t WRITE_BLOCK = 64 * 1024;
+
 // One band's band file while the run holds it: created by the distribution,
 // rewritten as the band's sheet through the same handle. Its entries stay in
 // memory beside the file, so that the sheet is built without reading it back.

@@ -60,9 +60,6 @@ class ruled_entry {
   std::size_t size_ = 0;
 };
 
-// Band file bytes go out in pieces of this size, or of the largest key.
-inline constexpr std::size_t WRITE_BLOCK = 64 * 1024;
-
 // Whether a band holding `pending` bytes not yet written, whose largest piece
 // so far is `block`, writes them before an entry that asks for `room`; the
 // one rule of the distribution, however the log is read.

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::size_t WRITE_BLOCK = 64 * 1024;
 constexpr std::size_t PREFETCH_AHEAD = 8;
 
 // Writes `size` bytes of a sheet at `offset`; a failure cuts the file where
@@ -151,9 +150,9 @@ struct station_writer {
   // count goes so that no station costs a division. The count never goes
   // negative: a band holds at most 10000 stations.
   std::int16_t on_line = static_cast<std::int16_t>(carry.column_count % layout.per_line);
-  record_text room{};
+  record_text scratch{};
   // A call turned back from its key, for the field writer to copy.
-  std::vector<char> call_room{};
+  std::vector<char> spelt_call{};
 
   // Whether the band's first station opened a group, so that the carry from
   // the band before did not shape the sheet.
@@ -230,9 +229,9 @@ struct station_writer {
     const unsigned char group = entry.empty() ? 0 : static_cast<unsigned char>(entry.front());
     const std::string_view key = layout.by_mode ? first_token(entry) : entry;
     // The rule that made the key turns it back into the call, never longer.
-    if (call_room.size() < key.size() + 8) call_room.resize(key.size() + 8);
-    const std::size_t call_size = make_key(layout.key, key, call_room.data());
-    write_field(call_room.data(), call_size, group);
+    if (spelt_call.size() < key.size() + 8) spelt_call.resize(key.size() + 8);
+    const std::size_t call_size = make_key(layout.key, key, spelt_call.data());
+    write_field(spelt_call.data(), call_size, group);
   }
 
   // As put, for the entry of a record: a key of up to eight bytes that is the
@@ -242,11 +241,11 @@ struct station_writer {
     const std::size_t key_size = shape.kind == entry_shape::key_mode ? shape.key_size : size;
     if (shape.kind == entry_shape::other ||
         (shape.kind == entry_shape::key_mode && !layout.by_mode) || key_size > 8)
-      return put(room.spell(r));
+      return put(scratch.spell(r));
     const std::uint64_t inside = ~0ULL >> (64 - 8 * key_size);
     const std::uint64_t key = first_word(r) & inside;
     if (layout.key == key_rule::portable_suffix && byte_words::bytes_equal_to(key, '/') != 0)
-      return put(room.spell(r));
+      return put(scratch.spell(r));
     const std::uint64_t call =
         byte_words::from_memory_order(byte_words::byte_swap(key) >> (64 - 8 * key_size));
     char spelt[8];
@@ -317,12 +316,11 @@ void put_sheet(band_file& band, const sheet_layout& layout, sheet_output& out,
     if (work.spare.size() < band.records.size()) work.spare.resize(band.records.size());
     order_records(band.records.data(), band.records.size(), work.spare.data());
     return put_ordered_sheet(band, layout, out, writer);
-  } else {
-    spell_entries(band, work);
-    order_entries(work.entries);
-    write_header(out, layout, band.name);
-    write_stations(writer, work.entries);
   }
+  spell_entries(band, work);
+  order_entries(work.entries);
+  write_header(out, layout, band.name);
+  write_stations(writer, work.entries);
   write_footer(out, layout, writer.stations);
 }
 
