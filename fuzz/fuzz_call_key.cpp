@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/call_key.h"
+#include "base/tokens.h"
 #include "fuzz_support.h"
-#include "log/call_key.h"
-#include "log/tokens.h"
 #include "sheet/entry_order.h"
 #include "sheet_model.h"
 

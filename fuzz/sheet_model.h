@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "log/call_key.h"
+#include "base/call_key.h"
 #include "sheet/sheet_builder.h"
 
 // Token n (from 1) of a text: runs of bytes other than the blank.

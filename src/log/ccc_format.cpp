@@ -1,8 +1,8 @@
+#include "base/tokens.h"
 #include "log/log_format.h"
 #include "log/qso_fields.h"
 #include "log/qso_lines.h"
 #include "log/qso_sink.h"
-#include "log/tokens.h"
 
 namespace {
 

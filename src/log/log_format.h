@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "log/call_key.h"
+#include "base/call_key.h"
 #include "log/log_reader.h"
 
 struct qso_sink;

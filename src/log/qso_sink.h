@@ -9,7 +9,8 @@
 #include "base/band_file.h"
 #include "base/band_table.h"
 #include "base/byte_words.h"
-#include "log/call_key.h"
+#include "base/call_key.h"
+#include "base/qso_place.h"
 
 // A QSO's mode is its word as the log writes it ("CW", "SSB", "FT8"), empty
 // where it has none: modes are told apart by the whole word.
@@ -66,23 +67,6 @@ class ruled_entry {
 inline bool writes_before(std::size_t pending, std::size_t block, std::size_t room) {
   return pending + room > (block > WRITE_BLOCK ? block : WRITE_BLOCK);
 }
-
-// Where each QSO taken stands in the log, for naming the duplicates: per
-// band, one place for each entry, in the order written. `order` counts the
-// QSOs taken, so that the log's order holds across bands.
-struct qso_place {
-  std::int64_t where;  // the line of a text log, the number of a QSO in a saved file
-  std::int64_t order;
-};
-
-struct qso_places {
-  const std::int64_t* counter = nullptr;  // where the QSO read last stands
-  std::int64_t taken = 0;
-  std::array<std::vector<qso_place>, BAND_COUNT> of_band;
-
-  // The QSO read last goes to `band`.
-  void note(int band) { of_band[static_cast<std::size_t>(band)].push_back({*counter, taken++}); }
-};
 
 // Where a log's reader hands its QSOs: each goes to its band's file as a call
 // key (with a blank and the mode's word when the run counts modes apart),

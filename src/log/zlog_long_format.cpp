@@ -1,8 +1,8 @@
 #include "base/band_table.h"
+#include "base/tokens.h"
 #include "log/log_format.h"
 #include "log/qso_fields.h"
 #include "log/qso_sink.h"
-#include "log/tokens.h"
 #include "log/zlog_columns.h"
 
 namespace {

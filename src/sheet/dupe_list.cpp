@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "log/tokens.h"
+#include "base/tokens.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "base/band_file.h"
 #include "base/band_table.h"
-#include "log/call_key.h"
-#include "log/qso_sink.h"
+#include "base/call_key.h"
+#include "base/qso_place.h"
 
 struct dupe_naming {
   std::string log_name;  // as opened

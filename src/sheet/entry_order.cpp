@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "base/byte_words.h"
-#include "log/tokens.h"
+#include "base/tokens.h"
 
 void order_entries(std::vector<std::string_view>& entries) {
   // Only a band with an entry too long for a record comes here, so a plain

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/band_file.h"
-#include "log/call_key.h"
+#include "base/call_key.h"
 #include "sheet/entry_order.h"
 #include "sheet/record_order.h"
 

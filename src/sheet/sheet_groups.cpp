@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/shift_jis.h"
-#include "log/tokens.h"
+#include "base/tokens.h"
 #include "sheet/entry_order.h"
 
 namespace {

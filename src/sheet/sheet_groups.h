@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/band_file.h"
-#include "log/call_key.h"
+#include "base/call_key.h"
 #include "sheet/html_page.h"
 
 // The stations of a band's sheet, in its order and under its headings, from

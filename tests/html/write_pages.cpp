@@ -12,7 +12,7 @@
 
 #include "base/band_file.h"
 #include "base/band_table.h"
-#include "log/call_key.h"
+#include "base/call_key.h"
 #include "sheet/html_page.h"
 #include "sheet/sheet_groups.h"
 

@@ -11,6 +11,7 @@
 
 #include "log/log_format.h"
 #include "log/log_reader.h"
+#include "log/qso_sink.h"
 #include "unit_support.h"
 
 namespace {

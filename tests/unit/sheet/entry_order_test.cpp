@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "log/tokens.h"
+#include "base/tokens.h"
 
 namespace {
 

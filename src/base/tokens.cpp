@@ -1,4 +1,4 @@
-#include "log/tokens.h"
+#include "base/tokens.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "log/call_key.h"
+#include "base/call_key.h"
 
 #include <gtest/gtest.h>
 
