@@ -10,12 +10,12 @@
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
-# The name and address the .deb is maintained under. A build directory configured
-# while the default was a placeholder has that placeholder replaced.
-set(_tarvik_maintainer "Tarvik developers <tarvik@users.noreply.github.com>")
+# Who the .deb is maintained by: the project, with no address made up for it. A build
+# directory configured while the default was a placeholder has that replaced.
+set(_tarvik_maintainer "Tarvik developers")
 set(TARVIK_PACKAGE_MAINTAINER "${_tarvik_maintainer}" CACHE STRING
   "Maintainer field of the Debian package")
-if(TARVIK_PACKAGE_MAINTAINER STREQUAL "Tarvik maintainers <tarvik@example.org>")
+if(TARVIK_PACKAGE_MAINTAINER MATCHES "^Tarvik (maintainers <tarvik@example.org>|developers <tarvik@users.noreply.github.com>)$")
   set(TARVIK_PACKAGE_MAINTAINER "${_tarvik_maintainer}" CACHE STRING
     "Maintainer field of the Debian package" FORCE)
 endif()
@@ -26,14 +26,26 @@ if(WIN32)
   # logs and the pages the README links to.
   set(_tarvik_installed tarvik.exe README.md LICENSE)
   install(TARGETS tarvik RUNTIME DESTINATION .)
-  install(FILES README.md LICENSE DESTINATION .)
+  # Texts with CR LF line ends, as Notepad and every Windows editor show them: copies
+  # made when CMake configures, again whenever a source changes.
+  file(GLOB _tarvik_doc_sources RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/docs/*.md")
+  set(_tarvik_crlf_texts README.md LICENSE ${_tarvik_doc_sources})
+  foreach(text IN LISTS _tarvik_crlf_texts)
+    file(READ "${PROJECT_SOURCE_DIR}/${text}" _tarvik_content)
+    string(REPLACE "\r\n" "\n" _tarvik_content "${_tarvik_content}")
+    string(REPLACE "\n" "\r\n" _tarvik_content "${_tarvik_content}")
+    file(WRITE "${PROJECT_BINARY_DIR}/crlf/${text}" "${_tarvik_content}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${text}")
+  endforeach()
+  install(FILES "${PROJECT_BINARY_DIR}/crlf/README.md" "${PROJECT_BINARY_DIR}/crlf/LICENSE"
+    DESTINATION .)
   install(FILES ${_tarvik_example_logs} DESTINATION examples)
   foreach(log IN LISTS _tarvik_example_logs)
     get_filename_component(name "${log}" NAME)
     list(APPEND _tarvik_installed "examples/${name}")
   endforeach()
   # The README links into docs/: the pages go along, so that its links work unpacked too.
-  file(GLOB _tarvik_docs "${PROJECT_SOURCE_DIR}/docs/*.md")
+  file(GLOB _tarvik_docs "${PROJECT_BINARY_DIR}/crlf/docs/*.md")
   install(FILES ${_tarvik_docs} DESTINATION docs)
   foreach(doc IN LISTS _tarvik_docs)
     get_filename_component(name "${doc}" NAME)
@@ -81,13 +93,21 @@ else()
   install(TARGETS tarvik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES "${_tarvik_man_gz}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES "${_tarvik_copyright}" "${_tarvik_changelog_gz}" DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # lintian calls a static binary an error unless the package says it means it.
+  # What lintian would call an error where the package means it, each with its reason:
+  # the Maintainer field without an address, and a static binary where it is one.
+  file(READ "${PROJECT_SOURCE_DIR}/packaging/lintian-overrides" _tarvik_overrides)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/packaging/lintian-overrides"
+    "${PROJECT_SOURCE_DIR}/packaging/lintian-overrides-static")
   get_target_property(_tarvik_link_options tarvik LINK_OPTIONS)
   if("-static" IN_LIST _tarvik_link_options)
-    install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-      RENAME tarvik)
-    list(APPEND _tarvik_installed "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides/tarvik")
+    file(READ "${PROJECT_SOURCE_DIR}/packaging/lintian-overrides-static" _tarvik_static)
+    string(APPEND _tarvik_overrides "${_tarvik_static}")
   endif()
+  file(WRITE "${PROJECT_BINARY_DIR}/packaging/lintian-overrides" "${_tarvik_overrides}")
+  install(FILES "${PROJECT_BINARY_DIR}/packaging/lintian-overrides"
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME tarvik)
+  list(APPEND _tarvik_installed "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides/tarvik")
 endif()
 
 set(CPACK_PACKAGE_NAME tarvik)
@@ -141,9 +161,11 @@ endif()
 # cmake --install into a scratch prefix must give exactly the files above, the
 # compressed ones as gzip -9n made them and the copyright file with LICENSE's text.
 if(WIN32)
+  string(REPLACE ";" "|" _tarvik_crlf_list "${_tarvik_crlf_texts}")
   add_test(NAME install.layout
     COMMAND "${CMAKE_COMMAND}" "-DBUILD_DIR=${CMAKE_BINARY_DIR}"
       "-DPREFIX=${CMAKE_BINARY_DIR}/install-check" "-DEXPECTED=${_tarvik_installed}"
+      "-DCRLF_TEXTS=${_tarvik_crlf_list}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
       -P "${CMAKE_CURRENT_LIST_DIR}/check_install.cmake")
 else()
   add_test(NAME install.layout

@@ -8,6 +8,9 @@
 #   -DCOPYRIGHT=... -DLICENSE=...
 #     the copyright file in Debian's machine-readable format, holding LICENSE's holder
 #     and, line by line, LICENSE's text.
+# Where the texts go to Windows users:
+#   -DCRLF_TEXTS="README.md|LICENSE|..." -DSOURCE_DIR=...
+#     each installed with every line ended by CR LF, otherwise its source byte for byte.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE "${PREFIX}")
@@ -93,6 +96,24 @@ if(DEFINED COPYRIGHT)
     endif()
     if(NOT body_line STREQUAL want)
       message(FATAL_ERROR "${COPYRIGHT}: \"${body_line}\" where LICENSE gives \"${want}\"")
+    endif()
+  endforeach()
+endif()
+
+if(DEFINED CRLF_TEXTS)
+  string(REPLACE "|" ";" texts "${CRLF_TEXTS}")
+  foreach(text IN LISTS texts)
+    # The text as file(READ) gives it, which drops CRs, is the source's; the file is
+    # one byte longer for each line: its CR.
+    file(READ "${PREFIX}/${text}" got)
+    file(READ "${SOURCE_DIR}/${text}" want)
+    file(SIZE "${PREFIX}/${text}" got_size)
+    file(SIZE "${SOURCE_DIR}/${text}" want_size)
+    string(REGEX MATCHALL "\n" lines "${want}")
+    list(LENGTH lines line_count)
+    math(EXPR crlf_size "${want_size} + ${line_count}")
+    if(NOT got STREQUAL want OR NOT got_size EQUAL crlf_size)
+      message(FATAL_ERROR "${text} is not its source with CR LF line ends")
     endif()
   endforeach()
 endif()
