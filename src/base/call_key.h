@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/byte_words.h"
@@ -23,6 +24,10 @@ enum class key_rule : std::uint8_t {
 // call's. `out` must have room for call.size() + 8 bytes: a short call goes out
 // as one eight-byte store, whatever stands behind it is scratch.
 std::size_t make_key(key_rule rule, std::string_view call, char* out);
+
+// The call sign a key stands for: the rule applied to the key, in a text of
+// its own.
+std::string call_of_key(key_rule rule, std::string_view key);
 
 void reverse_bytes(char* text, std::size_t size);
 

@@ -1,5 +1,6 @@
 #include "base/shift_jis.h"
 
+#include "base/shift_jis_unicode.h"
 #include "platform/path.h"
 
 namespace {
@@ -21,43 +22,16 @@ constexpr std::uint16_t FULL_WIDTH[95] = {
     0x8298, 0x8299, 0x829A, 0x816F, 0x8162, 0x8170, 0x8150,          // x y z { | } overline
 };
 
-// The characters of FULL_WIDTH as Unicode has them, as Windows maps its
-// Shift_JIS: U+FF01 to U+FF5E but for the few the table gives other forms.
-constexpr char16_t FULL_WIDTH_UNICODE[95] = {
-    0x3000, 0xFF01, 0x201D, 0xFF03, 0xFF04, 0xFF05, 0xFF06, 0x2019,  // space ! " # $ % & '
-    0xFF08, 0xFF09, 0xFF0A, 0xFF0B, 0xFF0C, 0xFF0D, 0xFF0E, 0xFF0F,  // ( ) * + , - . /
-    0xFF10, 0xFF11, 0xFF12, 0xFF13, 0xFF14, 0xFF15, 0xFF16, 0xFF17,  // 0 - 7
-    0xFF18, 0xFF19, 0xFF1A, 0xFF1B, 0xFF1C, 0xFF1D, 0xFF1E, 0xFF1F,  // 8 9 : ; < = > ?
-    0xFF20, 0xFF21, 0xFF22, 0xFF23, 0xFF24, 0xFF25, 0xFF26, 0xFF27,  // @ A - G
-    0xFF28, 0xFF29, 0xFF2A, 0xFF2B, 0xFF2C, 0xFF2D, 0xFF2E, 0xFF2F,  // H - O
-    0xFF30, 0xFF31, 0xFF32, 0xFF33, 0xFF34, 0xFF35, 0xFF36, 0xFF37,  // P - W
-    0xFF38, 0xFF39, 0xFF3A, 0xFF3B, 0xFFE5, 0xFF3D, 0xFF3E, 0xFF3F,  // X Y Z [ yen ] ^ _
-    0x2018, 0xFF41, 0xFF42, 0xFF43, 0xFF44, 0xFF45, 0xFF46, 0xFF47,  // ` a - g
-    0xFF48, 0xFF49, 0xFF4A, 0xFF4B, 0xFF4C, 0xFF4D, 0xFF4E, 0xFF4F,  // h - o
-    0xFF50, 0xFF51, 0xFF52, 0xFF53, 0xFF54, 0xFF55, 0xFF56, 0xFF57,  // p - w
-    0xFF58, 0xFF59, 0xFF5A, 0xFF5B, 0xFF5C, 0xFF5D, 0xFFE3,          // x y z { | } overline
-};
-
-// Every character above is three bytes in UTF-8.
-struct utf8_table {
-  char bytes[95][3] = {};
-  constexpr utf8_table() {
-    for (int i = 0; i < 95; ++i) {
-      const char16_t c = FULL_WIDTH_UNICODE[i];
-      bytes[i][0] = static_cast<char>(0xE0 | (c >> 12));
-      bytes[i][1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      bytes[i][2] = static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-};
-
-constexpr utf8_table FULL_WIDTH_UTF8;
-
 }  // namespace
 
-std::string_view full_width_utf8(unsigned char c) {
+std::string full_width_utf8(unsigned char c) {
   if (c < 0x20 || c > 0x7E) return {};
-  return {FULL_WIDTH_UTF8.bytes[c - 0x20], 3};
+  // The heading's own Shift_JIS character, read as code page 932 reads it.
+  const std::uint16_t wide = to_full_width(c);
+  const char bytes[2] = {static_cast<char>(wide >> 8), static_cast<char>(wide & 0xFF)};
+  std::string utf8;
+  append_utf8(utf8, read_shift_jis(std::string_view(bytes, 2), 0).code);
+  return utf8;
 }
 
 bool is_kanji_lead(unsigned char byte) {

@@ -16,9 +16,9 @@ void upper_ascii(std::string& text, std::size_t from = 0);
 // the high half; any other value comes back unchanged (so its high byte is 0).
 std::uint16_t to_full_width(std::uint16_t c);
 
-// The same full-width character of a printable ASCII character in UTF-8,
-// three bytes; empty for any other byte.
-std::string_view full_width_utf8(unsigned char c);
+// The same full-width character of a printable ASCII character in UTF-8;
+// empty for any other byte.
+std::string full_width_utf8(unsigned char c);
 
 // Where the last component of a path starts: behind the last separator that is
 // not the second byte of a two-byte character.

@@ -86,20 +86,20 @@ void read(log_reader& log, qso_sink& sink) {
   // A Cabrillo log is small: its QSO lines are held, so that the place of the
   // worked call is taken from all of them.
   std::vector<std::string> qso_lines;
-  std::vector<std::int64_t> qso_places;  // the line each stands on
+  std::vector<std::int64_t> qso_line_numbers;  // the line each stands on
   std::string_view line;
   // A log cut down to its QSO lines has a QSO on its first line too.
   while (next_line(log, line))
     if (line.starts_with(QSO_TAG)) {
       qso_lines.emplace_back(line.substr(QSO_TAG.size()));
-      qso_places.push_back(log.place);
+      qso_line_numbers.push_back(log.place);
     }
   std::vector<std::vector<std::string_view>> lines(qso_lines.size());
   for (std::size_t l = 0; l < qso_lines.size(); ++l) split_tokens(qso_lines[l], lines[l]);
   std::map<std::size_t, std::size_t> columns;  // by token count, once worked out
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const std::vector<std::string_view>& t = lines[l];
-    log.place = qso_places[l];
+    log.place = qso_line_numbers[l];
     if (t.size() <= SENDING_CALL) {
       ++sink.skipped.cut_short;
       continue;

@@ -84,7 +84,7 @@ const log_format& match_format(std::string_view first_line, std::string_view sta
 
 // The kind the run reads the log as: the matched row; for a log that holds
 // another one (a summary sheet), the inner log's row with the outer reader,
-// which finds the inner log and reads it.
+// which finds the inner log and reads it, and the outer name.
 log_format recognise_format(std::string_view first_line, std::string_view start);
 
 // The start of the log a summary sheet holds, as far as `start` shows it;

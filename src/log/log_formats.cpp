@@ -82,6 +82,8 @@ log_format recognise_format(std::string_view first_line, std::string_view start)
   const log_format& outer = match_format(first_line, start);
   if (&outer != &SUMMARY_SHEET_FORMAT) return outer;
   log_format format = summary_inner_format(start);
+  // The inner log's bands, key and layout; the outer file's reader and name.
+  format.name = outer.name;
   format.read = outer.read;
   format.read_lines = nullptr;
   return format;

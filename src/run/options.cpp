@@ -26,29 +26,35 @@ bool colour_wanted(const colour_setting& s) {
   return s.on_terminal;
 }
 
+namespace {
+
+// A text of decimal digits only, as a number that stops growing once past
+// `most` (so `most` + 1 stands for any larger one); nothing for any other text.
+std::optional<std::int64_t> decimal_up_to(std::string_view value, std::int64_t most) {
+  if (value.empty()) return std::nullopt;
+  std::int64_t number = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = std::min(number * 10 + (c - '0'), most + 1);
+  }
+  return number;
+}
+
+}  // namespace
+
 std::optional<std::int64_t> read_epoch(std::string_view value) {
   // 9999-12-31T23:59:59Z: the last date four digits can show.
   constexpr std::int64_t LAST = 253402300799;
-  if (value.empty()) return std::nullopt;
-  std::int64_t seconds = 0;
-  for (const char c : value) {
-    if (c < '0' || c > '9') return std::nullopt;
-    seconds = seconds * 10 + (c - '0');
-    if (seconds > LAST) return std::nullopt;
-  }
+  const std::optional<std::int64_t> seconds = decimal_up_to(value, LAST);
+  if (!seconds || *seconds > LAST) return std::nullopt;
   return seconds;
 }
 
 std::optional<int> read_thread_count(std::string_view value) {
   constexpr int MOST = 1 << 16;
-  if (value.empty()) return std::nullopt;
-  int count = 0;
-  for (const char c : value) {
-    if (c < '0' || c > '9') return std::nullopt;
-    count = std::min(count * 10 + (c - '0'), MOST);
-  }
-  if (count < 1) return std::nullopt;
-  return count;
+  const std::optional<std::int64_t> count = decimal_up_to(value, MOST);
+  if (!count || *count < 1) return std::nullopt;
+  return static_cast<int>(std::min<std::int64_t>(*count, MOST));
 }
 
 namespace {

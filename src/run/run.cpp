@@ -81,15 +81,6 @@ std::string date_made(report& out) {
   return text;
 }
 
-// The kind of log as the console line names it: "zLog-types".
-std::string kind_named(std::string_view recognition) {
-  constexpr std::string_view LEAD = "Recognized this logfile as one of the ";
-  if (recognition.starts_with(LEAD)) recognition.remove_prefix(LEAD.size());
-  while (!recognition.empty() && (recognition.back() == '\n' || recognition.back() == '.'))
-    recognition.remove_suffix(1);
-  return std::string(recognition);
-}
-
 // Writes the page through the rules of the band files; a page that cannot be
 // written whole is removed again and ends the run as a sheet's write error.
 void write_page(const std::string& name, const std::string& page, const input_file& log,
@@ -123,8 +114,14 @@ int run(const std::vector<std::string>& words, report& out) {
     return 1;
   }
   const options& opts = *parsed;
-  if (opts.what == action::help) return print_help(out), 0;
-  if (opts.what == action::version) return print_version(out), 0;
+  if (opts.what == action::help) {
+    print_help(out);
+    return 0;
+  }
+  if (opts.what == action::version) {
+    print_version(out);
+    return 0;
+  }
   out.colour = colour_wanted({std::getenv("NO_COLOR"), std::getenv("CLICOLOR_FORCE"),
                               std::getenv("TERM"), standard_output_is_console()});
   const int threads = thread_budget(out);
@@ -152,7 +149,9 @@ int run(const std::vector<std::string>& words, report& out) {
   const std::string& log_name = lookup.name;
   std::uint64_t log_size = 0;
   // Started now, the helpers are running by the time there is work for them.
-  crew helpers(input_size(log_file, log_size) ? part_helpers_for(log_size, threads) : 0);
+  // Naming the duplicates reads the log line by line, which needs none.
+  const bool in_parts = !opts.dupes && input_size(log_file, log_size);
+  crew helpers(in_parts ? part_helpers_for(log_size, threads) : 0);
   const std::string base = band_file_base(lookup.base, opts.output_dir);
   // Two runs on one log would write the same band files: the second waits.
   lock_input(log_file, say_waiting);
@@ -234,7 +233,7 @@ int run(const std::vector<std::string>& words, report& out) {
   helpers.stop();
   if (opts.html) {
     page.log_name = log_name;
-    page.format_name = kind_named(format.recognition);
+    page.format_name = format.name;
     page.made = date_made(out);
     page.per_line = opts.per_line;
     page.by_mode = opts.by_mode;

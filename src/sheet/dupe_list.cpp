@@ -17,12 +17,6 @@ std::string place_text(const dupe_naming& naming, std::int64_t where) {
   return std::string(naming.numbered ? "#" : "").append(std::to_string(where));
 }
 
-std::string call_of(const dupe_naming& naming, std::string_view key) {
-  std::string call(key.size() + 8, '\0');
-  call.resize(make_key(naming.key, key, call.data()));
-  return call;
-}
-
 }  // namespace
 
 std::vector<std::string> dupe_lines(const std::array<band_file, BAND_COUNT>& bands, int count,
@@ -44,7 +38,7 @@ std::vector<std::string> dupe_lines(const std::array<band_file, BAND_COUNT>& ban
       if (first) continue;
       std::string line = naming.log_name;
       line.append(":").append(place_text(naming, where[i].where)).append(": ");
-      line.append(call_of(naming, key)).append(" on ").append(band_name(b));
+      line.append(call_of_key(naming.key, key)).append(" on ").append(band_name(b));
       if (naming.by_mode && !mode.empty()) line.append(" ").append(mode);
       line.append(" worked before at ")
           .append(naming.numbered ? "" : "line ")

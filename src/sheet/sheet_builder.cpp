@@ -164,7 +164,7 @@ struct station_writer {
     if (group != previous_group) {
       char* const at = out.reserve(2 * LINE_END.size() + 4);
       const auto head = static_cast<std::size_t>(put_line_end(put_line_end(at)) - at);
-      const std::string_view utf8 = layout.utf8 ? full_width_utf8(group) : std::string_view();
+      const std::string utf8 = layout.utf8 ? full_width_utf8(group) : std::string();
       std::size_t size = utf8.size();
       if (size > 0) {
         std::memcpy(at + head, utf8.data(), size);

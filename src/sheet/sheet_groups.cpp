@@ -8,17 +8,6 @@
 #include "base/tokens.h"
 #include "sheet/entry_order.h"
 
-namespace {
-
-std::string call_of(std::string_view key, key_rule rule) {
-  // make_key may store a whole word past a short call.
-  std::string call(key.size() + 8, '\0');
-  call.resize(make_key(rule, key, call.data()));
-  return call;
-}
-
-}  // namespace
-
 std::vector<page_group> sheet_groups(const band_file& band, key_rule key, bool by_mode) {
   std::vector<std::string> entries;
   for_each_entry(band, [&](std::string_view e) { entries.emplace_back(e); });
@@ -36,7 +25,7 @@ std::vector<page_group> sheet_groups(const band_file& band, key_rule key, bool b
     // Without modes the sheet takes the whole entry for the key.
     const std::string_view call_key = by_mode ? first_token(entry) : entry;
     groups.back().stations.push_back(
-        {call_of(call_key, key), by_mode ? std::string(nth_token(entry, 2)) : std::string()});
+        {call_of_key(key, call_key), by_mode ? std::string(nth_token(entry, 2)) : std::string()});
   }
   return groups;
 }

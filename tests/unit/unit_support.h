@@ -2,11 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "support/files.h"
+
+// A sorted list as a sort may meet it: as it stands, reversed, and shuffled
+// four times.
+inline std::vector<std::vector<std::string>> arrangements_of(const std::vector<std::string>& order,
+                                                             std::mt19937& random) {
+  std::vector<std::vector<std::string>> arrangements = {order, {order.rbegin(), order.rend()}};
+  for (int i = 0; i < 4; ++i) {
+    arrangements.push_back(order);
+    std::shuffle(arrangements.back().begin(), arrangements.back().end(), random);
+  }
+  return arrangements;
+}
 
 // A fresh directory that is the working directory while the test runs, so
 // relative file names land in it.

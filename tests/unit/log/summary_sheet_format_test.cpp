@@ -57,6 +57,8 @@ TEST(summary_sheet_format, reads_only_the_inner_log_as_its_own_kind) {
     EXPECT_EQ(format.key, r.inner->key) << r.log;
     EXPECT_EQ(format.column_width, r.inner->column_width) << r.log;
     EXPECT_EQ(format.read, SUMMARY_SHEET_FORMAT.read) << r.log;
+    // What the page of --html names the log as: the file it is, not the log inside.
+    EXPECT_EQ(format.name, "JARL summary sheet") << r.log;
     log_format with_key = SUMMARY_SHEET_FORMAT;
     with_key.key = format.key;
     EXPECT_EQ(read_with(with_key, r.log).qsos, r.qsos) << r.log;

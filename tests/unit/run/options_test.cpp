@@ -216,3 +216,25 @@ TEST(colour_wanted, only_where_it_shows_unless_forced_and_never_when_refused) {
         << (r.no_color ? r.no_color : "-") << " " << (r.clicolor_force ? r.clicolor_force : "-")
         << " " << (r.term ? r.term : "-") << " " << r.on_terminal;
 }
+
+TEST(read_epoch, takes_seconds_as_decimal_digits_up_to_the_year_9999) {
+  struct row {
+    const char* value;
+    std::optional<std::int64_t> seconds;
+  };
+  const row rows[] = {
+      {"0", 0},
+      {"1766188800", 1766188800},
+      {"0001766188800", 1766188800},
+      {"253402300799", 253402300799},  // 9999-12-31T23:59:59Z
+      {"253402300800", {}},
+      {"99999999999999999999999", {}},  // no overflow on the way
+      {"", {}},
+      {"-1", {}},
+      {"+5", {}},
+      {" 5", {}},
+      {"1.5", {}},
+      {"17e8", {}},
+  };
+  for (const row& r : rows) EXPECT_EQ(read_epoch(r.value), r.seconds) << '"' << r.value << '"';
+}

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "unit_support.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -70,12 +72,8 @@ TEST(record_order_test, puts_any_arrangement_in_the_written_order) {
   for (std::size_t n = 0; n < orders.size(); ++n) {
     const std::vector<std::string>& order = orders[n];
     SCOPED_TRACE("list " + std::to_string(n));
-    std::vector<std::vector<std::string>> arrangements = {order, {order.rbegin(), order.rend()}};
-    for (int i = 0; i < 4; ++i) {
-      arrangements.push_back(order);
-      std::shuffle(arrangements.back().begin(), arrangements.back().end(), random);
-    }
-    for (const std::vector<std::string>& a : arrangements) EXPECT_EQ(ordered(a), order);
+    for (const std::vector<std::string>& a : arrangements_of(order, random))
+      EXPECT_EQ(ordered(a), order);
   }
 }
 
