@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/shift_jis.h"
 #include "platform/file.h"
@@ -24,7 +26,7 @@ TEST(last_component, splits_windows_paths_where_windows_does) {
       {"C:/logs/LOG", 8},
       {"\\\\?\\C:\\logs\\LOG", 12},
       {"\\\\server\\share\\LOG", 15},
-      {"\\\\?\\UNC\\server\\share\\LOG", 22},
+      {"\\\\?\\UNC\\server\\share\\LOG", 21},
       {"logs\\", 5},
       // 0x5C is the second byte of the two-byte character 0x95 0x5C: no separator.
       {"\x95\x5C", 0},
@@ -36,18 +38,23 @@ TEST(last_component, splits_windows_paths_where_windows_does) {
 
 TEST_F(file_names_test, reserved_device_names_are_ordinary_files) {
   // Written as band files, a log called CON or NUL gets files of its own,
-  // not the console or the null device.
+  // not the console or the null device. They are read back and removed
+  // through the same rules: the C library would open the device, and the
+  // scratch folder's clean-up could not remove them.
   input_file none;
   for (const char* name : {"CON.19D", "NUL.TXT", "COM1.40D", "AUX"}) {
     output_file out;
     ASSERT_TRUE(create_output(out, name, none)) << name;
     ASSERT_TRUE(append_output(out, "abc", 3)) << name;
-    ASSERT_TRUE(close_output(out)) << name;
-    EXPECT_EQ(read_file(name), "abc") << name;
     input_file back;
     ASSERT_TRUE(open_input(back, name)) << name;
     char bytes[8];
-    EXPECT_EQ(read_input(back, bytes, sizeof bytes), 3) << name;
+    ASSERT_EQ(read_input(back, bytes, sizeof bytes), 3) << name;
+    EXPECT_EQ(std::string(bytes, 3), "abc") << name;
+    const std::vector<std::string> names = directory_names("");
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    remove_output(out, name);
+    EXPECT_FALSE(open_input(back, name)) << name;
   }
   // With no such file, NUL is not found rather than read as an empty log.
   input_file log;
