@@ -13,13 +13,16 @@
 namespace {
 
 // Why the names tried could not be opened: the first name's own reason, and
-// the first later name that is there but would not open, with its own.
+// the first later name that is there but would not open for another reason,
+// with its own (where case counts, adir.TXT a directory when ADIR.TXT is not
+// there).
 void note_refusal(log_lookup& found, const std::string& candidate) {
   const bool absent = last_file_error_is_absence();
+  const std::string reason = last_file_error();
   if (found.reason.empty())
-    found.reason = last_file_error();
-  else if (found.other.empty() && !absent)
-    found.other = candidate + ": " + last_file_error();
+    found.reason = reason;
+  else if (found.other.empty() && !absent && reason != found.reason)
+    found.other = candidate + ": " + reason;
 }
 
 // Opens the first of `names` that opens, under `found.name`.

@@ -71,15 +71,19 @@ void wait_for_enter() {
 
 std::vector<std::string> command_words(int argc, char** argv) {
   // The names are taken as the system holds them, in UTF-16, and turned into
-  // the ANSI code page that logs and sheets are written in.
+  // the ANSI code page that logs and sheets are written in. A character the code
+  // page lacks becomes ?, which no file name holds, rather than a look-alike
+  // that may name another file.
   int count = 0;
   LPWSTR* const wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (wide == nullptr) return {argv, argv + argc};
   std::vector<std::string> words;
   for (int i = 0; i < count; ++i) {
-    const int size = ::WideCharToMultiByte(CP_ACP, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide[i], -1, nullptr, 0,
+                                           nullptr, nullptr);
     std::string word(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, wide[i], -1, word.data(), size, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide[i], -1, word.data(), size, nullptr,
+                          nullptr);
     word.pop_back();
     words.push_back(std::move(word));
   }

@@ -168,6 +168,30 @@ TEST(command_line, finds_a_log_named_with_its_extension_or_in_another_case) {
   }
 }
 
+// A log dropped on the program in a file manager comes as its full path, in the
+// platform's form, blanks and all; the band files go beside it.
+TEST(command_line, takes_a_dropped_log_by_its_full_path) {
+  temp_dir dir("tarvik-cli");
+  const std::filesystem::path folder = dir.path() / "FIELD DAY";
+  std::filesystem::create_directory(folder);
+  write_file(folder / "FIELDDAY.TXT", "header\r\n" + zlog_line("QA1ABC", "14"));
+  std::string full = (folder / "FIELDDAY").string();
+  // Behind the wrapper the program is Windows under Wine, whose drive Z: is this root.
+  if (tool_is_wrapped()) {
+    full = "Z:" + full;
+    std::replace(full.begin(), full.end(), '/', '\\');
+  }
+  const process_result r = run_tarvik(dir, {full + ".TXT"}, {{"NO_COLOR", "1"}});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("[ 14MHz] : " + full + ".20D,      1  QSO(s)*\n"), std::string::npos)
+      << r.out;
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : read_tree(dir.path())) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"FIELD DAY", "FIELD DAY/FIELDDAY.20D",
+                                             "FIELD DAY/FIELDDAY.TXT"}));
+  EXPECT_NE(read_file(folder / "FIELDDAY.20D").find("QA1ABC"), std::string::npos);
+}
+
 const std::string MYLOG_NAMES_TRIED =
     "tarvik: names tried: MYLOG.TXT, mylog.TXT, mylog.txt, then MYLOG and mylog with .ALL, .ADI, "
     ".ADIF, .LOG, .CBR, .ZLOX, .ZLO or .LG8 in upper or lower case, then mylog, then MYLOG.TXT in "
