@@ -33,6 +33,10 @@ struct input_file {
 // Why the last file operation here failed, in the system's words.
 std::string last_file_error();
 
+// Whether the last file operation here failed because nothing is at the name
+// (nor, maybe, its folder), rather than for a reason of the file's own.
+bool last_file_error_is_absence();
+
 // The names in a directory ("" for the working one), or none when it cannot be read.
 std::vector<std::string> directory_names(const std::string& dir);
 

@@ -26,6 +26,8 @@ void close_handle(std::intptr_t& handle) {
 
 std::string last_file_error() { return std::strerror(errno); }
 
+bool last_file_error_is_absence() { return errno == ENOENT || errno == ENOTDIR; }
+
 std::vector<std::string> directory_names(const std::string& dir) {
   std::vector<std::string> names;
   DIR* const d = ::opendir(dir.empty() ? "." : dir.c_str());

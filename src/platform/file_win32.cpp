@@ -90,6 +90,11 @@ std::string last_file_error() {
   return reason;
 }
 
+bool last_file_error_is_absence() {
+  const DWORD code = ::GetLastError();
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
 std::vector<std::string> directory_names(const std::string& dir) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;

@@ -143,7 +143,9 @@ int run(const std::vector<std::string>& words, report& out) {
   input_file log_file;
   const log_lookup lookup = open_log(log_file, typed_base, opts.typed);
   if (!lookup.opened) {
-    out.notes.append("tarvik: cannot open " + lookup.name + ": " + lookup.reason + "\n");
+    out.notes.append("tarvik: cannot open the log " + opts.typed + ": " + lookup.name + ": " +
+                     lookup.reason + (lookup.other.empty() ? "" : "; " + lookup.other) + "\n" +
+                     "tarvik: names tried: " + names_tried(typed_base, opts.typed) + "\n");
     fail(operation::DISTRIBUTE, "Open Error");
   }
   const std::string& log_name = lookup.name;
