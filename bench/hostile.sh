@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Times tarvik on the logs that cost each reader the most for their size, at 4,
+# 8, 16 and 32 MiB, and prints the seconds, the ratio to the size before (a
+# reader that stays linear keeps it near 2) and the peak resident memory.
+#
+#   bench/hostile.sh [KIND...]        (hostile_log --list names the kinds)
+#
+# Every log is run as `tarvik BENCH 8 m`, a dupes-* one as `tarvik --dupes BENCH 8 m`.
+# Status 1 is taken as an answer (a log over the band limit ends so); any other
+# status ends the benchmark.
+#
+# Environment:
+#   TARVIK_BENCH_BUILD       build directory (default: build-bench/ in the repository)
+#   TARVIK                   binary to time (default: $TARVIK_BENCH_BUILD/tarvik)
+#   TARVIK_BENCH_SKIP_BUILD  1: use what the build directory already holds
+#   TARVIK_HOSTILE_RUNS      runs per log, the fastest kept (default 3)
+#   TARVIK_HOSTILE_SIZES     sizes in MiB (default "4 8 16 32")
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${TARVIK_BENCH_BUILD:-$root/build-bench}
+runs=${TARVIK_HOSTILE_RUNS:-3}
+sizes=${TARVIK_HOSTILE_SIZES:-"4 8 16 32"}
+
+die() {
+  echo "hostile.sh: $*" >&2
+  exit 1
+}
+
+[[ -x /usr/bin/time ]] || die "/usr/bin/time is missing (Debian: apt-get install time)"
+
+if [[ ${TARVIK_BENCH_SKIP_BUILD:-0} != 1 ]]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARVIK_BENCH=ON -DTARVIK_TESTS=OFF >/dev/null
+  cmake --build "$build" -j 4 --target tarvik hostile_log >/dev/null
+fi
+build=$(cd "$build" && pwd)
+tarvik=${TARVIK:-$build/tarvik}
+[[ $tarvik == /* ]] || tarvik=$PWD/$tarvik
+generator=$build/bench/hostile_log
+for program in "$tarvik" "$generator"; do
+  [[ -x $program ]] || die "$program is missing: build first"
+done
+work=$build/hostile-work
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+
+declare -A extension_of
+while read -r name extension _; do extension_of[$name]=$extension; done < <("$generator" --list)
+kinds=("$@")
+((${#kinds[@]} > 0)) || mapfile -t kinds < <("$generator" --list | cut -d' ' -f1)
+
+printf '%-22s %5s %9s %6s %9s %6s\n' kind MiB seconds ratio "RSS MiB" status
+for kind in "${kinds[@]}"; do
+  extension=${extension_of[$kind]:-}
+  [[ -n $extension ]] || die "no such kind: $kind"
+  previous=""
+  for mib in $sizes; do
+    rm -rf "$work/run"
+    mkdir "$work/run"
+    "$generator" "$kind" $((mib << 20)) "$work/run/BENCH.$extension"
+    best="" rss=0 status=0
+    for ((r = 0; r < runs; ++r)); do
+      find "$work/run" -mindepth 1 ! -name "BENCH.$extension" -delete
+      # The peak resident set in KiB, from the child's rusage; the time to the microsecond.
+      status=0
+      start=$EPOCHREALTIME
+      options=()
+      [[ $kind == dupes-* ]] && options=(--dupes)
+      (cd "$work/run" && /usr/bin/time -o "$work/time" -f '%M' "$tarvik" "${options[@]}" BENCH 8 m \
+        >/dev/null 2>&1) || status=$?
+      seconds=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }')
+      [[ $status -le 1 ]] || die "$kind at $mib MiB: tarvik ended with status $status"
+      # A status other than 0 comes first in the file, on a line of its own.
+      kib=$(tail -n 1 "$work/time")
+      if [[ -z $best ]] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+        best=$seconds
+      fi
+      ((kib > rss)) && rss=$kib
+    done
+    ratio=-
+    [[ -n $previous ]] && ratio=$(awk -v a="$best" -v b="$previous" \
+      'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+    printf '%-22s %5d %9.3f %6s %9.1f %6d\n' "$kind" "$mib" "$best" "$ratio" \
+      "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" "$status"
+    previous=$best
+  done
+done
