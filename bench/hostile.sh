@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times tarvik on the logs that cost each reader the most for their size, at 4,
-# 8, 16 and 32 MiB, and prints the seconds, the ratio to the size before (a
-# reader that stays linear keeps it near 2) and the peak resident memory.
+# 8, 16 and 32 MiB, and prints its processor seconds (the fastest run), the
+# ratio to the size before (a reader that stays linear keeps it near 2) and its
+# peak resident memory.
 #
 #   bench/hostile.sh [KIND...]        (hostile_log --list names the kinds)
 #
@@ -27,6 +28,7 @@ die() {
   exit 1
 }
 
+command -v python3 >/dev/null || die "python3 is missing: it reads the child's rusage"
 [[ -x /usr/bin/time ]] || die "/usr/bin/time is missing (Debian: apt-get install time)"
 
 if [[ ${TARVIK_BENCH_SKIP_BUILD:-0} != 1 ]]; then
@@ -50,7 +52,7 @@ while read -r name extension _; do extension_of[$name]=$extension; done < <("$ge
 kinds=("$@")
 ((${#kinds[@]} > 0)) || mapfile -t kinds < <("$generator" --list | cut -d' ' -f1)
 
-printf '%-22s %5s %9s %6s %9s %6s\n' kind MiB seconds ratio "RSS MiB" status
+printf '%-22s %5s %9s %6s %9s %6s\n' kind MiB 'cpu s' ratio "RSS MiB" status
 for kind in "${kinds[@]}"; do
   extension=${extension_of[$kind]:-}
   [[ -n $extension ]] || die "no such kind: $kind"
@@ -60,19 +62,23 @@ for kind in "${kinds[@]}"; do
     mkdir "$work/run"
     "$generator" "$kind" $((mib << 20)) "$work/run/BENCH.$extension"
     best="" rss=0 status=0
+    options=()
+    [[ $kind == dupes-* ]] && options=(--dupes)
     for ((r = 0; r < runs; ++r)); do
       find "$work/run" -mindepth 1 ! -name "BENCH.$extension" -delete
-      # The peak resident set in KiB, from the child's rusage; the time to the microsecond.
-      status=0
-      start=$EPOCHREALTIME
-      options=()
-      [[ $kind == dupes-* ]] && options=(--dupes)
-      (cd "$work/run" && /usr/bin/time -o "$work/time" -f '%M' "$tarvik" "${options[@]}" BENCH 8 m \
-        >/dev/null 2>&1) || status=$?
-      seconds=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }')
-      [[ $status -le 1 ]] || die "$kind at $mib MiB: tarvik ended with status $status"
+      # Processor seconds (user + system, to the microsecond: what a busy shared
+      # machine disturbs least) from the rusage of /usr/bin/time, which holds
+      # tarvik's once it has waited for it; the peak resident set in KiB as
+      # /usr/bin/time reads it, a lean process whose own peak is no part of it.
+      read -r status seconds < <(cd "$work/run" && python3 -c '
+import os, subprocess, sys
+child = subprocess.Popen(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+_, code, usage = os.wait4(child.pid, 0)
+print(os.waitstatus_to_exitcode(code), "%.4f" % (usage.ru_utime + usage.ru_stime))
+' /usr/bin/time -o "$work/time" -f '%M' "$tarvik" "${options[@]}" BENCH 8 m)
       # A status other than 0 comes first in the file, on a line of its own.
       kib=$(tail -n 1 "$work/time")
+      [[ $status -le 1 && $status -ge 0 ]] || die "$kind at $mib MiB: tarvik ended with status $status"
       if [[ -z $best ]] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
         best=$seconds
       fi
