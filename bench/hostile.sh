@@ -14,13 +14,13 @@
 #   TARVIK_BENCH_BUILD       build directory (default: build-bench/ in the repository)
 #   TARVIK                   binary to time (default: $TARVIK_BENCH_BUILD/tarvik)
 #   TARVIK_BENCH_SKIP_BUILD  1: use what the build directory already holds
-#   TARVIK_HOSTILE_RUNS      runs per log, the fastest kept (default 3)
+#   TARVIK_HOSTILE_RUNS      runs per log, the fastest kept (default 5)
 #   TARVIK_HOSTILE_SIZES     sizes in MiB (default "4 8 16 32")
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TARVIK_BENCH_BUILD:-$root/build-bench}
-runs=${TARVIK_HOSTILE_RUNS:-3}
+runs=${TARVIK_HOSTILE_RUNS:-5}
 sizes=${TARVIK_HOSTILE_SIZES:-"4 8 16 32"}
 
 die() {
@@ -42,9 +42,8 @@ generator=$build/bench/hostile_log
 for program in "$tarvik" "$generator"; do
   [[ -x $program ]] || die "$program is missing: build first"
 done
-work=$build/hostile-work
-rm -rf "$work"
-mkdir -p "$work"
+# One folder a call, so that two calls at once never share a log.
+work=$(mktemp -d "$build/hostile-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 declare -A extension_of
@@ -52,11 +51,13 @@ while read -r name extension _; do extension_of[$name]=$extension; done < <("$ge
 kinds=("$@")
 ((${#kinds[@]} > 0)) || mapfile -t kinds < <("$generator" --list | cut -d' ' -f1)
 
-printf '%-22s %5s %9s %6s %9s %6s\n' kind MiB 'cpu s' ratio "RSS MiB" status
+# The last column, on the largest size, is the ratio per doubling over all the
+# sizes: at some tens of milliseconds one doubling's ratio is mostly the machine's.
+printf '%-22s %5s %9s %6s %9s %6s %6s\n' kind MiB 'cpu s' ratio "RSS MiB" status mean
 for kind in "${kinds[@]}"; do
   extension=${extension_of[$kind]:-}
   [[ -n $extension ]] || die "no such kind: $kind"
-  previous=""
+  previous="" first="" first_mib="" last_mib=${sizes##* }
   for mib in $sizes; do
     rm -rf "$work/run"
     mkdir "$work/run"
@@ -87,8 +88,13 @@ print(os.waitstatus_to_exitcode(code), "%.4f" % (usage.ru_utime + usage.ru_stime
     ratio=-
     [[ -n $previous ]] && ratio=$(awk -v a="$best" -v b="$previous" \
       'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-    printf '%-22s %5d %9.3f %6s %9.1f %6d\n' "$kind" "$mib" "$best" "$ratio" \
-      "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" "$status"
+    [[ -n $first ]] || first=$best first_mib=$mib
+    mean=""
+    [[ $mib == "$last_mib" && $mib != "$first_mib" ]] &&
+      mean=$(awk -v a="$best" -v b="$first" -v m="$mib" -v f="$first_mib" \
+        'BEGIN { if (b > 0) printf "%.2f", exp(log(a / b) / (log(m / f) / log(2))) }')
+    printf '%-22s %5d %9.3f %6s %9.1f %6d %6s\n' "$kind" "$mib" "$best" "$ratio" \
+      "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" "$status" "$mean"
     previous=$best
   done
 done
