@@ -54,6 +54,21 @@ TEST(adif_format, a_length_past_the_end_of_the_text_is_a_damaged_record) {
               });
 }
 
+// A value is kept up to its first LINE_HOLD bytes, as a line is: blanks past
+// them are dropped with the rest, anything past them is not read.
+TEST(adif_format, reads_a_value_up_to_the_line_hold) {
+  const std::string blanks(LINE_HOLD, ' ');
+  const auto band = [](const std::string& value) {
+    return "<CALL:6>JA1AAA <BAND:" + std::to_string(value.size()) + ">" + value + "<EOR>";
+  };
+  expect_rows(ADIF_FORMAT, HEAD,
+              {
+                  {band("20m" + blanks), "3 JA1AAA -"},
+                  {band(blanks.substr(3) + "20m"), "3 JA1AAA -"},
+                  {band(blanks + "20m"), "", 0, 1, 0},
+              });
+}
+
 TEST(adif_format, header_fields_are_no_qso) {
   const format_reading got = read_with(ADIF_FORMAT, HEAD);
   EXPECT_TRUE(got.qsos.empty());
