@@ -72,11 +72,22 @@ bool read_bytes(const std::string& name, std::string& bytes) {
   return complete;
 }
 
-std::vector<std::string> directory_entries() {
+std::vector<std::string> directory_entries(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator("."))
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
     names.push_back(entry.path().filename().string());
   return names;
+}
+
+void clean_directory() {
+  for (const std::string& name : directory_entries()) {
+    std::error_code failed;
+    std::filesystem::remove_all(name, failed);
+    if (failed) {
+      std::fprintf(stderr, "fuzz: clean the scratch directory: %s\n", failed.message().c_str());
+      std::abort();
+    }
+  }
 }
 
 std::string as_read(std::string_view bytes) {

@@ -17,7 +17,10 @@ void leave_scratch_dir();
 // Files in the working directory, byte for byte.
 void write_bytes(const std::string& name, std::string_view bytes);
 bool read_bytes(const std::string& name, std::string& bytes);
-std::vector<std::string> directory_entries();
+std::vector<std::string> directory_entries(const std::string& dir = ".");
+
+// Everything in the working directory goes, folders and all.
+void clean_directory();
 
 // A text as the program's reader hands it on: cut at the first Ctrl-Z, every
 // CR dropped.
