@@ -34,9 +34,20 @@
 
 namespace {
 
-const std::string TYPED = "base";  // upper-cased by the run
 const std::string BASE = "BASE";
-const std::string LOG_NAME = BASE + ".TXT";
+
+// How the log is named on the command line and on disk: each a way the
+// lookup finds it, and every one gives band files named after BASE.
+struct log_naming {
+  const char* typed;
+  const char* file;
+};
+const log_naming NAMINGS[] = {
+    {"base", "BASE.TXT"},      // the name upper-cased, .TXT added
+    {"base.txt", "BASE.TXT"},  // typed as a file manager shows it
+    {"base", "base.txt"},      // kept as typed, a lower-case extension added
+    {"base", "Base.Txt"},      // only a look at the folder ignoring case finds it
+};
 
 // The first bytes steer the run: random bytes would almost never make a
 // CCC-type log, and the mode option changes every zLog-type entry. The
@@ -61,8 +72,10 @@ struct choice {
   // every later one fails too, as on a disk that stays full.
   int failing_write;
   bool disk_stays_full;
-  // Byte 3: which line is made long.
+  // Byte 3: which line is made long, and how the log is named; its top bit
+  // is free.
   int long_line_at;
+  log_naming naming;
 };
 
 choice read_choice(const std::uint8_t* data, std::size_t size) {
@@ -82,7 +95,8 @@ choice read_choice(const std::uint8_t* data, std::size_t size) {
   c.joined_folder = (b[1] & 128) != 0;
   c.failing_write = b[2] & 0x7F;
   c.disk_stays_full = (b[2] & 0x80) != 0;
-  c.long_line_at = b[3];
+  c.long_line_at = b[3] & 0x1F;
+  c.naming = NAMINGS[(b[3] >> 5) & 3];
   return c;
 }
 
@@ -100,7 +114,7 @@ std::vector<std::string> command_line(const choice& c) {
   if (c.utf8) options.emplace_back("--utf8");
   if (c.into_folder && c.joined_folder) options.push_back("--output-dir=" + FOLDER);
   if (c.into_folder && !c.joined_folder) options.insert(options.end(), {"-o", FOLDER});
-  std::vector<std::string> rest = {TYPED};
+  std::vector<std::string> rest = {c.naming.typed};
   if (!c.no_num) rest.push_back(std::to_string(c.per_line));
   if (c.by_mode) rest.emplace_back("m");
   std::vector<std::string> words = c.options_last ? rest : options;
@@ -238,7 +252,7 @@ bool is_known_failure(const std::string& message) {
 // when one was asked for, and nothing else is made there.
 void check_top_directory(const choice& c) {
   const std::vector<std::string> names = directory_entries();
-  std::set<std::string> expected = {LOG_NAME};
+  std::set<std::string> expected = {c.naming.file};
   if (c.into_folder) expected.insert(FOLDER);
   if (c.into_folder)
     require(std::set<std::string>(names.begin(), names.end()) == expected,
@@ -356,7 +370,7 @@ void check_normal_end(const run_model& m, const choice& c, const std::string& re
 
   // The duplicates close the report, one a line, in the log's order.
   const std::vector<std::string> dupes =
-      c.dupes ? model_dupe_lines(LOG_NAME, m.qsos, m.layout.key, m.layout.by_mode)
+      c.dupes ? model_dupe_lines(c.naming.file, m.qsos, m.layout.key, m.layout.by_mode)
               : std::vector<std::string>{};
   std::string ending = "normal termination...\n";
   for (const std::string& line : dupes) ending += line + "\n";
@@ -373,7 +387,7 @@ void check_normal_end(const run_model& m, const choice& c, const std::string& re
   std::set<std::string> left;
   for (const std::string& name : directory_entries(c.into_folder ? FOLDER : "."))
     left.insert(output_prefix(c) + name);
-  if (!c.into_folder) left.erase(LOG_NAME);
+  if (!c.into_folder) left.erase(c.naming.file);
   require(left == expected_files, "the sheets of bands with QSOs and the page are all it leaves");
   check_top_directory(c);
 }
@@ -381,10 +395,10 @@ void check_normal_end(const run_model& m, const choice& c, const std::string& re
 // The model knows the two line formats told apart by the first character; a
 // first line with the signature of another export is read by that one's reader,
 // and so is a file that a logging program saved.
-bool model_applies(const std::string& log) {
+bool model_applies(const std::string& log, const std::string& name) {
   // A file a logging program saves is told first, by its name and bytes.
   input_file file;
-  if (open_input(file, LOG_NAME) && recognise_saved_log(LOG_NAME, file) != nullptr) return false;
+  if (open_input(file, name) && recognise_saved_log(name, file) != nullptr) return false;
   // What the run recognises a log by: its first block, up to a Ctrl-Z.
   std::string_view start(log);
   start = start.substr(0, std::min<std::size_t>(start.find('\x1a'), 128 * 1024));
@@ -411,7 +425,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const run_model m = model_run(log, c);
 
   enter_scratch_dir();
-  write_bytes(LOG_NAME, log);
+  write_bytes(c.naming.file, log);
   if (c.into_folder)
     require(std::filesystem::create_directory(FOLDER), "fuzz: make the output folder");
   report out;
@@ -437,7 +451,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(over_limit == (*failure == "read_file: Over MAX_LINE\n"),
               "only a band over MAX_LINE ends the run with Over MAX_LINE");
     check_own_files_only(c);
-  } else if (model_applies(log)) {
+  } else if (model_applies(log, c.naming.file)) {
     require(!over_limit, "a band over MAX_LINE never ends normally");
     check_normal_end(m, c, out.text, status);
   } else {
@@ -447,7 +461,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_own_files_only(c);
   }
   std::string kept;
-  require(read_bytes(LOG_NAME, kept) && kept == log, "the log is left as it was");
+  require(read_bytes(c.naming.file, kept) && kept == log, "the log is left as it was");
   clean_directory();
   leave_scratch_dir();
   return 0;
