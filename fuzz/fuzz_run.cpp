@@ -72,10 +72,11 @@ struct choice {
   // every later one fails too, as on a disk that stays full.
   int failing_write;
   bool disk_stays_full;
-  // Byte 3: which line is made long, and how the log is named; its top bit
-  // is free.
+  // Byte 3: which line is made long, how the log is named, and whether it
+  // stands in a folder of its own.
   int long_line_at;
   log_naming naming;
+  bool in_log_folder;
 };
 
 choice read_choice(const std::uint8_t* data, std::size_t size) {
@@ -97,13 +98,21 @@ choice read_choice(const std::uint8_t* data, std::size_t size) {
   c.disk_stays_full = (b[2] & 0x80) != 0;
   c.long_line_at = b[3] & 0x1F;
   c.naming = NAMINGS[(b[3] >> 5) & 3];
+  c.in_log_folder = (b[3] & 0x80) != 0;
   return c;
 }
 
 const std::string FOLDER = "OUT";
+// Bytes that mean something to HTML, to CSS and to a shell, in the name of
+// the folder the log may stand in: the page shows the log's name.
+const std::string LOG_FOLDER = "a&\"<\\'>b";
+
+std::string log_prefix(const choice& c) { return c.in_log_folder ? LOG_FOLDER + "/" : ""; }
+
+std::string log_path(const choice& c) { return log_prefix(c) + c.naming.file; }
 
 // Where the band files and the page go, as the run names them.
-std::string output_prefix(const choice& c) { return c.into_folder ? FOLDER + "/" : ""; }
+std::string output_prefix(const choice& c) { return c.into_folder ? FOLDER + "/" : log_prefix(c); }
 
 int per_line_of(const choice& c) { return c.no_num ? 8 : c.per_line; }
 
@@ -114,7 +123,7 @@ std::vector<std::string> command_line(const choice& c) {
   if (c.utf8) options.emplace_back("--utf8");
   if (c.into_folder && c.joined_folder) options.push_back("--output-dir=" + FOLDER);
   if (c.into_folder && !c.joined_folder) options.insert(options.end(), {"-o", FOLDER});
-  std::vector<std::string> rest = {c.naming.typed};
+  std::vector<std::string> rest = {log_prefix(c) + c.naming.typed};
   if (!c.no_num) rest.push_back(std::to_string(c.per_line));
   if (c.by_mode) rest.emplace_back("m");
   std::vector<std::string> words = c.options_last ? rest : options;
@@ -248,26 +257,26 @@ bool is_known_failure(const std::string& message) {
   return known.count(message) == 1;
 }
 
-// The log stays where it is, beside the folder the band files went into
-// when one was asked for, and nothing else is made there.
-void check_top_directory(const choice& c) {
-  const std::vector<std::string> names = directory_entries();
-  std::set<std::string> expected = {c.naming.file};
-  if (c.into_folder) expected.insert(FOLDER);
-  if (c.into_folder)
-    require(std::set<std::string>(names.begin(), names.end()) == expected,
-            "with a folder asked for, nothing is made beside the log");
-  for (const std::string& name : names)
-    require(expected.count(name) == 1 || (!c.into_folder && name.rfind("BASE.", 0) == 0),
-            "nothing is left beside the log but band files");
+// No folder is made but the one the log stands in and the one asked for.
+void check_folders(const choice& c, const std::set<std::string>& tree) {
+  std::set<std::string> folders;
+  for (const std::string& name : tree)
+    if (name.ends_with('/')) folders.insert(name);
+  std::set<std::string> expected;
+  if (c.in_log_folder) expected.insert(LOG_FOLDER + "/");
+  if (c.into_folder) expected.insert(FOLDER + "/");
+  require(folders == expected, "no folder is made or removed");
 }
 
-// Whatever the end, only files named after the log where band files go.
+// Whatever the end, the log and only files named after it where band files go.
 void check_own_files_only(const choice& c) {
-  check_top_directory(c);
-  if (!c.into_folder) return;
-  for (const std::string& name : directory_entries(FOLDER))
-    require(name.rfind("BASE.", 0) == 0, "nothing is left in the folder but band files");
+  const std::set<std::string> tree = tree_entries();
+  check_folders(c, tree);
+  require(tree.count(log_path(c)) == 1, "the log stays where it is");
+  for (const std::string& name : tree)
+    require(name.ends_with('/') || name == log_path(c) ||
+                name.rfind(output_prefix(c) + BASE + ".", 0) == 0,
+            "nothing is left but the log and band files where band files go");
 }
 
 // The page's pieces for a band, in order within the band's one section, and
@@ -310,6 +319,10 @@ void check_page(const std::string& page, const run_model& m, const choice& c, in
        i = page.find("<section class=\"band\"", i + 1))
     ++found;
   require(found == sections, "the page has sections only for the bands with stations");
+  require(page.find("content: \"" + model_css_text(log_path(c)) + "\"") != std::string::npos,
+          "the page's running head names the log, escaped for CSS");
+  require(page.find("<title>" + model_page_text(log_path(c))) != std::string::npos,
+          "the page's title names the log, escaped");
   require(page.find("ol.stations { grid-template-columns: repeat(" +
                     std::to_string(per_line_of(c)) + ", minmax(0, 1fr)); }") != std::string::npos,
           "the page's grid has the sheet's stations per line");
@@ -370,7 +383,7 @@ void check_normal_end(const run_model& m, const choice& c, const std::string& re
 
   // The duplicates close the report, one a line, in the log's order.
   const std::vector<std::string> dupes =
-      c.dupes ? model_dupe_lines(c.naming.file, m.qsos, m.layout.key, m.layout.by_mode)
+      c.dupes ? model_dupe_lines(log_path(c), m.qsos, m.layout.key, m.layout.by_mode)
               : std::vector<std::string>{};
   std::string ending = "normal termination...\n";
   for (const std::string& line : dupes) ending += line + "\n";
@@ -384,12 +397,13 @@ void check_normal_end(const run_model& m, const choice& c, const std::string& re
     check_page(page, m, c, total, dupes);
   }
 
-  std::set<std::string> left;
-  for (const std::string& name : directory_entries(c.into_folder ? FOLDER : "."))
-    left.insert(output_prefix(c) + name);
-  if (!c.into_folder) left.erase(c.naming.file);
-  require(left == expected_files, "the sheets of bands with QSOs and the page are all it leaves");
-  check_top_directory(c);
+  const std::set<std::string> tree = tree_entries();
+  check_folders(c, tree);
+  expected_files.insert(log_path(c));
+  std::set<std::string> files;
+  for (const std::string& name : tree)
+    if (!name.ends_with('/')) files.insert(name);
+  require(files == expected_files, "the sheets of bands with QSOs and the page are all it leaves");
 }
 
 // The model knows the two line formats told apart by the first character; a
@@ -425,7 +439,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const run_model m = model_run(log, c);
 
   enter_scratch_dir();
-  write_bytes(c.naming.file, log);
+  if (c.in_log_folder)
+    require(std::filesystem::create_directory(LOG_FOLDER), "fuzz: make the log's folder");
+  write_bytes(log_path(c), log);
   if (c.into_folder)
     require(std::filesystem::create_directory(FOLDER), "fuzz: make the output folder");
   report out;
@@ -451,7 +467,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(over_limit == (*failure == "read_file: Over MAX_LINE\n"),
               "only a band over MAX_LINE ends the run with Over MAX_LINE");
     check_own_files_only(c);
-  } else if (model_applies(log, c.naming.file)) {
+  } else if (model_applies(log, log_path(c))) {
     require(!over_limit, "a band over MAX_LINE never ends normally");
     check_normal_end(m, c, out.text, status);
   } else {
@@ -461,7 +477,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_own_files_only(c);
   }
   std::string kept;
-  require(read_bytes(c.naming.file, kept) && kept == log, "the log is left as it was");
+  require(read_bytes(log_path(c), kept) && kept == log, "the log is left as it was");
   clean_directory();
   leave_scratch_dir();
   return 0;

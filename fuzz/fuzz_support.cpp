@@ -79,6 +79,16 @@ std::vector<std::string> directory_entries(const std::string& dir) {
   return names;
 }
 
+std::set<std::string> tree_entries() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+    std::string name = entry.path().lexically_relative(".").generic_string();
+    if (entry.is_directory()) name.push_back('/');
+    names.insert(name);
+  }
+  return names;
+}
+
 void clean_directory() {
   for (const std::string& name : directory_entries()) {
     std::error_code failed;

@@ -132,6 +132,22 @@ std::string model_page_text(std::string_view bytes) {
   return text;
 }
 
+std::string model_css_text(std::string_view bytes) {
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const shift_jis_char c = read_shift_jis(bytes, at);
+    at += c.size;
+    if (c.code == U'"' || c.code == U'\\' || c.code == U'<' || c.code == U'&') {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\%x ", static_cast<unsigned>(c.code));
+      text += escape;
+    } else {
+      append_utf8(text, c.code);
+    }
+  }
+  return text;
+}
+
 std::vector<std::string> model_page_band(int band, const std::vector<std::string>& entries,
                                          key_rule rule, bool by_mode) {
   std::vector<std::string> pieces = {"<section class=\"band\" id=\"band-" +

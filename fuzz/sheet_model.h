@@ -38,6 +38,11 @@ std::string model_band_line(int band, const std::string& name, int stations);
 // the four characters that mean something to HTML as their entities.
 std::string model_page_text(std::string_view bytes);
 
+// Log bytes as the page puts them inside a quoted CSS string: the
+// characters that would end it, bend it or be markup to an XML reader as
+// hexadecimal escapes, the rest in UTF-8.
+std::string model_css_text(std::string_view bytes);
+
 // What the page must hold of band `band`'s sheet, in this order inside one
 // section: the section's opening, then every group's heading and every
 // station of the sheet as a list item, escaped.
