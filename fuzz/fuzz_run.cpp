@@ -114,6 +114,7 @@ std::string log_path(const choice& c) { return log_prefix(c) + c.naming.file; }
 // Where the band files and the page go, as the run names them.
 std::string output_prefix(const choice& c) { return c.into_folder ? FOLDER + "/" : log_prefix(c); }
 
+// Without Num, the documented eight stations a line.
 int per_line_of(const choice& c) { return c.no_num ? 8 : c.per_line; }
 
 std::vector<std::string> command_line(const choice& c) {

@@ -4,6 +4,9 @@
 // from the documented behaviour with strings and standard algorithms only, so
 // that the fast paths (word-wise keys and comparisons, token masks, the radix
 // order) are checked against something that shares none of their tricks.
+// What it says of the page reads Shift_JIS with the program's own decoder,
+// which its unit tests judge character by character; the escaping, the
+// order and the structure are the model's.
 
 #include <cstdint>
 #include <string>
