@@ -8,8 +8,8 @@
 
 namespace {
 
-// Set by a fuzz target between runs. The run's own thread does every write,
-// but helper threads run beside it: atomics, so that no sanitizer need care.
+// Set by a fuzz target between runs; helper threads write band files side by
+// side, so which of them meets the failing write may differ from run to run.
 std::atomic<std::uint64_t> g_writes{0};
 std::atomic<std::uint64_t> g_failing_at{0};
 std::atomic<bool> g_lasting{false};
