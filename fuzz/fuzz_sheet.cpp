@@ -26,7 +26,8 @@ namespace {
 const std::string BAND_FILE = "B.19D";
 const std::string LOG_NAME = "B.TXT";
 
-// The first two bytes choose the layout and the carry from an earlier band.
+// The first two bytes choose the layout (headings in Shift_JIS or UTF-8 among
+// it) and the carry from an earlier band.
 struct choice {
   sheet_layout layout;
   std::int16_t column_count;
@@ -42,6 +43,7 @@ choice read_choice(std::uint8_t shape, std::uint8_t flags) {
                                                             : ((flags & 1) != 0 ? 11 : 9));
   c.layout.key = (flags & 2) != 0 ? key_rule::reversed : key_rule::portable_suffix;
   c.layout.by_mode = (flags & 4) != 0;
+  c.layout.utf8 = (flags & 16) != 0;
   c.column_count = static_cast<std::int16_t>((flags & 8) != 0 ? shape : 0);
   return c;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/file.h"
+#include "platform/file_write.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ bool create_output(output_file& file, const std::string& name, const input_file&
 
 bool append_output(output_file& file, const char* bytes, std::size_t size) {
   while (size > 0) {
-    const ssize_t put = ::write(fd(file.handle), bytes, size);
+    const std::ptrdiff_t put = write_some(fd(file.handle), bytes, size, -1);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     bytes += put;
@@ -157,8 +158,8 @@ std::size_t write_output_at(output_file& file, std::uint64_t offset, const char*
                             std::size_t size) {
   std::size_t stored = 0;
   while (stored < size) {
-    const ssize_t put = ::pwrite(fd(file.handle), bytes + stored, size - stored,
-                                 static_cast<off_t>(offset + stored));
+    const std::ptrdiff_t put = write_some(fd(file.handle), bytes + stored, size - stored,
+                                          static_cast<std::int64_t>(offset + stored));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) break;
     stored += static_cast<std::size_t>(put);

@@ -16,7 +16,7 @@ constexpr std::size_t FULL_SHEET = 16 * MAX_LINE;
 
 int sheet_helpers_for(std::size_t entries) {
   // Below this a thread costs more to start than it saves.
-  constexpr std::size_t WORTH_A_THREAD = 12000;
+  constexpr std::size_t WORTH_A_THREAD = TARVIK_SHEET_HELPER_ENTRIES;
   constexpr std::size_t MOST = 5;
   // The crew the pool works with has no more threads than there are cores.
   return static_cast<int>(std::min(MOST, entries / WORTH_A_THREAD));
