@@ -26,7 +26,6 @@
 #include "sheet/html_page.h"
 #include "sheet/sheet_builder.h"
 #include "sheet/sheet_groups.h"
-#include "sheet/sheet_pool.h"
 
 namespace {
 
@@ -200,10 +199,6 @@ int run(const std::vector<std::string>& words, report& out) {
                             opts.utf8};
   sheet_carry carry;
   sheet_workspace work;
-  std::size_t entries = 0;
-  for (int b = 0; b < format.band_count; ++b)
-    entries += bands[static_cast<std::size_t>(b)].records.size();
-  sheet_pool pool(bands, format.band_count, layout, helpers, sheet_helpers_for(entries));
   std::int32_t total = 0;
   page_input page;
   for (int b = 0; b < format.band_count; ++b) {
@@ -219,17 +214,15 @@ int run(const std::vector<std::string>& words, report& out) {
       out.notes.append("tarvik: " + band.name + ": more than " + std::to_string(MAX_LINE) +
                        " QSOs on one band; this program keeps at most " + std::to_string(MAX_LINE) +
                        " per band\n");
-    const std::int16_t stations = pool.build(b, carry, work);
+    const std::int16_t stations = build_sheet(band, layout, carry, work);
     print_band_count(out, stations);
     total += stations;
-    // Once the band's sheet is out no helper touches its entries.
     if (opts.html)
       or_out_of_memory(operation::BUILD_SHEET, [&] {
         page.bands.back().stations = stations;
         page.bands.back().groups = sheet_groups(band, format.key, opts.by_mode);
       });
   }
-  pool.stop();
   helpers.stop();
   if (opts.html) {
     page.log_name = log_name;
