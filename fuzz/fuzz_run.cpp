@@ -223,13 +223,6 @@ void clean_directory() {
 
 }  // namespace
 
-// Helpers whatever the machine, so that a log of a few parts is read in
-// parts on several threads (this build's parts are small).
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("TARVIK_THREADS", "4", 1);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const choice c = read_choice(size > 0 ? data[0] : 0);
   std::string log(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0),

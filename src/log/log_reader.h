@@ -90,28 +90,3 @@ void for_each_line(log_reader& reader, F&& take) {
 // format whose fields count bytes; the view stays valid until the next call.
 // Empty at the end of the text.
 std::string_view next_bytes(log_reader& reader);
-
-// Calls `take` with every line of `text` as next_line would give it, where
-// `text` holds whole lines (the last may lack its line feed) and no Ctrl-Z.
-// False, before that line, at a CR that stands anywhere but right before a
-// line feed: such text is for next_line alone.
-template <typename F>
-bool for_each_whole_line(std::string_view text, F&& take) {
-  const char* at = text.data();
-  const char* const stop = at + text.size();
-  while (at < stop) {
-    const char* const hit = find_cr_or_lf(at, stop);
-    const char* next;
-    if (hit == stop)
-      next = stop;
-    else if (*hit == '\n')
-      next = hit + 1;
-    else if (stop - hit >= 2 && hit[1] == '\n')
-      next = hit + 2;
-    else
-      return false;
-    take(std::string_view(at, static_cast<std::size_t>(hit - at)));
-    at = next;
-  }
-  return true;
-}

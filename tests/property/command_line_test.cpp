@@ -50,8 +50,8 @@ TEST(command_line, prints_help_and_version_and_exits_0) {
     // exit statuses and where to read more; no bell.
     EXPECT_TRUE(r.out.starts_with("Usage: tarvik [OPTION]... BASENAME [NUM] [m]\n")) << r.out;
     for (const char* named : {"-o, --output-dir DIR", "--utf8", "--dupes", "--html", "-h, --help",
-                              "--version", "NO_COLOR=", "CLICOLOR_FORCE=", "TARVIK_THREADS=",
-                              ".ZLOX", ".LG8", ".ADI", ".CBR", "Exit status", "man tarvik"})
+                              "--version", "NO_COLOR=", "CLICOLOR_FORCE=", ".ZLOX", ".LG8", ".ADI",
+                              ".CBR", "Exit status", "man tarvik"})
       EXPECT_NE(r.out.find(named), std::string::npos) << named;
     EXPECT_EQ(r.out.find('\a'), std::string::npos);
   }
