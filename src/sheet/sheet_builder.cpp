@@ -117,8 +117,8 @@ struct entry_shape {
 
 // The last two shapes are the entries a distribution writes. Their station is
 // their whole text, so two of them are one station exactly when their records
-// are equal.
-entry_shape shape_of(const entry_record& r) {
+// are equal. Inlined: it is asked once a record.
+[[gnu::always_inline]] inline entry_shape shape_of(const entry_record& r) {
   const std::size_t size = record_length(r);
   if (size == 0) return {entry_shape::other};
   // Padding and the length byte are never blanks.
