@@ -1,6 +1,6 @@
 // Micro-benchmarks of the hot paths of a run, so that a slowdown shows where
-// it is: reading log lines through a format into a qso_sink, reading a large
-// log in parts on helpers, ordering a full band, and building a band's sheet.
+// it is: reading log lines through a format into a qso_sink, ordering a full
+// band, and building a band's sheet.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
