@@ -158,7 +158,6 @@ bool next_line(log_reader& reader, std::string_view& line) {
       line = std::string_view(base + reader.begin, held);
       reader.begin += LINE_HOLD;
       reader.skipping = true;
-      ++reader.lines_cut;
       ++reader.place;
       return true;
     }

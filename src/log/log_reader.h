@@ -24,7 +24,6 @@ struct log_reader {
   bool at_end = false;    // no more bytes will come
   bool failed = false;    // a read failed: the text ended early
   bool skipping = false;  // the line handed out last was cut; its rest is still to pass
-  std::size_t lines_cut = 0;
   // Where the QSO read last stands, for naming it: the number of the line
   // handed out last, from 1; a reader of records that are not lines sets it
   // itself.
