@@ -424,13 +424,6 @@ bool model_applies(const std::string& log, const std::string& name) {
 
 }  // namespace
 
-// Helpers whatever the machine, so that a log of a few parts is read in
-// parts on several threads (this build's parts are small).
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("TARVIK_THREADS", "4", 1);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const choice c = read_choice(data, size);
   const std::size_t header = std::min(size, HEADER);

@@ -1,13 +1,11 @@
 #include "log/distribution.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
 #include "base/failure.h"
 #include "base/shift_jis.h"
-#include "log/part_reading.h"
 #include "log/qso_sink.h"
 
 namespace {
@@ -178,51 +176,10 @@ struct write_on_unwind {
   }
 };
 
-struct bands_to_write {
-  std::array<band_file, BAND_COUNT>& bands;
-  int count;
-  std::mutex lock = {};
-  int next = 0;  // the next band no thread has taken
-};
-
-// Writes whole band files, one after another, until none is left. Each is
-// tried whatever became of the others, so that what a failure leaves in one
-// band file does not depend on which thread came first.
-void write_bands(bands_to_write& w) noexcept {
-  // On the stack: no thread needs memory for it.
-  char buffer[16 * 1024];
-  for (;;) {
-    int b;
-    {
-      const std::lock_guard<std::mutex> locked(w.lock);
-      b = w.next++;
-    }
-    if (b >= w.count) return;
-    band_file& band = w.bands[static_cast<std::size_t>(b)];
-    band.failed = !write_entries(band, 0, band.records.size(), buffer, sizeof buffer);
-  }
-}
-
-void help_write(void* context) { write_bands(*static_cast<bands_to_write*>(context)); }
-
-// Writes the band files of a log read in parts on the helpers, side by side,
-// each at once; a failed one ends the run when all are done.
-void write_read_in_parts(std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers) {
-  bands_to_write w{bands, count};
-  helpers.start(help_write, &w);
-  write_bands(w);
-  helpers.finish();
-  for (int b = 0; b < count; ++b) {
-    band_file& band = bands[static_cast<std::size_t>(b)];
-    if (band.failed) fail(operation::DISTRIBUTE, "Write Error");
-    band.unwritten = band.records.size();
-  }
-}
-
 }  // namespace
 
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
-                               std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers,
+                               std::array<band_file, BAND_COUNT>& bands, int count,
                                qso_places* places) {
   qso_sink sink{bands, format.key, by_mode, {}};
   or_out_of_memory(operation::DISTRIBUTE, [&] { sink.reserve_staging(); });
@@ -231,17 +188,9 @@ distribution_counts distribute(log_reader& log, const log_format& format, bool b
     places->counter = &log.place;
     sink.places = places;
   }
-  // Only the reading line by line knows where each QSO stands.
-  if (places == nullptr && helpers.size() > 0 && log.file != nullptr &&
-      read_in_parts(*log.file, format, by_mode, bands, count, helpers, sink.skipped)) {
-    write_read_in_parts(bands, count, helpers);
-  } else {
-    // What the helpers hold goes back first: reading alone may need it.
-    helpers.stop();
-    or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
-    // A log that could not be read to its end gives no sheets that look complete.
-    if (log.failed) fail(operation::DISTRIBUTE, "Read Error");
-  }
+  or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
+  // A log that could not be read to its end gives no sheets that look complete.
+  if (log.failed) fail(operation::DISTRIBUTE, "Read Error");
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     if (!write_pending(band, sink.staging)) {

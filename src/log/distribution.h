@@ -6,7 +6,6 @@
 
 #include "base/band_file.h"
 #include "base/band_table.h"
-#include "base/crew.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
@@ -49,9 +48,8 @@ struct distribution_counts {
 };
 
 // Reads the whole log and writes every QSO to its band's file as a call key;
-// the files of bands that stayed empty are removed again. A large log may be
-// read in parts on the helpers; the files come out the same. With `places`,
+// the files of bands that stayed empty are removed again. With `places`,
 // where each QSO taken stands in the log goes there too.
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
-                               std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers,
+                               std::array<band_file, BAND_COUNT>& bands, int count,
                                qso_places* places = nullptr);

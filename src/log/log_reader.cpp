@@ -168,13 +168,11 @@ void start_reading_lines(log_reader& reader, log_reader& outer,
 reading_mark mark_reading(const log_reader& reader) {
   return {.at = reader.buffer_at + reader.begin,
           .place = reader.place,
-          .lines_cut = reader.lines_cut,
           .skipping = reader.skipping};
 }
 
 void return_to(log_reader& reader, const reading_mark& mark) {
   reader.place = mark.place;
-  reader.lines_cut = mark.lines_cut;
   reader.skipping = mark.skipping;
   // A text held whole is all in the buffer.
   if (reader.file == nullptr && reader.source == nullptr) {
@@ -242,7 +240,6 @@ bool next_line(log_reader& reader, std::string_view& line) {
       line = std::string_view(base + reader.begin, held);
       reader.begin += LINE_HOLD;
       reader.skipping = true;
-      ++reader.lines_cut;
       ++reader.place;
       return true;
     }

@@ -21,7 +21,6 @@ inline constexpr std::size_t LINE_HOLD = 1024 * 1024;
 struct reading_mark {
   std::uint64_t at = 0;  // bytes of the text before it
   std::int64_t place = 0;
-  std::size_t lines_cut = 0;
   bool skipping = false;
 };
 
@@ -40,7 +39,6 @@ struct log_reader {
   bool at_end = false;    // no more bytes will come
   bool failed = false;    // a read failed: the text ended early
   bool skipping = false;  // the line handed out last was cut; its rest is still to pass
-  std::size_t lines_cut = 0;
   // Where the QSO read last stands, for naming it: the number of the line
   // handed out last, from 1; a reader of records that are not lines sets it
   // itself.
@@ -121,28 +119,3 @@ void for_each_line(log_reader& reader, F&& take) {
 // format whose fields count bytes; the view stays valid until the next call.
 // Empty at the end of the text.
 std::string_view next_bytes(log_reader& reader);
-
-// Calls `take` with every line of `text` as next_line would give it, where
-// `text` holds whole lines (the last may lack its line feed) and no Ctrl-Z.
-// False, before that line, at a CR that stands anywhere but right before a
-// line feed: such text is for next_line alone.
-template <typename F>
-bool for_each_whole_line(std::string_view text, F&& take) {
-  const char* at = text.data();
-  const char* const stop = at + text.size();
-  while (at < stop) {
-    const char* const hit = find_cr_or_lf(at, stop);
-    const char* next;
-    if (hit == stop)
-      next = stop;
-    else if (*hit == '\n')
-      next = hit + 1;
-    else if (stop - hit >= 2 && hit[1] == '\n')
-      next = hit + 2;
-    else
-      return false;
-    take(std::string_view(at, static_cast<std::size_t>(hit - at)));
-    at = next;
-  }
-  return true;
-}

@@ -73,8 +73,7 @@ void lock_output_dir(folder_lock& lock, const std::string& dir, void (*busy)());
 // Reads up to `size` bytes: the count, 0 at the end of the file, -1 on error.
 std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size);
 
-// As read_input, from `offset` on, without moving where read_input goes on;
-// threads may read one file this way side by side.
+// As read_input, from `offset` on, without moving where read_input goes on.
 std::ptrdiff_t read_input_at(input_file& file, std::uint64_t offset, char* into, std::size_t size);
 
 // As read_input_at, until `size` bytes have come or the file ends: how many

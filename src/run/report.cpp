@@ -66,7 +66,6 @@ const char* const HELP =
     "Environment:\n"
     "  NO_COLOR=1           no colour escapes in the report\n"
     "  CLICOLOR_FORCE=1     colour escapes even in a pipe or a file\n"
-    "  TARVIK_THREADS=N     at most N threads in all (1: no helper threads)\n"
     "  SOURCE_DATE_EPOCH=S  the date on the page of --html: S seconds since 1970\n"
     "\n"
     "The log is BASENAME.TXT, BASENAME with one of these extensions, or the file\n"

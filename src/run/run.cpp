@@ -9,43 +9,22 @@
 #include <string>
 
 #include "base/band_file.h"
-#include "base/crew.h"
 #include "base/failure.h"
 #include "base/shift_jis.h"
 #include "log/distribution.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
-#include "log/part_reading.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/path.h"
-#include "platform/threads.h"
 #include "run/notes.h"
 #include "run/options.h"
 #include "sheet/dupe_list.h"
 #include "sheet/html_page.h"
 #include "sheet/sheet_builder.h"
 #include "sheet/sheet_groups.h"
-#include "sheet/sheet_pool.h"
 
 namespace {
-
-// Without a word from the user, no more threads than this: a fifth and a
-// sixth made a large log some 6 % faster for a tenth more processor time.
-constexpr int DEFAULT_MOST_THREADS = 4;
-
-// The most threads the run may use, its own included: as the user set it,
-// or as many as there are cores this process may run on, up to the default.
-int thread_budget(report& out) {
-  const char* const value = std::getenv("TARVIK_THREADS");
-  if (value != nullptr) {
-    if (const std::optional<int> count = read_thread_count(value)) return *count;
-    out.notes.append("tarvik: TARVIK_THREADS=")
-        .append(value)
-        .append(" is not a positive number; ignored\n");
-  }
-  return std::min(usable_cores(), DEFAULT_MOST_THREADS);
-}
 
 // What the band files are named after: beside the log, or in the folder
 // asked for under the log's own name.
@@ -124,7 +103,6 @@ int run(const std::vector<std::string>& words, report& out) {
   }
   out.colour = colour_wanted({std::getenv("NO_COLOR"), std::getenv("CLICOLOR_FORCE"),
                               std::getenv("TERM"), standard_output_is_console()});
-  const int threads = thread_budget(out);
   // Before anything is printed or written: the folder is the user's word.
   if (opts.output_dir && !usable_output_dir(*opts.output_dir)) {
     out.notes.append("tarvik: cannot write into ")
@@ -149,11 +127,6 @@ int run(const std::vector<std::string>& words, report& out) {
     fail(operation::DISTRIBUTE, "Open Error");
   }
   const std::string& log_name = lookup.name;
-  std::uint64_t log_size = 0;
-  // Started now, the helpers are running by the time there is work for them.
-  // Naming the duplicates reads the log line by line, which needs none.
-  const bool in_parts = !opts.dupes && input_size(log_file, log_size);
-  crew helpers(in_parts ? part_helpers_for(log_size, threads) : 0);
   const std::string base = band_file_base(lookup.base, opts.output_dir);
   // Two runs on one log would write the same band files: the second waits.
   lock_input(log_file, say_waiting);
@@ -185,7 +158,7 @@ int run(const std::vector<std::string>& words, report& out) {
   print(out, "now distributing.  Wait...\r");
   qso_places places;
   const distribution_counts counts = distribute(log, format, opts.by_mode, bands, format.band_count,
-                                                helpers, opts.dupes ? &places : nullptr);
+                                                opts.dupes ? &places : nullptr);
   // What reading took is free for the sheets.
   stop_reading(log);
   print(out, "just distributed ...                 \n");
@@ -202,10 +175,6 @@ int run(const std::vector<std::string>& words, report& out) {
                             opts.utf8};
   sheet_carry carry;
   sheet_workspace work;
-  std::size_t entries = 0;
-  for (int b = 0; b < format.band_count; ++b)
-    entries += bands[static_cast<std::size_t>(b)].records.size();
-  sheet_pool pool(bands, format.band_count, layout, helpers, sheet_helpers_for(entries));
   std::int32_t total = 0;
   page_input page;
   for (int b = 0; b < format.band_count; ++b) {
@@ -221,18 +190,15 @@ int run(const std::vector<std::string>& words, report& out) {
       out.notes.append("tarvik: " + band.name + ": more than " + std::to_string(MAX_LINE) +
                        " QSOs on one band; this program keeps at most " + std::to_string(MAX_LINE) +
                        " per band\n");
-    const std::int16_t stations = pool.build(b, carry, work);
+    const std::int16_t stations = build_sheet(band, layout, carry, work);
     print_band_count(out, stations);
     total += stations;
-    // Once the band's sheet is out no helper touches its entries.
     if (opts.html)
       or_out_of_memory(operation::BUILD_SHEET, [&] {
         page.bands.back().stations = stations;
         page.bands.back().groups = sheet_groups(band, format.key, opts.by_mode);
       });
   }
-  pool.stop();
-  helpers.stop();
   if (opts.html) {
     page.log_name = log_name;
     page.format_name = format.name;

@@ -201,8 +201,7 @@ TEST(file_safety, lets_a_second_run_on_the_same_log_wait_for_the_first) {
 #if !defined(TARVIK_SANITIZED)
 namespace {
 
-// A zLog-type log of `qsos` QSOs, in turn on every band, large enough at
-// 40000 to be read in parts on helpers.
+// A zLog-type log of `qsos` QSOs, in turn on every band.
 std::string twelve_band_log(int qsos) {
   std::string log = "header\r\n";
   const char* const bands[] = {"1.9", "3.5", "7",   "14",   "21",   "28",
@@ -237,40 +236,6 @@ TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
     EXPECT_EQ(read_file(dir.path() / "Z.TXT"), log);
   }
   EXPECT_GT(failed, 0) << "no limit was low enough to test anything";
-}
-
-// Helper threads must cost no memory that a run alone would have needed: under
-// every address-space limit at which one thread does the job, six do it too,
-// and leave the same files.
-TEST(file_safety, threads_need_no_memory_a_run_alone_would_not) {
-  if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
-  const std::string log = twelve_band_log(40000);
-  temp_dir dir("tarvik-memory-threads");
-  const auto run_with = [&](const char* threads, std::uint64_t kib) {
-    const fs::path run = dir.path() / threads;
-    fs::remove_all(run);
-    fs::create_directory(run);
-    write_file(run / "Z.TXT", log);
-    process_request request;
-    request.address_space_limit = kib * 1024;
-    request.environment = {{"TARVIK_THREADS", threads}};
-    const process_result r = run_tarvik(run, {"Z", "m"}, request);
-    return std::make_pair(r, read_tree(run));
-  };
-  int succeeded = 0;
-  // Finely where a run starts to fit, then up to where threads used to fail.
-  for (std::uint64_t kib = 3072; kib <= 64 * 1024; kib += kib < 8 * 1024    ? 256
-                                                          : kib < 16 * 1024 ? 1024
-                                                                            : 4096) {
-    const auto [alone, alone_files] = run_with("1", kib);
-    if (alone.exit_code != 0) continue;
-    ++succeeded;
-    const auto [threaded, threaded_files] = run_with("6", kib);
-    EXPECT_EQ(threaded.exit_code, 0) << kib << " KiB: " << threaded.out << threaded.err;
-    EXPECT_EQ(threaded.out, alone.out) << kib << " KiB";
-    EXPECT_TRUE(threaded_files == alone_files) << kib << " KiB";
-  }
-  EXPECT_GT(succeeded, 0) << "no limit was high enough for a run alone";
 }
 
 TEST(file_safety, reads_a_line_of_tens_of_megabytes_in_little_memory) {
