@@ -48,8 +48,8 @@ outcome distribute_with(const std::string& text, int helpers, bool by_mode) {
   }
   for (int b = 0; b < format.band_count; ++b) {
     const band_file& band = bands[static_cast<std::size_t>(b)];
-    result.files.push_back(std::filesystem::exists(band.name) ? test_support::read_file(band.name)
-                                                              : "(none)");
+    result.files.push_back(
+        std::filesystem::exists(band.staged) ? test_support::read_file(band.staged) : "(none)");
     result.entries.push_back(entries_of(band));
     result.lines.push_back(band.lines);
   }
