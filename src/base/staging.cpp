@@ -1,5 +1,7 @@
 #include "base/staging.h"
 
+#include <algorithm>
+
 #include "base/shift_jis.h"
 
 namespace {
@@ -16,9 +18,8 @@ bool staged_for(std::string_view entry, std::string_view leaf) {
   if (!entry.starts_with(leaf)) return false;
   entry.remove_prefix(leaf.size());
   if (!entry.starts_with(STAGED_MARK) || entry.size() == STAGED_MARK.size()) return false;
-  for (const char c : entry.substr(STAGED_MARK.size()))
-    if (c < '0' || c > '9') return false;
-  return true;
+  return std::ranges::all_of(entry.substr(STAGED_MARK.size()),
+                             [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void remove_stale_staged(const std::vector<std::string>& names, const input_file& log) {

@@ -87,13 +87,13 @@ std::string date_made(report& out) {
 // Writes the page under `staged` through the rules of the band files; a page
 // that cannot be written whole ends the run as a sheet's write error.
 void write_page(output_file& file, const std::string& name, const std::string& staged,
-                const std::string& page, const input_file& log, report& out) {
+                const std::string& text, const input_file& log, report& out) {
   if (!replaceable_output(name, log) || !create_output(file, staged, log)) {
     out.notes.append("tarvik: cannot create ").append(name).append(": ").append(last_file_error());
     out.notes.append("\n");
     fail(operation::BUILD_SHEET, "Write Error");
   }
-  if (!append_output(file, page.data(), page.size()) || !close_output(file)) {
+  if (!append_output(file, text.data(), text.size()) || !close_output(file)) {
     out.notes.append("tarvik: cannot write ").append(name).append(": ").append(last_file_error());
     out.notes.append("\n");
     fail(operation::BUILD_SHEET, "Write Error");
