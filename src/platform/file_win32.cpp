@@ -225,7 +225,10 @@ bool look_at_output(const std::string& name, const input_file& log, bool& found)
     const DWORD why = ::GetLastError();
     return why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND;
   }
-  if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) {
+  // A read-only file can be neither deleted nor replaced here: better said
+  // before anything is written than when the files go in place.
+  if (attributes &
+      (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
     ::SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
