@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "base/shift_jis.h"
+#include "base/staging.h"
 #include "log/qso_sink.h"
 
 namespace {
@@ -151,7 +152,10 @@ void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, cons
     band_file& band = bands[static_cast<std::size_t>(b)];
     band.name = base;
     band.name.append(BANDS[b].extension);
-    if (!create_output(band.file, band.name, log)) {
+    band.staged = staged_name(band.name);
+    // The name is looked at now, though the file only goes there at the end:
+    // what may not be replaced ends the run before anything is written.
+    if (!replaceable_output(band.name, log) || !create_output(band.file, band.staged, log)) {
       // Said once on standard error, as the console line names no file.
       refused = band.name + ": " + last_file_error();
       fail_with("text2call: Open Error\n\n");
@@ -161,21 +165,6 @@ void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, cons
 
 namespace {
 
-// On the way out of a failed distribution, what the other bands hold still
-// goes to their files, as far as it can.
-struct write_on_unwind {
-  qso_sink& sink;
-  int count;
-  bool done = false;
-  ~write_on_unwind() {
-    if (done) return;
-    for (int b = 0; b < count; ++b) {
-      band_file& band = sink.bands[static_cast<std::size_t>(b)];
-      if (!band.failed) (void)write_pending(band, sink.staging);
-    }
-  }
-};
-
 }  // namespace
 
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
@@ -183,7 +172,6 @@ distribution_counts distribute(log_reader& log, const log_format& format, bool b
                                qso_places* places) {
   qso_sink sink{bands, format.key, by_mode, {}};
   or_out_of_memory(operation::DISTRIBUTE, [&] { sink.reserve_staging(); });
-  write_on_unwind guard{sink, count};
   if (places != nullptr) {
     places->counter = &log.place;
     sink.places = places;
@@ -194,18 +182,17 @@ distribution_counts distribute(log_reader& log, const log_format& format, bool b
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     if (!write_pending(band, sink.staging)) {
-      band.failed = true;
+      note_write_error(band);
       fail(operation::DISTRIBUTE, "Write Error");
     }
   }
-  guard.done = true;
   distribution_counts counts;
   counts.skipped = sink.skipped;
   counts.calls_guessed = sink.calls_guessed;
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     counts.routed += band.lines;
-    if (band.lines == 0) remove_output(band.file, band.name);
+    if (band.lines == 0) remove_output(band.file, band.staged);
   }
   return counts;
 }

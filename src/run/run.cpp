@@ -5,12 +5,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/band_file.h"
 #include "base/failure.h"
 #include "base/shift_jis.h"
+#include "base/staging.h"
 #include "log/distribution.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
@@ -60,22 +63,78 @@ std::string date_made(report& out) {
   return text;
 }
 
-// Writes the page through the rules of the band files; a page that cannot be
-// written whole is removed again and ends the run as a sheet's write error.
-void write_page(const std::string& name, const std::string& page, const input_file& log,
-                report& out) {
-  output_file file;
-  if (!create_output(file, name, log)) {
+// Writes the page under `staged` through the rules of the band files; a page
+// that cannot be written whole ends the run as a sheet's write error.
+void write_page(output_file& file, const std::string& name, const std::string& staged,
+                const std::string& text, const input_file& log, report& out) {
+  if (!replaceable_output(name, log) || !create_output(file, staged, log)) {
     out.notes.append("tarvik: cannot create ").append(name).append(": ").append(last_file_error());
     out.notes.append("\n");
     fail(operation::BUILD_SHEET, "Write Error");
   }
-  if (!append_output(file, page.data(), page.size()) || !close_output(file)) {
+  if (!append_output(file, text.data(), text.size()) || !close_output(file)) {
     out.notes.append("tarvik: cannot write ").append(name).append(": ").append(last_file_error());
     out.notes.append("\n");
-    remove_output(file, name);
     fail(operation::BUILD_SHEET, "Write Error");
   }
+}
+
+// Every file the run writes is staged until all are complete. Until they are
+// in place, a failure, however it comes, takes the staged ones away again and
+// names the files whose writes failed, with the system's reason.
+struct staged_run {
+  std::array<band_file, BAND_COUNT>& bands;
+  output_file& page;
+  const std::string& page_staged;
+  report& out;
+  bool in_place = false;
+
+  ~staged_run() {
+    if (in_place) return;
+    for (band_file& band : bands) remove_output(band.file, band.staged);
+    remove_output(page, page_staged);
+    // Without memory for a note the run still ends with its message.
+    try {
+      for (const band_file& band : bands)
+        if (band.failed)
+          out.notes.append("tarvik: cannot write ")
+              .append(band.name)
+              .append(": ")
+              .append(file_error_text(band.error))
+              .append("\n");
+    } catch (const std::bad_alloc&) {
+    }
+  }
+};
+
+// Once every file is complete: the sheets and the page go in place, and the
+// old files of bands left empty go.
+void put_files_in_place(std::array<band_file, BAND_COUNT>& bands, int count, output_file* page,
+                        const std::string& page_name, const std::string& page_staged,
+                        const input_file& log, report& out) {
+  std::string refused;
+  const bool put = or_out_of_memory(operation::BUILD_SHEET, [&] {
+    std::vector<staged_file> files;
+    for (int b = 0; b < count; ++b) {
+      band_file& band = bands[static_cast<std::size_t>(b)];
+      files.push_back({&band.name, &band.staged, &band.file, band.lines > 0});
+    }
+    if (page != nullptr) files.push_back({&page_name, &page_staged, page, true});
+    return put_in_place(files, log, refused);
+  });
+  if (!put) {
+    out.notes.append("tarvik: cannot write " + refused + "\n");
+    fail(operation::BUILD_SHEET, "Write Error");
+  }
+}
+
+// The names the run's files go under, and a page's: what a killed run may
+// have left staged for.
+std::vector<std::string> names_of_files(const std::string& base) {
+  std::vector<std::string> names;
+  for (const band_row& row : BANDS) names.push_back(base + std::string(row.extension));
+  names.push_back(base + ".HTML");
+  return names;
 }
 
 void say_waiting() {
@@ -130,9 +189,14 @@ int run(const std::vector<std::string>& words, report& out) {
   const std::string base = band_file_base(lookup.base, opts.output_dir);
   // Two runs on one log would write the same band files: the second waits.
   lock_input(log_file, say_waiting);
-  // So would two runs on logs of one name into one folder.
+  // So would two runs on logs of one name, from one folder or two, into one
+  // folder. The log's lock comes first in every run, so none waits for a log
+  // while it holds a folder.
   folder_lock output_lock;
-  if (opts.output_dir) lock_output_dir(output_lock, *opts.output_dir, say_waiting);
+  const std::string page_name = base + ".HTML";
+  if (lock_output_dir(output_lock, base.substr(0, last_component(base)), say_waiting))
+    or_out_of_memory(operation::DISTRIBUTE,
+                     [&] { remove_stale_staged(names_of_files(base), log_file); });
   log_reader log;
   const bool readable =
       or_out_of_memory(operation::DISTRIBUTE, [&] { return start_reading(log, log_file); });
@@ -147,6 +211,9 @@ int run(const std::vector<std::string>& words, report& out) {
   print(out, format.recognition);
 
   std::array<band_file, BAND_COUNT> bands;
+  output_file page_file;
+  const std::string page_staged = staged_name(page_name);
+  staged_run staged{bands, page_file, page_staged, out};
   std::string refused;
   try {
     or_out_of_memory(operation::DISTRIBUTE,
@@ -209,8 +276,11 @@ int run(const std::vector<std::string>& words, report& out) {
     if (opts.dupes) page.dupes = dupes;
     const std::string text =
         or_out_of_memory(operation::BUILD_SHEET, [&] { return html_page(page); });
-    write_page(base + ".HTML", text, log_file, out);
+    write_page(page_file, page_name, page_staged, text, log_file, out);
   }
+  put_files_in_place(bands, format.band_count, opts.html ? &page_file : nullptr, page_name,
+                     page_staged, log_file, out);
+  staged.in_place = true;
   print_total(out, total);
   for (const std::string& line : dupes) out.text.append(line).append("\n");
   out.notes.append(run_notes(log_name, more_than_first_line, counts, total));

@@ -16,13 +16,11 @@ namespace {
 
 constexpr std::size_t PREFETCH_AHEAD = 8;
 
-// Writes `size` bytes of a sheet at `offset`; a failure cuts the file where
-// the sheet stopped, so that nothing of the band file is left behind it, and
-// ends the run.
+// Writes `size` bytes of a sheet at `offset`; a failure ends the run, which
+// takes the band file away again.
 void write_sheet_bytes(band_file& band, std::uint64_t offset, const char* bytes, std::size_t size) {
-  const std::size_t stored = write_output_at(band.file, offset, bytes, size);
-  if (stored != size) {
-    (void)set_output_length(band.file, offset + stored);
+  if (write_output_at(band.file, offset, bytes, size) != size) {
+    note_write_error(band);
     fail(operation::BUILD_SHEET, "Write Error");
   }
 }
@@ -308,6 +306,13 @@ void put_sheet(band_file& band, const sheet_layout& layout, sheet_output& out,
   write_footer(out, layout, writer.stations);
 }
 
+void finish_sheet(band_file& band, std::uint64_t length) {
+  if (!set_output_length(band.file, length) || !close_output(band.file)) {
+    note_write_error(band);
+    fail(operation::BUILD_SHEET, "Write Error");
+  }
+}
+
 }  // namespace
 
 void text_buffer::grow(std::size_t at_least) {
@@ -327,7 +332,6 @@ std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carr
     put_sheet(band, layout, out, writer, work);
   });
   out.flush();
-  if (!set_output_length(band.file, out.written) || !close_output(band.file))
-    fail(operation::BUILD_SHEET, "Write Error");
+  finish_sheet(band, out.written);
   return writer.stations;
 }
