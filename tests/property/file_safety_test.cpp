@@ -175,8 +175,9 @@ TEST(file_safety, takes_no_fifo_for_a_log) {
   const process_result r = run_tarvik(dir.path());
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, BANNER + "text2call: Open Error\n");
-  EXPECT_TRUE(r.err.starts_with("tarvik: cannot open the log Z: Z.TXT: Not a regular file\n"
-                                "tarvik: names tried: Z.TXT, "))
+  EXPECT_TRUE(
+      r.err.starts_with("tarvik: cannot open the log Z: Z.TXT: Not a regular file\n"
+                        "tarvik: names tried: Z.TXT, "))
       << r.err;
 }
 
