@@ -163,9 +163,7 @@ void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, cons
   }
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
                                std::array<band_file, BAND_COUNT>& bands, int count,

@@ -166,9 +166,8 @@ void start_reading_lines(log_reader& reader, log_reader& outer,
 }
 
 reading_mark mark_reading(const log_reader& reader) {
-  return {.at = reader.buffer_at + reader.begin,
-          .place = reader.place,
-          .skipping = reader.skipping};
+  return {
+      .at = reader.buffer_at + reader.begin, .place = reader.place, .skipping = reader.skipping};
 }
 
 void return_to(log_reader& reader, const reading_mark& mark) {
