@@ -14,7 +14,7 @@ constexpr std::size_t MAX_FIELD = std::size_t{1} << 30;
 // The fields of one record that give its QSO; copied, since a record may
 // stand across two reads of the file.
 struct record {
-  std::string call, band, freq, mode;
+  std::string call, band, freq, mode, date, time;
   bool open = false;      // a field of it has been read
   std::int64_t line = 0;  // where its first field stands
 
@@ -45,6 +45,7 @@ void hand_over(const record& r, qso_sink& sink) {
     band = band_of_name(name);
   else if (const long long khz = khz_of_mhz_text(value_of(r.freq)); khz >= 0)
     band = band_of_khz(khz);
+  sink.note_when(value_of(r.date), value_of(r.time));
   sink.offer(band, value_of(r.call), mode_of(value_of(r.mode)));
 }
 
@@ -132,6 +133,10 @@ step read_fields(std::string_view text, std::size_t& at, bool at_end, record& r,
       r.freq.assign(data);
     else if (equals_ignoring_case(name, "MODE"))
       r.mode.assign(data);
+    else if (equals_ignoring_case(name, "QSO_DATE"))
+      r.date.assign(data);
+    else if (equals_ignoring_case(name, "TIME_ON"))
+      r.time.assign(data);
   }
 }
 

@@ -26,6 +26,10 @@ struct part_sink {
   // keeps such entries.
   bool refused = false;
 
+  // Times are only for the checking of logs, which reads no log in parts.
+  static constexpr bool timed() { return false; }
+  void note_when(std::string_view, std::string_view) {}
+
   void take(int band, std::string_view call, std::string_view mode) {
     if (!by_mode) mode = {};
     part_qso q;

@@ -12,6 +12,7 @@
 #include "base/crew.h"
 #include "base/failure.h"
 #include "base/shift_jis.h"
+#include "check/check_run.h"
 #include "log/distribution.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
@@ -121,6 +122,13 @@ int run(const std::vector<std::string>& words, report& out) {
   if (opts.what == action::version) {
     print_version(out);
     return 0;
+  }
+  if (opts.check) {
+    const check_outcome checked = check_contest(
+        {opts.logs, opts.by_mode, opts.window, opts.html, opts.output_dir, thread_budget(out)});
+    out.text.append(checked.text);
+    out.notes.append(checked.notes);
+    return checked.status;
   }
   out.colour = colour_wanted({std::getenv("NO_COLOR"), std::getenv("CLICOLOR_FORCE"),
                               std::getenv("TERM"), standard_output_is_console()});

@@ -1,0 +1,203 @@
+#include "check/check_outputs.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <iterator>
+
+#include "base/band_table.h"
+
+namespace {
+
+std::string place_text(const checked_log& log, std::int64_t place) {
+  return (log.saved_file ? "#" : "") + std::to_string(place);
+}
+
+std::string time_text(std::int64_t minutes) {
+  if (minutes == NO_TIME) return {};
+  int year = 0, month = 0, day = 0, minute = 0;
+  date_of_minutes(minutes, year, month, day, minute);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d", year, month, day, minute / 60,
+                minute % 60);
+  return text;
+}
+
+// Where another QSO stands: "FILE:PLACE".
+std::string where(const std::vector<checked_log>& logs, const check_verdicts& v,
+                  std::uint64_t qso) {
+  std::size_t l = 0, i = 0;
+  v.locate(qso, l, i);
+  return logs[l].name + ":" + place_text(logs[l], logs[l].qsos.qsos[i].place);
+}
+
+std::string detail_of(const std::vector<checked_log>& logs, const check_verdicts& v, std::size_t l,
+                      std::size_t i) {
+  const verdict what = v.logs[l].of_qso[i];
+  const std::uint64_t partner = v.logs[l].partner[i];
+  if (what == verdict::unchecked && v.logs[l].time[i] == NO_TIME) return "no time";
+  if (partner == NO_QSO) return {};
+  if (what == verdict::busted) {
+    std::size_t pl = 0, pi = 0;
+    v.locate(partner, pl, pi);
+    return logs[pl].own_call + " " + where(logs, v, partner);
+  }
+  return where(logs, v, partner);
+}
+
+void csv_field(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(field);
+    return;
+  }
+  out.push_back('"');
+  for (const char c : field) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+void pad(std::string& out, std::string_view text, std::size_t width) {
+  out.append(text);
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+void pad_left(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out.append(text);
+}
+
+void trim_line_end(std::string& out) {
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+}
+
+constexpr std::string_view CRLF = "\r\n";
+
+}  // namespace
+
+log_figures figures_of(const log_verdicts& v) {
+  log_figures f;
+  f.qsos = static_cast<std::int64_t>(v.of_qso.size());
+  for (const verdict x : v.of_qso) ++f.of[static_cast<std::size_t>(x)];
+  return f;
+}
+
+std::string offset_text(int hours) {
+  return hours > 0 ? "+" + std::to_string(hours) : std::to_string(hours);
+}
+
+std::string check_csv(const std::vector<checked_log>& logs, const check_verdicts& v) {
+  std::string out = "log,place,own_call,call,band,mode,time,verdict,detail\r\n";
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    if (!logs[l].checked) continue;
+    const timed_qsos& qsos = logs[l].qsos;
+    for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
+      const timed_qso& q = qsos.qsos[i];
+      for (const std::string& field :
+           {logs[l].name, place_text(logs[l], q.place), logs[l].own_call,
+            std::string(qsos.call_of(q)), std::string(band_name(q.band)), qsos.modes[q.mode],
+            time_text(v.logs[l].time[i]), std::string(verdict_word(v.logs[l].of_qso[i])),
+            detail_of(logs, v, l, i)}) {
+        csv_field(out, field);
+        out.push_back(',');
+      }
+      out.back() = '\r';
+      out.push_back('\n');
+    }
+  }
+  return out;
+}
+
+std::string report_name(const std::string& own_call) {
+  std::string name = own_call;
+  for (char& c : name)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) c = '_';
+  return name + ".CHK";
+}
+
+std::string check_report(const std::vector<checked_log>& logs, const check_verdicts& v,
+                         std::size_t l) {
+  const checked_log& log = logs[l];
+  const log_figures f = figures_of(v.logs[l]);
+  std::string out = "Check of " + log.name + ", the log of " + log.own_call;
+  out.append(CRLF).append(CRLF);
+  const auto figure = [&](std::string_view label, const std::string& value) {
+    pad(out, label, 14);
+    out.append(value).append(CRLF);
+  };
+  figure("QSOs", std::to_string(f.qsos));
+  for (int x = 0; x < VERDICT_COUNT; ++x)
+    figure(verdict_word(static_cast<verdict>(x)),
+           std::to_string(f.of[static_cast<std::size_t>(x)]));
+  figure("not read", std::to_string(log.skipped.total() + log.qsos.too_long));
+  figure("clock offset", offset_text(v.logs[l].offset) + " h");
+  out.append(CRLF);
+  // Each field padded to its column's width and a blank behind it; a longer
+  // one pushes the rest of its line along.
+  const auto line = [&](std::initializer_list<std::string_view> fields) {
+    constexpr std::size_t WIDTHS[] = {7, 12, 7, 5, 16, 11};
+    std::size_t c = 0;
+    for (const std::string_view f : fields) {
+      if (c < std::size(WIDTHS)) {
+        pad(out, f, WIDTHS[c++]);
+        out.push_back(' ');
+      } else {
+        out.append(f);
+      }
+    }
+    trim_line_end(out);
+    out.append(CRLF);
+  };
+  line({"place", "call", "band", "mode", "time", "verdict", "detail"});
+  const timed_qsos& qsos = log.qsos;
+  for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
+    if (v.logs[l].of_qso[i] == verdict::matched) continue;
+    const timed_qso& q = qsos.qsos[i];
+    line({place_text(log, q.place), qsos.call_of(q), band_name(q.band), qsos.modes[q.mode],
+          time_text(v.logs[l].time[i]), verdict_word(v.logs[l].of_qso[i]),
+          detail_of(logs, v, l, i)});
+  }
+  return out;
+}
+
+namespace {
+
+constexpr std::string_view HEADINGS[] = {"QSOs",       "matched",    "dupe",       "busted",
+                                         "not-in-log", "wrong-band", "wrong-mode", "unique",
+                                         "unchecked",  "offset"};
+
+void table_row(std::string& out, std::string_view call, const log_figures& f,
+               const std::string& offset) {
+  pad(out, call, 12);
+  const auto column = [&](std::size_t c, const std::string& value) {
+    out.append("  ");
+    pad_left(out, value, HEADINGS[c].size() > 6 ? HEADINGS[c].size() : 6);
+  };
+  column(0, std::to_string(f.qsos));
+  for (std::size_t x = 0; x < VERDICT_COUNT; ++x) column(x + 1, std::to_string(f.of[x]));
+  column(9, offset);
+  trim_line_end(out);
+  out.push_back('\n');
+}
+
+}  // namespace
+
+std::string check_table(const std::vector<checked_log>& logs, const check_verdicts& v) {
+  std::string out;
+  pad(out, "call", 12);
+  for (const std::string_view h : HEADINGS) {
+    out.append("  ");
+    pad_left(out, h, h.size() > 6 ? h.size() : 6);
+  }
+  out.push_back('\n');
+  log_figures total;
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    if (!logs[l].checked) continue;
+    const log_figures f = figures_of(v.logs[l]);
+    total.qsos += f.qsos;
+    for (std::size_t x = 0; x < VERDICT_COUNT; ++x) total.of[x] += f.of[x];
+    table_row(out, logs[l].own_call, f, offset_text(v.logs[l].offset));
+  }
+  table_row(out, "total", total, "");
+  return out;
+}

@@ -1,0 +1,106 @@
+#include "check/check_reading.h"
+
+#include <array>
+#include <mutex>
+#include <new>
+
+#include "base/band_file.h"
+#include "base/failure.h"
+#include "check/own_call.h"
+#include "log/log_format.h"
+#include "log/log_reader.h"
+
+namespace {
+
+int year_of(std::int64_t seconds) {
+  int year = 0, month = 0, day = 0, minute = 0;
+  date_of_minutes(seconds / 60, year, month, day, minute);
+  return year;
+}
+
+void read_opened(checked_log& log, input_file& file) {
+  std::int64_t changed = 0;
+  if (input_modified(file, changed)) log.changed_year = year_of(changed);
+  log_reader reader;
+  if (!start_reading(reader, file)) {
+    log.problem = "cannot read it: " + last_file_error();
+    return;
+  }
+  const std::string_view start = log_start(reader);
+  const log_format* const saved = recognise_saved_log(log.name, file);
+  const log_format format =
+      saved != nullptr ? *saved : recognise_format(first_line_of(start), start);
+  log.format_name = format.name;
+  log.saved_file = saved != nullptr;
+  // CTESTWIN's own file keeps no time of a QSO that this program knows.
+  if (saved == &LG8_FORMAT) {
+    log.problem = "a " + std::string(format.name) + " keeps no time of its QSOs";
+    return;
+  }
+  log.own_call = own_call_of(format, start, log.name);
+  if (log.own_call.empty()) {
+    log.problem = "names no own call, in its header or its file name";
+    return;
+  }
+  std::array<band_file, BAND_COUNT> unused;
+  qso_sink sink{unused, format.key, true, {}};
+  sink.checked = &log.qsos;
+  log.qsos.counter = &reader.place;
+  format.read(reader, sink);
+  log.skipped = sink.skipped;
+  log.qsos.counter = nullptr;
+  if (reader.failed) {
+    log.problem = "cannot read it to its end: " + last_file_error();
+    return;
+  }
+  log.checked = true;
+}
+
+struct shared_logs {
+  std::vector<checked_log>& logs;
+  std::mutex lock = {};
+  std::size_t next = 0;  // the next log no thread has taken
+};
+
+void read_logs(shared_logs& shared) noexcept {
+  for (;;) {
+    std::size_t at;
+    {
+      const std::lock_guard<std::mutex> locked(shared.lock);
+      at = shared.next++;
+    }
+    if (at >= shared.logs.size()) return;
+    read_checked_log(shared.logs[at]);
+  }
+}
+
+void help_read(void* context) { read_logs(*static_cast<shared_logs*>(context)); }
+
+}  // namespace
+
+void read_checked_log(checked_log& log) {
+  try {
+    input_file file;
+    if (!open_input(file, log.name)) {
+      log.problem = "cannot open it: " + last_file_error();
+      return;
+    }
+    log.identity = file.identity;
+    read_opened(log, file);
+  } catch (const std::bad_alloc&) {
+    log.qsos = {};
+    log.checked = false;
+    log.problem = "not enough memory to read it";
+  } catch (const run_failure&) {
+    log.qsos = {};
+    log.checked = false;
+    log.problem = "cannot read it";
+  }
+}
+
+void read_checked_logs(std::vector<checked_log>& logs, crew& helpers) {
+  shared_logs shared{logs};
+  if (helpers.size() > 0) helpers.start(help_read, &shared);
+  read_logs(shared);
+  if (helpers.size() > 0) helpers.finish();
+}
