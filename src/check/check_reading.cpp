@@ -34,7 +34,7 @@ void read_opened(checked_log& log, input_file& file) {
   log.saved_file = saved != nullptr;
   // CTESTWIN's own file keeps no time of a QSO that this program knows.
   if (saved == &LG8_FORMAT) {
-    log.problem = "a " + std::string(format.name) + " keeps no time of its QSOs";
+    log.problem = std::string(format.name) + " keeps no time of its QSOs";
     return;
   }
   log.own_call = own_call_of(format, start, log.name);

@@ -139,7 +139,8 @@ check_outcome check_contest(const check_request& request) {
     helpers.stop();
   }
   for (const checked_log& log : logs)
-    if (!log.problem.empty()) out.notes.append("tarvik: " + log.name + ": " + log.problem + "\n");
+    if (!log.problem.empty())
+      out.notes.append("tarvik: " + log.name + ": " + log.problem + "; not checked\n");
   leave_out_duplicates(logs, out.notes);
   if (std::none_of(logs.begin(), logs.end(), [](const checked_log& l) { return l.checked; })) {
     out.notes.append("tarvik: no log could be checked\n");

@@ -316,7 +316,8 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
   near.build(a);
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> near_of_call;
   for (std::uint32_t g = 0; g < total; ++g) {
-    if (c.paired(g)) continue;
+    // A dupe is a dupe whatever else: it takes no other QSO's counterpart.
+    if (c.paired(g) || dupe[g]) continue;
     if (a.time[g] == NO_TIME) {
       c.result[g] = verdict::unchecked;
       continue;
