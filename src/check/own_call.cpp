@@ -50,8 +50,9 @@ std::string_view summary_call(std::string_view start) {
 }
 
 std::string_view header_call(const log_format& format, std::string_view start) {
-  if (&format == &CABRILLO_FORMAT) return cabrillo_call(start);
-  if (&format == &ADIF_FORMAT) {
+  // The run reads a copy of the row: its kind is told by its name.
+  if (format.name == CABRILLO_FORMAT.name) return cabrillo_call(start);
+  if (format.name == ADIF_FORMAT.name) {
     const std::string_view station = adif_field(start, "STATION_CALLSIGN");
     return station.empty() ? adif_field(start, "OPERATOR") : station;
   }
