@@ -53,6 +53,8 @@ TEST(command_line, prints_help_and_version_and_exits_0) {
                               "--version", "NO_COLOR=", "CLICOLOR_FORCE=", "TARVIK_THREADS=",
                               ".ZLOX", ".LG8", ".ADI", ".CBR", "Exit status", "man tarvik"})
       EXPECT_NE(r.out.find(named), std::string::npos) << named;
+    for (const char* named : {"--check LOG...", "--window MIN", "CHECK.CSV", "OWNCALL.CHK"})
+      EXPECT_NE(r.out.find(named), std::string::npos) << named;
     EXPECT_EQ(r.out.find('\a'), std::string::npos);
   }
   // Options may stand anywhere: help among the words of a run is still help.
