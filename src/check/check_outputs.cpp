@@ -88,21 +88,29 @@ std::string offset_text(int hours) {
 
 std::string check_csv(const std::vector<checked_log>& logs, const check_verdicts& v) {
   std::string out = "log,place,own_call,call,band,mode,time,verdict,detail\r\n";
+  std::string detail;
   for (std::size_t l = 0; l < logs.size(); ++l) {
     if (!logs[l].checked) continue;
     const timed_qsos& qsos = logs[l].qsos;
+    // What every row of the log starts with, and its own call, quoted once.
+    std::string name, own;
+    csv_field(name, logs[l].name);
+    csv_field(own, logs[l].own_call);
     for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
       const timed_qso& q = qsos.qsos[i];
-      for (const std::string& field :
-           {logs[l].name, place_text(logs[l], q.place), logs[l].own_call,
-            std::string(qsos.call_of(q)), std::string(band_name(q.band)), qsos.modes[q.mode],
-            time_text(v.logs[l].time[i]), std::string(verdict_word(v.logs[l].of_qso[i])),
-            detail_of(logs, v, l, i)}) {
-        csv_field(out, field);
-        out.push_back(',');
-      }
-      out.back() = '\r';
-      out.push_back('\n');
+      out.append(name).push_back(',');
+      out.append(place_text(logs[l], q.place)).push_back(',');
+      out.append(own).push_back(',');
+      csv_field(out, qsos.call_of(q));
+      out.push_back(',');
+      out.append(band_name(q.band)).push_back(',');
+      csv_field(out, qsos.modes[q.mode]);
+      out.push_back(',');
+      out.append(time_text(v.logs[l].time[i])).push_back(',');
+      out.append(verdict_word(v.logs[l].of_qso[i])).push_back(',');
+      detail = detail_of(logs, v, l, i);
+      csv_field(out, detail);
+      out.append(CRLF);
     }
   }
   return out;
