@@ -87,6 +87,16 @@ std::string offset_text(int hours) {
 }
 
 std::string check_csv(const std::vector<checked_log>& logs, const check_verdicts& v) {
+  std::string whole;
+  write_check_csv(logs, v, [&](std::string& part) {
+    whole += part;
+    part.clear();
+  });
+  return whole;
+}
+
+void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
+                     const std::function<void(std::string&)>& flush) {
   std::string out = "log,place,own_call,call,band,mode,time,verdict,detail\r\n";
   std::string detail;
   for (std::size_t l = 0; l < logs.size(); ++l) {
@@ -111,9 +121,10 @@ std::string check_csv(const std::vector<checked_log>& logs, const check_verdicts
       detail = detail_of(logs, v, l, i);
       csv_field(out, detail);
       out.append(CRLF);
+      if (out.size() >= CSV_PART) flush(out);
     }
   }
-  return out;
+  flush(out);
 }
 
 std::string report_name(const std::string& own_call) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ std::string offset_text(int hours);
 // order of the logs and of each log; CR LF line ends, fields quoted where
 // they hold a comma, a quote or a line end.
 std::string check_csv(const std::vector<checked_log>& logs, const check_verdicts& v);
+
+// As check_csv, a part at a time: `flush` is given each part of about
+// CSV_PART bytes or more, in order, and empties it; a contest's CSV need
+// not fit in memory.
+inline constexpr std::size_t CSV_PART = 1 << 20;
+void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
+                     const std::function<void(std::string&)>& flush);
 
 // The report of one checked log, for its station: OWNCALL.CHK.
 std::string check_report(const std::vector<checked_log>& logs, const check_verdicts& v,

@@ -18,10 +18,19 @@ int year_of(std::int64_t seconds) {
   return year;
 }
 
-void read_opened(checked_log& log, input_file& file) {
+// Hands the buffer back to the next log however the reading ends.
+struct kept_buffer {
+  log_reader& reader;
+  std::vector<char>& buffer;
+  ~kept_buffer() { buffer = std::move(reader.buffer); }
+};
+
+void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) {
   std::int64_t changed = 0;
   if (input_modified(file, changed)) log.changed_year = year_of(changed);
   log_reader reader;
+  reader.buffer = std::move(buffer);
+  const kept_buffer keep{reader, buffer};
   if (!start_reading(reader, file)) {
     log.problem = "cannot read it: " + last_file_error();
     return;
@@ -63,6 +72,7 @@ struct shared_logs {
 };
 
 void read_logs(shared_logs& shared) noexcept {
+  std::vector<char> buffer;
   for (;;) {
     std::size_t at;
     {
@@ -70,7 +80,7 @@ void read_logs(shared_logs& shared) noexcept {
       at = shared.next++;
     }
     if (at >= shared.logs.size()) return;
-    read_checked_log(shared.logs[at]);
+    read_checked_log(shared.logs[at], buffer);
   }
 }
 
@@ -79,6 +89,11 @@ void help_read(void* context) { read_logs(*static_cast<shared_logs*>(context)); 
 }  // namespace
 
 void read_checked_log(checked_log& log) {
+  std::vector<char> buffer;
+  read_checked_log(log, buffer);
+}
+
+void read_checked_log(checked_log& log, std::vector<char>& buffer) {
   try {
     input_file file;
     if (!open_input(file, log.name)) {
@@ -86,7 +101,7 @@ void read_checked_log(checked_log& log) {
       return;
     }
     log.identity = file.identity;
-    read_opened(log, file);
+    read_opened(log, file, buffer);
   } catch (const std::bad_alloc&) {
     log.qsos = {};
     log.checked = false;

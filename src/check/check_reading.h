@@ -28,5 +28,9 @@ struct checked_log {
 // call or is of a kind that keeps no time gets its `problem`.
 void read_checked_logs(std::vector<checked_log>& logs, crew& helpers);
 
-// Reads one log.
+// Reads one log. `buffer` is the reading's own, kept from one log to the
+// next: a block the size of a read comes from the system and goes back to it
+// each time it is freed, and on a run with helpers that costs every core a
+// flush of its address cache.
+void read_checked_log(checked_log& log, std::vector<char>& buffer);
 void read_checked_log(checked_log& log);

@@ -1,6 +1,7 @@
 #include "check/check_run.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "base/crew.h"
@@ -14,6 +15,12 @@
 #include "platform/path.h"
 
 namespace {
+
+// Reading the logs on a helper beside the run's own thread took 2,000 logs
+// of 500 QSOs from 0.35 s to 0.31 s; three helpers made it 0.41 s: the
+// threads share one heap, and the Cabrillo and ADIF readers allocate for
+// every line.
+constexpr int CHECK_MOST_THREADS = 2;
 
 bool has_log_extension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
@@ -101,8 +108,10 @@ bool is_a_log(const std::string& name, const std::vector<checked_log>& logs) {
   });
 }
 
-bool write_file(const std::string& name, const std::string& bytes,
-                const std::vector<checked_log>& logs, std::string& notes) {
+// Writes the file `name` from what `write` hands its callable, part by part;
+// a file that cannot be written whole is removed again.
+bool write_file(const std::string& name, const std::vector<checked_log>& logs, std::string& notes,
+                const std::function<void(const std::function<void(std::string&)>&)>& write) {
   if (is_a_log(name, logs)) {
     notes.append("tarvik: cannot create " + name + ": it is one of the logs\n");
     return false;
@@ -113,12 +122,30 @@ bool write_file(const std::string& name, const std::string& bytes,
     notes.append("tarvik: cannot create " + name + ": " + last_file_error() + "\n");
     return false;
   }
-  if (!append_output(file, bytes.data(), bytes.size()) || !close_output(file)) {
-    notes.append("tarvik: cannot write " + name + ": " + last_file_error() + "\n");
-    remove_output(file, name);
-    return false;
+  bool stored = true;
+  std::string reason;
+  write([&](std::string& part) {
+    if (stored && !append_output(file, part.data(), part.size())) {
+      stored = false;
+      reason = last_file_error();
+    }
+    part.clear();
+  });
+  if (stored && !close_output(file)) {
+    stored = false;
+    reason = last_file_error();
   }
-  return true;
+  if (!stored) {
+    notes.append("tarvik: cannot write " + name + ": " + reason + "\n");
+    remove_output(file, name);
+  }
+  return stored;
+}
+
+bool write_file(const std::string& name, std::string bytes, const std::vector<checked_log>& logs,
+                std::string& notes) {
+  return write_file(name, logs, notes,
+                    [&](const std::function<void(std::string&)>& part) { part(bytes); });
 }
 
 }  // namespace
@@ -133,7 +160,8 @@ check_outcome check_contest(const check_request& request) {
   }
   std::vector<checked_log> logs = logs_named(request.words, out.notes);
   {
-    const int wanted = std::min<int>(request.threads, static_cast<int>(logs.size())) - 1;
+    const int most = std::min(request.threads, CHECK_MOST_THREADS);
+    const int wanted = std::min<int>(most, static_cast<int>(logs.size())) - 1;
     crew helpers(std::max(wanted, 0));
     read_checked_logs(logs, helpers);
     helpers.stop();
@@ -163,7 +191,9 @@ check_outcome check_contest(const check_request& request) {
   }
   const std::string dir = request.output_dir ? *request.output_dir : std::string();
   const auto path = [&](const std::string& name) { return dir.empty() ? name : joined(dir, name); };
-  bool written = write_file(path("CHECK.CSV"), check_csv(logs, v), logs, out.notes);
+  bool written = write_file(
+      path("CHECK.CSV"), logs, out.notes,
+      [&](const std::function<void(std::string&)>& part) { write_check_csv(logs, v, part); });
   for (std::size_t l = 0; l < logs.size(); ++l)
     if (logs[l].checked)
       written = write_file(path(report_name(logs[l].own_call)), check_report(logs, v, l), logs,

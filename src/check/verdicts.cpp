@@ -260,11 +260,8 @@ bool one_edit_apart(std::string_view a, std::string_view b) {
 }
 
 void check_verdicts::locate(std::uint64_t qso, std::size_t& log, std::size_t& index) const {
-  const auto at = std::upper_bound(first.begin(), first.end(), qso);
-  log = static_cast<std::size_t>(at - first.begin()) - 1;
-  // Logs that hold no QSO share their number with the next; upper_bound
-  // passes over them to the last log that starts at or before it.
-  index = static_cast<std::size_t>(qso - first[log]);
+  log = static_cast<std::size_t>(qso >> 32);
+  index = static_cast<std::size_t>(qso & 0xFFFFFFFF);
 }
 
 check_verdicts check_logs_against(const std::vector<checked_log>& logs,
@@ -365,6 +362,12 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
                                            : verdict::unique;
   }
 
+  // A counterpart by its log and its place in it.
+  const auto named = [&](std::uint64_t g) {
+    if (g == NO_QSO) return NO_QSO;
+    const std::uint32_t l = a.log[g];
+    return std::uint64_t{l} << 32 | (g - out.first[l]);
+  };
   out.logs.resize(logs.size());
   for (std::size_t l = 0; l < logs.size(); ++l) {
     if (a.own[l] == NONE) continue;
@@ -375,10 +378,10 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
       v.time.push_back(c.time_of(q));
       if (dupe[g]) {
         v.of_qso.push_back(verdict::dupe);
-        v.partner.push_back(first_worked[g]);
+        v.partner.push_back(named(first_worked[g]));
       } else {
         v.of_qso.push_back(c.result[g]);
-        v.partner.push_back(c.partner[g]);
+        v.partner.push_back(named(c.partner[g]));
       }
     }
   }

@@ -35,14 +35,15 @@ struct log_verdicts {
   std::vector<std::int64_t> time;  // minutes since 1970, the offset added; NO_TIME
   std::vector<verdict> of_qso;
   // The counterpart: the QSO matched, the one worked before for a dupe, the
-  // one the busted call meant, the other side of a wrong band or mode.
+  // one the busted call meant, the other side of a wrong band or mode; its
+  // log in the high 32 bits, its index in that log in the low ones.
   std::vector<std::uint64_t> partner;
 };
 
 struct check_verdicts {
   std::vector<log_verdicts> logs;    // one per log given; empty for one not checked
   std::vector<std::uint64_t> first;  // the number of each log's first QSO, all logs counted
-  // The log and index of a QSO by its number.
+  // The log and index of a counterpart.
   void locate(std::uint64_t qso, std::size_t& log, std::size_t& index) const;
 };
 
