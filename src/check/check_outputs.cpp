@@ -1,10 +1,12 @@
 #include "check/check_outputs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
 
 #include "base/band_table.h"
+#include "base/shift_jis_unicode.h"
 
 namespace {
 
@@ -73,6 +75,41 @@ void trim_line_end(std::string& out) {
 
 constexpr std::string_view CRLF = "\r\n";
 
+// A call or mode as the log keeps it, in UTF-8: ASCII as it stands, other
+// bytes read as the Shift_JIS the Japanese loggers write.
+std::string as_utf8(std::string_view bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::string(bytes);
+  std::string out;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const shift_jis_char c = read_shift_jis(bytes, at);
+    at += c.size;
+    append_utf8(out, c.code);
+  }
+  return out;
+}
+
+void html_text(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '<':
+        out.append("&lt;");
+        break;
+      case '>':
+        out.append("&gt;");
+        break;
+      case '&':
+        out.append("&amp;");
+        break;
+      case '"':
+        out.append("&quot;");
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+}
+
 }  // namespace
 
 log_figures figures_of(const log_verdicts& v) {
@@ -111,10 +148,10 @@ void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts&
       out.append(name).push_back(',');
       out.append(place_text(logs[l], q.place)).push_back(',');
       out.append(own).push_back(',');
-      csv_field(out, qsos.call_of(q));
+      csv_field(out, as_utf8(qsos.call_of(q)));
       out.push_back(',');
       out.append(band_name(q.band)).push_back(',');
-      csv_field(out, qsos.modes[q.mode]);
+      csv_field(out, as_utf8(qsos.modes[q.mode]));
       out.push_back(',');
       out.append(time_text(v.logs[l].time[i])).push_back(',');
       out.append(verdict_word(v.logs[l].of_qso[i])).push_back(',');
@@ -172,9 +209,9 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
   for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
     if (v.logs[l].of_qso[i] == verdict::matched) continue;
     const timed_qso& q = qsos.qsos[i];
-    line({place_text(log, q.place), qsos.call_of(q), band_name(q.band), qsos.modes[q.mode],
-          time_text(v.logs[l].time[i]), verdict_word(v.logs[l].of_qso[i]),
-          detail_of(logs, v, l, i)});
+    line({place_text(log, q.place), as_utf8(qsos.call_of(q)), band_name(q.band),
+          as_utf8(qsos.modes[q.mode]), time_text(v.logs[l].time[i]),
+          verdict_word(v.logs[l].of_qso[i]), detail_of(logs, v, l, i)});
   }
   return out;
 }
@@ -218,5 +255,93 @@ std::string check_table(const std::vector<checked_log>& logs, const check_verdic
     table_row(out, logs[l].own_call, f, offset_text(v.logs[l].offset));
   }
   table_row(out, "total", total, "");
+  return out;
+}
+
+namespace {
+
+constexpr std::string_view PAGE_STYLE = R"(body { font-family: sans-serif; margin: 1.5rem; }
+table { border-collapse: collapse; margin: .5rem 0 1rem; }
+th, td { border: 1px solid #999; padding: .1rem .4rem; text-align: left; }
+td.n { text-align: right; }
+tr.total td { font-weight: bold; }
+@media print { section { break-before: page; } a { color: inherit; text-decoration: none; } }
+)";
+
+void page_cell(std::string& out, std::string_view text, bool number) {
+  out.append(number ? "<td class=\"n\">" : "<td>");
+  html_text(out, text);
+  out.append("</td>");
+}
+
+void page_row(std::string& out, const std::string& call, std::size_t section, const log_figures& f,
+              const std::string& offset) {
+  out.append(section == 0 ? "<tr class=\"total\"><td>" : "<tr><td>");
+  if (section != 0) out.append("<a href=\"#log-").append(std::to_string(section)).append("\">");
+  html_text(out, call);
+  if (section != 0) out.append("</a>");
+  out.append("</td>");
+  page_cell(out, std::to_string(f.qsos), true);
+  for (const std::int64_t n : f.of) page_cell(out, std::to_string(n), true);
+  page_cell(out, offset, true);
+  out.append("</tr>\n");
+}
+
+}  // namespace
+
+std::string check_page(const std::vector<checked_log>& logs, const check_verdicts& v) {
+  std::size_t checked = 0;
+  for (const checked_log& l : logs) checked += l.checked ? 1 : 0;
+  const std::string title =
+      "Check of " + std::to_string(checked) + (checked == 1 ? " log" : " logs");
+  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n";
+  out.append("<title>").append(title).append("</title>\n<style>\n").append(PAGE_STYLE);
+  out.append("</style>\n</head>\n<body>\n<h1>")
+      .append(title)
+      .append("</h1>\n<table>\n<tr><th>call</th>");
+  for (const std::string_view h : HEADINGS) out.append("<th>").append(h).append("</th>");
+  out.append("</tr>\n");
+  log_figures total;
+  std::size_t section = 0;
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    if (!logs[l].checked) continue;
+    const log_figures f = figures_of(v.logs[l]);
+    total.qsos += f.qsos;
+    for (std::size_t x = 0; x < VERDICT_COUNT; ++x) total.of[x] += f.of[x];
+    page_row(out, logs[l].own_call, ++section, f, offset_text(v.logs[l].offset));
+  }
+  page_row(out, "total", 0, total, "");
+  out.append("</table>\n");
+  section = 0;
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    const checked_log& log = logs[l];
+    if (!log.checked) continue;
+    out.append("<section id=\"log-").append(std::to_string(++section)).append("\">\n<h2>");
+    html_text(out, log.own_call);
+    out.append(": ");
+    html_text(out, log.name);
+    out.append("</h2>\n<p>Clock offset ").append(offset_text(v.logs[l].offset));
+    out.append(" h; QSOs not read: ")
+        .append(std::to_string(log.skipped.total() + log.qsos.too_long))
+        .append(
+            ".</p>\n<table>\n<tr><th>place</th><th>call</th><th>band</th><th>mode</th>"
+            "<th>time</th><th>verdict</th><th>detail</th></tr>\n");
+    const timed_qsos& qsos = log.qsos;
+    for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
+      if (v.logs[l].of_qso[i] == verdict::matched) continue;
+      const timed_qso& q = qsos.qsos[i];
+      out.append("<tr>");
+      page_cell(out, place_text(log, q.place), true);
+      page_cell(out, as_utf8(qsos.call_of(q)), false);
+      page_cell(out, band_name(q.band), false);
+      page_cell(out, as_utf8(qsos.modes[q.mode]), false);
+      page_cell(out, time_text(v.logs[l].time[i]), false);
+      page_cell(out, verdict_word(v.logs[l].of_qso[i]), false);
+      page_cell(out, detail_of(logs, v, l, i), false);
+      out.append("</tr>\n");
+    }
+    out.append("</table>\n</section>\n");
+  }
+  out.append("</body>\n</html>\n");
   return out;
 }

@@ -40,5 +40,9 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
 // or digit as '_', and ".CHK".
 std::string report_name(const std::string& own_call);
 
+// CHECK.HTML: the table and a section per checked log with its QSOs not
+// matched, one standalone UTF-8 page for the screen and for print.
+std::string check_page(const std::vector<checked_log>& logs, const check_verdicts& v);
+
 // The table on standard output: a row per checked log, then the total row.
 std::string check_table(const std::vector<checked_log>& logs, const check_verdicts& v);

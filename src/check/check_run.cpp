@@ -199,6 +199,8 @@ check_outcome check_contest(const check_request& request) {
       written = write_file(path(report_name(logs[l].own_call)), check_report(logs, v, l), logs,
                            out.notes) &&
                 written;
+  if (request.html)
+    written = write_file(path("CHECK.HTML"), check_page(logs, v), logs, out.notes) && written;
   out.text = check_table(logs, v);
   if (!written) out.status = 1;
   return out;
