@@ -16,19 +16,18 @@ std::string place_text(const checked_log& log, std::int64_t place) {
 
 std::string time_text(std::int64_t minutes) {
   if (minutes == NO_TIME) return {};
-  int year = 0, month = 0, day = 0, minute = 0;
-  date_of_minutes(minutes, year, month, day, minute);
+  const civil_minute c = date_of_minutes(minutes);
   char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d", year, month, day, minute / 60,
-                minute % 60);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d", c.year, c.month, c.day,
+                c.minute / 60, c.minute % 60);
   return text;
 }
 
 // Where another QSO stands: "FILE:PLACE".
-std::string where(const std::vector<checked_log>& logs, const check_verdicts& v,
-                  std::uint64_t qso) {
-  std::size_t l = 0, i = 0;
-  v.locate(qso, l, i);
+std::string where(const std::vector<checked_log>& logs, std::uint64_t qso) {
+  std::size_t l = 0;
+  std::size_t i = 0;
+  check_verdicts::locate(qso, l, i);
   return logs[l].name + ":" + place_text(logs[l], logs[l].qsos.qsos[i].place);
 }
 
@@ -39,11 +38,12 @@ std::string detail_of(const std::vector<checked_log>& logs, const check_verdicts
   if (what == verdict::unchecked && v.logs[l].time[i] == NO_TIME) return "no time";
   if (partner == NO_QSO) return {};
   if (what == verdict::busted) {
-    std::size_t pl = 0, pi = 0;
-    v.locate(partner, pl, pi);
-    return logs[pl].own_call + " " + where(logs, v, partner);
+    std::size_t pl = 0;
+    std::size_t pi = 0;
+    check_verdicts::locate(partner, pl, pi);
+    return logs[pl].own_call + " " + where(logs, partner);
   }
-  return where(logs, v, partner);
+  return where(logs, partner);
 }
 
 void csv_field(std::string& out, std::string_view field) {
@@ -140,7 +140,8 @@ void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts&
     if (!logs[l].checked) continue;
     const timed_qsos& qsos = logs[l].qsos;
     // What every row of the log starts with, and its own call, quoted once.
-    std::string name, own;
+    std::string name;
+    std::string own;
     csv_field(name, logs[l].name);
     csv_field(own, logs[l].own_call);
     for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {

@@ -12,25 +12,28 @@
 
 namespace {
 
-int year_of(std::int64_t seconds) {
-  int year = 0, month = 0, day = 0, minute = 0;
-  date_of_minutes(seconds / 60, year, month, day, minute);
-  return year;
-}
+int year_of(std::int64_t seconds) { return date_of_minutes(seconds / 60).year; }
 
 // Hands the buffer back to the next log however the reading ends.
-struct kept_buffer {
-  log_reader& reader;
-  std::vector<char>& buffer;
-  ~kept_buffer() { buffer = std::move(reader.buffer); }
+class kept_buffer {
+ public:
+  kept_buffer(log_reader& reader, std::vector<char>& buffer) : reader_(reader), buffer_(buffer) {
+    reader_.buffer = std::move(buffer_);
+  }
+  ~kept_buffer() { buffer_ = std::move(reader_.buffer); }
+  kept_buffer(const kept_buffer&) = delete;
+  kept_buffer& operator=(const kept_buffer&) = delete;
+
+ private:
+  log_reader& reader_;
+  std::vector<char>& buffer_;
 };
 
 void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) {
   std::int64_t changed = 0;
   if (input_modified(file, changed)) log.changed_year = year_of(changed);
   log_reader reader;
-  reader.buffer = std::move(buffer);
-  const kept_buffer keep{reader, buffer};
+  const kept_buffer keep(reader, buffer);
   if (!start_reading(reader, file)) {
     log.problem = "cannot read it: " + last_file_error();
     return;

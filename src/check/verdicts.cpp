@@ -169,7 +169,8 @@ struct checking {
     }
     int best = 0;
     for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
-      const int n = votes[h + MOST_HOURS], kept = votes[best + MOST_HOURS];
+      const int n = votes[h + MOST_HOURS];
+      const int kept = votes[best + MOST_HOURS];
       if (n > kept || (n == kept && std::abs(h) < std::abs(best))) best = h;
     }
     const int n = votes[best + MOST_HOURS];
@@ -259,7 +260,7 @@ bool one_edit_apart(std::string_view a, std::string_view b) {
          a.substr(i + 2) == b.substr(i + 2);
 }
 
-void check_verdicts::locate(std::uint64_t qso, std::size_t& log, std::size_t& index) const {
+void check_verdicts::locate(std::uint64_t qso, std::size_t& log, std::size_t& index) {
   log = static_cast<std::size_t>(qso >> 32);
   index = static_cast<std::size_t>(qso & 0xFFFFFFFF);
 }

@@ -44,7 +44,7 @@ struct check_verdicts {
   std::vector<log_verdicts> logs;    // one per log given; empty for one not checked
   std::vector<std::uint64_t> first;  // the number of each log's first QSO, all logs counted
   // The log and index of a counterpart.
-  void locate(std::uint64_t qso, std::size_t& log, std::size_t& index) const;
+  static void locate(std::uint64_t qso, std::size_t& log, std::size_t& index);
 };
 
 // Every QSO of every checked log against the logs of the stations it worked.

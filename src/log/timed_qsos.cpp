@@ -75,7 +75,8 @@ bool read_qso_date(std::string_view text, int& year, int& month, int& day) {
 bool read_qso_clock(std::string_view text, int& minute) {
   digit_runs d;
   if (!split_digits(text, ":", d)) return false;
-  int hour = 0, of_hour = 0;
+  int hour = 0;
+  int of_hour = 0;
   if (d.count == 1 && (d.run[0].size() == 4 || d.run[0].size() == 6)) {
     hour = number_of(d.run[0].substr(0, 2));
     of_hour = number_of(d.run[0].substr(2, 2));
@@ -103,18 +104,20 @@ std::int64_t minutes_since_1970(int year, int month, int day, int minute) {
   return days * 1440 + minute;
 }
 
-void date_of_minutes(std::int64_t minutes, int& year, int& month, int& day, int& minute) {
+civil_minute date_of_minutes(std::int64_t minutes) {
+  civil_minute c;
   std::int64_t days = minutes >= 0 ? minutes / 1440 : (minutes - 1439) / 1440;
-  minute = static_cast<int>(minutes - days * 1440);
+  c.minute = static_cast<int>(minutes - days * 1440);
   days += 719468;
   const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const auto of_era = static_cast<int>(days - era * 146097);
   const int of_cycle = (of_era - of_era / 1460 + of_era / 36524 - of_era / 146096) / 365;
   const int of_year = of_era - (365 * of_cycle + of_cycle / 4 - of_cycle / 100);
   const int m = (5 * of_year + 2) / 153;
-  day = of_year - (153 * m + 2) / 5 + 1;
-  month = m < 10 ? m + 3 : m - 9;
-  year = static_cast<int>(of_cycle + era * 400) + (month <= 2 ? 1 : 0);
+  c.day = of_year - (153 * m + 2) / 5 + 1;
+  c.month = m < 10 ? m + 3 : m - 9;
+  c.year = static_cast<int>(of_cycle + era * 400) + (c.month <= 2 ? 1 : 0);
+  return c;
 }
 
 void timed_qsos::add(int band, std::string_view call, std::string_view mode, const qso_when& when) {
@@ -131,7 +134,10 @@ void timed_qsos::add(int band, std::string_view call, std::string_view mode, con
   if (known == modes.end()) modes.emplace_back(mode);
   q.band = static_cast<std::int8_t>(band);
   q.place = counter != nullptr ? *counter : 0;
-  int year = 0, month = 0, day = 0, minute = 0;
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int minute = 0;
   if (read_qso_date(when.date, year, month, day) && read_qso_clock(when.time, minute)) {
     q.year = static_cast<std::uint16_t>(year);
     q.month = static_cast<std::uint8_t>(month);

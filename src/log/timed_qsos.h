@@ -52,5 +52,13 @@ bool read_qso_clock(std::string_view text, int& minute);
 // Minutes since 1970-01-01 00:00 of a date and a minute of its day.
 std::int64_t minutes_since_1970(int year, int month, int day, int minute);
 
+// A date and the minute of its day.
+struct civil_minute {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int minute = 0;
+};
+
 // The date and minute of minutes since 1970, for printing.
-void date_of_minutes(std::int64_t minutes, int& year, int& month, int& day, int& minute);
+civil_minute date_of_minutes(std::int64_t minutes);

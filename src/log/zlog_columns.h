@@ -15,7 +15,8 @@ int zlog_band(std::string_view line);
 // The month and day of a zLog DOS text line, its first two tokens ("06 04"),
 // and its time, the third.
 inline std::string_view zlog_date(std::string_view line) {
-  const std::string_view month = nth_token(line, 1), day = nth_token(line, 2);
+  const std::string_view month = nth_token(line, 1);
+  const std::string_view day = nth_token(line, 2);
   if (month.empty() || day.empty()) return month;
   return line.substr(static_cast<std::size_t>(month.data() - line.data()),
                      static_cast<std::size_t>(day.data() + day.size() - month.data()));

@@ -45,10 +45,9 @@ void note_record_time(const char* record, char (&text)[32], qso_sink& sink) {
   if (!(days > 0 && days < 2958466)) return sink.note_when({}, {});
   constexpr std::int64_t DAYS_TO_1970 = 25569;
   const auto minutes = static_cast<std::int64_t>(std::llround(days * 1440)) - DAYS_TO_1970 * 1440;
-  int year = 0, month = 0, day = 0, minute = 0;
-  date_of_minutes(minutes, year, month, day, minute);
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d%02d", year, month, day, minute / 60,
-                minute % 60);
+  const civil_minute c = date_of_minutes(minutes);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d%02d", c.year, c.month, c.day, c.minute / 60,
+                c.minute % 60);
   sink.note_when({text, 10}, {text + 11, 4});
 }
 

@@ -82,11 +82,10 @@ struct log_line {
 };
 
 inline void add_line(checked_log& log, const log_line& l, std::int64_t& place) {
-  int year = 0, month = 0, day = 0, minute = 0;
-  date_of_minutes(l.minute, year, month, day, minute);
+  const civil_minute c = date_of_minutes(l.minute);
   char date[32], time[32];
-  std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
-  std::snprintf(time, sizeof time, "%02d%02d", minute / 60, minute % 60);
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", c.year, c.month, c.day);
+  std::snprintf(time, sizeof time, "%02d%02d", c.minute / 60, c.minute % 60);
   ++place;
   log.qsos.add(l.band, l.call, "CW", {date, time});
 }

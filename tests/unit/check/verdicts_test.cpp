@@ -57,7 +57,7 @@ TEST(check_logs_against, finds_every_fault_put_in_and_flags_no_clean_qso) {
         if (e.what != verdict::matched) ++found;
         if (e.what == verdict::busted) {
           std::size_t pl = 0, pi = 0;
-          v.locate(v.logs[l].partner[i], pl, pi);
+          check_verdicts::locate(v.logs[l].partner[i], pl, pi);
           EXPECT_EQ(contest.logs[pl].own_call, e.meant);
         }
       }

@@ -62,9 +62,8 @@ TEST(minutes_since_1970, round_trips_through_the_calendar) {
   // 2000-03-01 is day 11017 since 1970 (30 years, 7 leap days, Jan and Feb 2000's 60 days).
   EXPECT_EQ(minutes_since_1970(2000, 3, 1, 0), 11017LL * 1440);
   for (const std::int64_t m : {0LL, 1441LL, 11017LL * 1440 + 59, 29507040LL, -1LL}) {
-    int year = 0, month = 0, day = 0, minute = 0;
-    date_of_minutes(m, year, month, day, minute);
-    EXPECT_EQ(minutes_since_1970(year, month, day, minute), m) << m;
+    const civil_minute c = date_of_minutes(m);
+    EXPECT_EQ(minutes_since_1970(c.year, c.month, c.day, c.minute), m) << m;
   }
 }
 
