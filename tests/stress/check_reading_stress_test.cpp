@@ -18,12 +18,17 @@ namespace {
 
 // A Cabrillo log of `qsos` QSOs; its own call from its header.
 std::string contest_log(int station, int qsos) {
-  std::string log = "START-OF-LOG: 3.0\nCALLSIGN: JA" + std::to_string(station % 10) + "S" +
-                    std::string(1, static_cast<char>('A' + station / 10 % 26)) + "Z\n";
-  for (int q = 0; q < qsos; ++q)
-    log += "QSO: 14025 CW 2026-06-04 " + std::to_string(1000 + q % 1000).substr(0, 4) +
-           " X 599 1 JA" + std::to_string(q % 10) + "QQ" + std::string(1, 'A' + q % 26) +
-           " 599 2\n";
+  // Appended, where GCC 12 for MinGW warns of an overlap in a chain of +.
+  std::string log = "START-OF-LOG: 3.0\nCALLSIGN: JA";
+  log.append(std::to_string(station % 10)).append("S");
+  log.push_back(static_cast<char>('A' + station / 10 % 26));
+  log.append("Z\n");
+  for (int q = 0; q < qsos; ++q) {
+    log.append("QSO: 14025 CW 2026-06-04 ").append(std::to_string(1000 + q % 1000).substr(0, 4));
+    log.append(" X 599 1 JA").append(std::to_string(q % 10)).append("QQ");
+    log.push_back(static_cast<char>('A' + q % 26));
+    log.append(" 599 2\n");
+  }
   return log;
 }
 
@@ -34,7 +39,8 @@ struct check_reading_stress : in_fresh_dir {};
 TEST_F(check_reading_stress, every_log_is_read_once_whatever_the_helpers) {
   std::vector<checked_log> alone;
   for (int i = 0; i < 60; ++i) {
-    const std::string name = "S" + std::to_string(i) + ".LOG";
+    std::string name = "S";
+    name.append(std::to_string(i)).append(".LOG");
     write_file(name, contest_log(i, 1 + (i * 37) % 300));
     checked_log log;
     log.name = name;
@@ -50,7 +56,8 @@ TEST_F(check_reading_stress, every_log_is_read_once_whatever_the_helpers) {
   unsigned long long rounds = 0;
   while (std::chrono::steady_clock::now() < end) {
     for (std::size_t c = 0; c < crews.size(); ++c) {
-      dog.beat("a contest on " + std::to_string(c + 1) + " helpers");
+      std::string doing = "a contest on ";
+      dog.beat(doing.append(std::to_string(c + 1)).append(" helpers"));
       std::vector<checked_log> logs(alone.size());
       for (std::size_t l = 0; l < logs.size(); ++l) logs[l].name = alone[l].name;
       read_checked_logs(logs, *crews[c]);
