@@ -63,7 +63,7 @@ const char* const HELP =
     "      --version         show the version and the licence and exit\n"
     "      --                end the options: BASENAME, NUM and m follow\n"
     "      --check LOG...    check the logs of a contest against each other (below)\n"
-    "      --window MIN      with --check, QSOs within MIN minutes are one (default 5)\n"
+    "      --window MIN      with --check, QSOs MIN minutes apart are one (default 5)\n"
     "\n"
     "Environment:\n"
     "  NO_COLOR=1           no colour escapes in the report\n"
