@@ -20,6 +20,11 @@ struct options {
   bool html = false;     // a page of the sheets to print, beside them
   // Where band files and sheets go; none: beside the log.
   std::optional<std::string> output_dir;
+  // --check: the logs and folders of logs to check against each other, and
+  // the minutes on each side within which two QSOs are one.
+  bool check = false;
+  std::vector<std::string> logs;
+  int window = 5;
 };
 
 // The options of a well-formed command line, `words` being the words after

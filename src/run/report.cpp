@@ -62,6 +62,8 @@ const char* const HELP =
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and the licence and exit\n"
     "      --                end the options: BASENAME, NUM and m follow\n"
+    "      --check LOG...    check the logs of a contest against each other (below)\n"
+    "      --window MIN      with --check, QSOs MIN minutes apart are one (default 5)\n"
     "\n"
     "Environment:\n"
     "  NO_COLOR=1           no colour escapes in the report\n"
@@ -77,6 +79,13 @@ const char* const HELP_END =
     "\n"
     "Exit status: 0 when the sheets are made; 1 on a usage error, or when the log\n"
     "cannot be read or a band file cannot be written.\n"
+    "\n"
+    "tarvik --check [-o DIR] [--window MIN] [--html] LOG... [m]: every word is a log\n"
+    "of any kind above, or a folder of them; a last word m tells modes apart. No\n"
+    "band file or sheet is written. Each QSO is matched, dupe, busted, not-in-log,\n"
+    "wrong-band, wrong-mode, unique or unchecked: CHECK.CSV has a row per QSO, each\n"
+    "log's OWNCALL.CHK its figures and every QSO not matched, and standard output\n"
+    "a table of the logs. Status 1 only when no log could be checked.\n"
     "\n"
     "Full documentation: " TARVIK_DOCUMENTATION "\n";
 

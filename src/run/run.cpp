@@ -14,6 +14,7 @@
 #include "base/failure.h"
 #include "base/shift_jis.h"
 #include "base/staging.h"
+#include "check/check_run.h"
 #include "log/distribution.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
@@ -159,6 +160,13 @@ int run(const std::vector<std::string>& words, report& out) {
   if (opts.what == action::version) {
     print_version(out);
     return 0;
+  }
+  if (opts.check) {
+    const check_outcome checked =
+        check_contest({opts.logs, opts.by_mode, opts.window, opts.html, opts.output_dir});
+    out.text.append(checked.text);
+    out.notes.append(checked.notes);
+    return checked.status;
   }
   out.colour = colour_wanted({std::getenv("NO_COLOR"), std::getenv("CLICOLOR_FORCE"),
                               std::getenv("TERM"), standard_output_is_console()});

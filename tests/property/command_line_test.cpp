@@ -63,6 +63,8 @@ TEST(command_line, prints_help_and_version_and_exits_0) {
                                  : "\nFull documentation: man tarvik\n"),
               std::string::npos)
         << r.out;
+    for (const char* named : {"--check LOG...", "--window MIN", "CHECK.CSV", "OWNCALL.CHK"})
+      EXPECT_NE(r.out.find(named), std::string::npos) << named;
     EXPECT_EQ(r.out.find('\a'), std::string::npos);
   }
   // Options may stand anywhere: help among the words of a run is still help.

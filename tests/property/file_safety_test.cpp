@@ -224,8 +224,8 @@ TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
   temp_dir dir("tarvik-memory");
   write_file(dir.path() / "Z.TXT", log);
   int failed = 0;
-  // Below about 1.6 MiB the binary cannot even be loaded: the system, not the
-  // program, ends it there.
+  // Below about 1.7 MiB the debug binary cannot even be loaded: the system,
+  // not the program, ends it there.
   for (std::uint64_t kib = 2000; kib <= 6000; kib += 400) {
     process_request request;
     request.address_space_limit = kib * 1024;
