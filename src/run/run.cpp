@@ -14,6 +14,7 @@
 #include "base/shift_jis.h"
 #include "log/distribution.h"
 #include "log/log_format.h"
+#include "log/log_look.h"
 #include "log/log_reader.h"
 #include "log/part_reading.h"
 #include "platform/console.h"
@@ -169,6 +170,8 @@ int run(const std::vector<std::string>& words, report& out) {
   const log_format format =
       saved != nullptr ? *saved : recognise_format(first_line_of(start), start);
   const bool more_than_first_line = saved == nullptr && holds_more_than_first_line(start);
+  // A saved file is binary by nature; a text log had better be text.
+  log_look look = saved == nullptr ? look_of_file(log_file) : log_look::text;
   print(out, format.recognition);
 
   std::array<band_file, BAND_COUNT> bands;
@@ -187,6 +190,9 @@ int run(const std::vector<std::string>& words, report& out) {
   // What reading took is free for the sheets.
   stop_reading(log);
   print(out, "just distributed ...                 \n");
+  // A log that looked like text at its start may still hold binary further on.
+  if (look == log_look::text && saved == nullptr && entries_hold_binary(bands, format.band_count))
+    look = log_look::binary;
   // Building a sheet puts its band's entries in order: the log's order is
   // read first.
   std::vector<std::string> dupes;
@@ -245,6 +251,6 @@ int run(const std::vector<std::string>& words, report& out) {
   }
   print_total(out, total);
   for (const std::string& line : dupes) out.text.append(line).append("\n");
-  out.notes.append(run_notes(log_name, more_than_first_line, counts, total));
+  out.notes.append(run_notes(log_name, more_than_first_line, counts, total, look));
   return 0;
 }
