@@ -61,7 +61,17 @@ namespace {
 
 // What an option word did: `value` is the word after it, for an option that
 // takes one.
-enum class option_result { done, took_value, unknown, missing_value };
+enum class option_result { done, took_value, unknown, missing_value, bad_language };
+
+option_result set_language(std::string_view value, options& opts) {
+  if (value == "ja")
+    opts.language = page_language::japanese;
+  else if (value == "en")
+    opts.language = page_language::english;
+  else
+    return option_result::bad_language;
+  return option_result::done;
+}
 
 option_result apply_option(std::string_view word, const std::string* value, options& opts) {
   if (word == "--help" || word == "-h") {
@@ -82,6 +92,12 @@ option_result apply_option(std::string_view word, const std::string* value, opti
   if (word.starts_with("--output-dir=")) {
     opts.output_dir = std::string(word.substr(13));
     return option_result::done;
+  }
+  if (word.starts_with("--lang=")) return set_language(word.substr(7), opts);
+  if (word == "--lang") {
+    if (value == nullptr) return option_result::missing_value;
+    const option_result set = set_language(*value, opts);
+    return set == option_result::done ? option_result::took_value : set;
   }
   if (word == "--output-dir" || word == "-o") {
     if (value == nullptr) return option_result::missing_value;
@@ -133,7 +149,11 @@ std::optional<options> parse_arguments(const std::vector<std::string>& words, st
       case option_result::unknown:
         return refuse(word + std::string(": no such option; tarvik --help lists them"));
       case option_result::missing_value:
+        if (word == "--lang") return refuse("--lang: give ja or en");
         return refuse(word + std::string(": give the folder the band files and sheets go into"));
+      case option_result::bad_language:
+        return refuse((word == "--lang" ? word + " " + *next : word) +
+                      ": the page's language is ja or en");
     }
   }
   if (opts.what != action::run) return opts;

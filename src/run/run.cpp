@@ -14,11 +14,13 @@
 #include "base/shift_jis.h"
 #include "log/distribution.h"
 #include "log/log_format.h"
+#include "log/log_identity.h"
 #include "log/log_look.h"
 #include "log/log_reader.h"
 #include "log/part_reading.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/language.h"
 #include "platform/path.h"
 #include "platform/threads.h"
 #include "run/notes.h"
@@ -172,6 +174,9 @@ int run(const std::vector<std::string>& words, report& out) {
   const bool more_than_first_line = saved == nullptr && holds_more_than_first_line(start);
   // A saved file is binary by nature; a text log had better be text.
   log_look look = saved == nullptr ? look_of_file(log_file) : log_look::text;
+  // Read while the start is at hand: the page names whose log it is.
+  const log_identity identity =
+      opts.html && saved == nullptr ? identity_of_log(start) : log_identity{};
   print(out, format.recognition);
 
   std::array<band_file, BAND_COUNT> bands;
@@ -240,6 +245,9 @@ int run(const std::vector<std::string>& words, report& out) {
   if (opts.html) {
     page.log_name = log_name;
     page.format_name = format.name;
+    page.owner = identity.owner;
+    page.contest = identity.contest;
+    page.language = opts.language.value_or(language_of_locale(user_language()));
     page.made = date_made(out);
     page.per_line = opts.per_line;
     page.by_mode = opts.by_mode;
