@@ -1,5 +1,8 @@
 #include "log/log_identity.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_fields.h"
@@ -67,7 +70,9 @@ log_identity of_summary_sheet(std::string_view start) {
 // Fields as ADIF writes them, <NAME:LENGTH> or <NAME:LENGTH:TYPE> and then
 // LENGTH bytes; the first of each name counts.
 log_identity of_adif(std::string_view start) {
-  std::string station, op, contest;
+  std::string station;
+  std::string op;
+  std::string contest;
   for (std::size_t at = start.find('<'); at != std::string_view::npos;
        at = start.find('<', at + 1)) {
     const std::size_t close = start.find_first_of(":<>", at + 1);

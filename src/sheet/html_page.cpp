@@ -392,9 +392,9 @@ void append_report(std::string& out, const page_input& in, const page_words& w) 
   for (const page_band& band : in.bands) most = std::max(most, band.stations);
   out.append("<table class=\"report\">\n<thead><tr><th scope=\"col\">")
       .append(w.band)
-      .append("</th><th scope=\"col\">")
+      .append(R"(</th><th scope="col">)")
       .append(w.file)
-      .append("</th><th scope=\"col\" class=\"n\">")
+      .append(R"(</th><th scope="col" class="n">)")
       .append(w.stations)
       .append("</th><th scope=\"col\" class=\"share\"></th></tr></thead>\n<tbody>\n");
   for (const page_band& band : in.bands) {

@@ -49,9 +49,10 @@ TEST(command_line, prints_help_and_version_and_exits_0) {
     // The shape of other tools' help: usage, options, environment, formats,
     // exit statuses and where to read more; no bell.
     EXPECT_TRUE(r.out.starts_with("Usage: tarvik [OPTION]... BASENAME [NUM] [m]\n")) << r.out;
-    for (const char* named : {"-o, --output-dir DIR", "--utf8", "--dupes", "--html", "-h, --help",
-                              "--version", "NO_COLOR=", "CLICOLOR_FORCE=", "TARVIK_THREADS=",
-                              ".ZLOX", ".LG8", ".ADI", ".CBR", "Exit status", "man tarvik"})
+    for (const char* named :
+         {"-o, --output-dir DIR", "--utf8", "--dupes", "--html", "--lang LANG", "-h, --help",
+          "--version", "NO_COLOR=", "CLICOLOR_FORCE=", "TARVIK_THREADS=", ".ZLOX", ".LG8", ".ADI",
+          ".CBR", "Exit status", "man tarvik"})
       EXPECT_NE(r.out.find(named), std::string::npos) << named;
     EXPECT_EQ(r.out.find('\a'), std::string::npos);
   }
@@ -175,6 +176,20 @@ TEST(command_line, writes_the_page_in_the_language_asked_for_or_the_user_s) {
     // The report stays as it is in every language.
     EXPECT_EQ(result.out, run_tarvik(dir, {"z"}).out);
   }
+}
+
+TEST(command_line, names_whose_log_it_is_on_the_page_where_the_log_does) {
+  temp_dir dir("tarvik-cli");
+  write_file(dir.path() / "C.LOG",
+             "START-OF-LOG: 3.0\r\nCALLSIGN: JA9XYZ\r\nCONTEST: ALL-JA1\r\n"
+             "QSO:  7012 CW 2017-06-04 0900 JA9XYZ        599 10M    JA1AAA        599 20M\r\n");
+  const process_result r = run_tarvik(dir, {"c", "--html", "--lang=en"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::string page = read_file(dir.path() / "C.HTML");
+  EXPECT_NE(page.find("<dt>Call</dt><dd>JA9XYZ</dd>\n<dt>Contest</dt><dd>ALL-JA1</dd>"),
+            std::string::npos);
+  EXPECT_NE(page.find("@top-left { content: \"JA9XYZ \\B7  ALL-JA1 \\B7  C.LOG \\B7  7MHz\";"),
+            std::string::npos);
 }
 
 TEST(command_line, finds_a_log_named_with_its_extension_or_in_another_case) {
