@@ -54,7 +54,7 @@ namespace {
 
 // What an option word did: `value` is the word after it, for an option that
 // takes one.
-enum class option_result { done, took_value, unknown, missing_value, bad_window };
+enum class option_result { done, took_value, unknown, missing_value, bad_window, bad_language };
 
 // The most minutes either side of a QSO that --window takes: a day.
 constexpr std::int64_t MOST_WINDOW = 1440;
@@ -63,6 +63,16 @@ std::optional<int> read_window(std::string_view value) {
   const std::optional<std::int64_t> minutes = decimal_up_to(value, MOST_WINDOW);
   if (!minutes || *minutes > MOST_WINDOW) return std::nullopt;
   return static_cast<int>(*minutes);
+}
+
+option_result set_language(std::string_view value, options& opts) {
+  if (value == "ja")
+    opts.language = page_language::japanese;
+  else if (value == "en")
+    opts.language = page_language::english;
+  else
+    return option_result::bad_language;
+  return option_result::done;
 }
 
 option_result apply_option(std::string_view word, const std::string* value, options& opts) {
@@ -92,6 +102,12 @@ option_result apply_option(std::string_view word, const std::string* value, opti
     if (!minutes) return option_result::bad_window;
     opts.window = *minutes;
     return joined ? option_result::done : option_result::took_value;
+  }
+  if (word.starts_with("--lang=")) return set_language(word.substr(7), opts);
+  if (word == "--lang") {
+    if (value == nullptr) return option_result::missing_value;
+    const option_result set = set_language(*value, opts);
+    return set == option_result::done ? option_result::took_value : set;
   }
   if (word == "--output-dir" || word == "-o") {
     if (value == nullptr) return option_result::missing_value;
@@ -163,9 +179,13 @@ std::optional<options> parse_arguments(const std::vector<std::string>& words, st
         return refuse(word + std::string(": no such option; tarvik --help lists them"));
       case option_result::missing_value:
         if (word == "--window") return refuse("--window: give the minutes, from 0 to 1440");
+        if (word == "--lang") return refuse("--lang: give ja or en");
         return refuse(word + std::string(": give the folder the band files and sheets go into"));
       case option_result::bad_window:
         return refuse(word + std::string(": give the minutes, from 0 to 1440"));
+      case option_result::bad_language:
+        return refuse((word == "--lang" ? word + " " + *next : word) +
+                      ": the page's language is ja or en");
     }
   }
   if (opts.what != action::run) return opts;

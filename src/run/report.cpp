@@ -59,6 +59,7 @@ const char* const HELP =
     "      --utf8            write the sheets in UTF-8 instead of Shift_JIS\n"
     "      --dupes           after the report, name each duplicate QSO and where it is\n"
     "      --html            also write BASENAME.HTML, a page of the sheets to print\n"
+    "      --lang LANG       the page's words in ja or en (default: the user's)\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and the licence and exit\n"
     "      --                end the options: BASENAME, NUM and m follow\n"

@@ -131,6 +131,26 @@ TEST(parse_arguments, takes_options_anywhere_among_the_words) {
   }
 }
 
+TEST(parse_arguments, takes_the_page_s_language) {
+  struct row {
+    std::vector<std::string> words;
+    std::optional<page_language> language;
+  };
+  const row rows[] = {
+      {{"allja1"}, {}},  // none asked: the user's
+      {{"--lang", "ja", "allja1"}, page_language::japanese},
+      {{"allja1", "--lang=en", "5"}, page_language::english},
+      // The last word given stands.
+      {{"--lang=en", "allja1", "--lang", "ja"}, page_language::japanese},
+  };
+  for (const row& r : rows) {
+    const std::optional<options> opts = parse(r.words);
+    ASSERT_TRUE(opts) << r.words.front();
+    EXPECT_EQ(opts->language, r.language) << r.words.front();
+    EXPECT_EQ(opts->typed, "allja1");
+  }
+}
+
 TEST(parse_arguments, says_what_is_wrong_with_a_malformed_line) {
   struct row {
     std::vector<std::string> words;
@@ -154,6 +174,9 @@ TEST(parse_arguments, says_what_is_wrong_with_a_malformed_line) {
       {{"allja", "-o", ""}, "tarvik: the folder for the band files and sheets has no name\n"},
       {{"allja", "--output-dir="},
        "tarvik: the folder for the band files and sheets has no name\n"},
+      {{"allja", "--lang"}, "tarvik: --lang: give ja or en\n"},
+      {{"allja", "--lang", "jp"}, "tarvik: --lang jp: the page's language is ja or en\n"},
+      {{"--lang=JA", "allja"}, "tarvik: --lang=JA: the page's language is ja or en\n"},
       {{"--dupes"}, "tarvik: no log named: give its name without .TXT, as in tarvik allja1\n"},
       {{"--"}, "tarvik: no log named: give its name without .TXT, as in tarvik allja1\n"},
   };
