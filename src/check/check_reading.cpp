@@ -48,7 +48,7 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
     log.problem = std::string(format.name) + " keeps no time of its QSOs";
     return;
   }
-  log.own_call = own_call_of(format, start, log.name);
+  log.own_call = own_call_of(start, log.name);
   if (log.own_call.empty()) {
     log.problem = "names no own call, in its header or its file name";
     return;

@@ -52,9 +52,9 @@ TEST(command_line, prints_help_and_version_and_exits_0) {
     // exit statuses and where to read more; no bell.
     EXPECT_TRUE(r.out.starts_with("Usage: tarvik [OPTION]... BASENAME [NUM] [m]\n")) << r.out;
     for (const char* named :
-         {"-o, --output-dir DIR", "--utf8", "--dupes", "--html", "--lang LANG", "-h, --help", "--version",
-          "NO_COLOR=", "CLICOLOR_FORCE=", ".ZLOX", ".LG8", ".ADI", ".CBR", "Exit status",
-          "grouped under\nthe full-width form of its last character"})
+         {"-o, --output-dir DIR", "--utf8", "--dupes", "--html", "--lang LANG", "-h, --help",
+          "--version", "NO_COLOR=", "CLICOLOR_FORCE=", ".ZLOX", ".LG8", ".ADI", ".CBR",
+          "Exit status", "grouped under\nthe full-width form of its last character"})
       EXPECT_NE(r.out.find(named), std::string::npos) << named;
     // The full documentation as the package ships it: the manual page, or behind
     // a wrapper (Windows under Wine) the texts of the zip.
