@@ -229,21 +229,16 @@ int run(const std::vector<std::string>& words, report& out) {
   // What reading took is free for the sheets.
   stop_reading(log);
   print(out, "just distributed ...                 \n");
-  // Building a sheet puts its band's entries in order: the log's order is
-  // read first.
-  std::vector<std::string> dupes;
-  if (opts.dupes)
-    dupes = or_out_of_memory(operation::BUILD_SHEET, [&] {
-      return dupe_lines(bands, format.band_count, places,
-                        {log_name, format.key, opts.by_mode, saved != nullptr});
-    });
-
   const sheet_layout layout{opts.per_line, format.column_width, format.key, opts.by_mode,
                             opts.utf8};
   sheet_carry carry;
   sheet_workspace work;
   std::int32_t total = 0;
+  // The page and the duplicates come from the sheets' own walk, and only
+  // when they were asked for.
   page_input page;
+  dupe_finder dupes({log_name, opts.by_mode, saved != nullptr});
+  const bool listed = opts.html || opts.dupes;
   for (int b = 0; b < format.band_count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     if (opts.html) page.bands.push_back({std::string(band_name(b)), band.name, 0, {}});
@@ -257,15 +252,25 @@ int run(const std::vector<std::string>& words, report& out) {
       out.notes.append("tarvik: " + band.name + ": more than " + std::to_string(MAX_LINE) +
                        " QSOs on one band; this program keeps at most " + std::to_string(MAX_LINE) +
                        " per band\n");
-    const std::int16_t stations = build_sheet(band, layout, carry, work);
+    sheet_listing listing;
+    listing.with_entries = opts.dupes;
+    if (opts.dupes) or_out_of_memory(operation::BUILD_SHEET, [&] { dupes.before_sheet(band); });
+    const std::int16_t stations =
+        build_sheet(band, layout, carry, work, listed ? &listing : nullptr);
     print_band_count(out, stations);
     total += stations;
-    if (opts.html)
-      or_out_of_memory(operation::BUILD_SHEET, [&] {
+    or_out_of_memory(operation::BUILD_SHEET, [&] {
+      if (opts.dupes)
+        dupes.after_sheet(b, band, places.of_band[static_cast<std::size_t>(b)], listing);
+      if (opts.html) {
         page.bands.back().stations = stations;
-        page.bands.back().groups = sheet_groups(band, format.key, opts.by_mode);
-      });
+        page.bands.back().groups = page_groups(listing.stations);
+      }
+    });
   }
+  const std::vector<std::string> dupe_lines =
+      opts.dupes ? or_out_of_memory(operation::BUILD_SHEET, [&] { return dupes.lines(); })
+                 : std::vector<std::string>();
   if (opts.html) {
     page.log_name = log_name;
     page.format_name = format.name;
@@ -273,7 +278,7 @@ int run(const std::vector<std::string>& words, report& out) {
     page.per_line = opts.per_line;
     page.by_mode = opts.by_mode;
     page.total = total;
-    if (opts.dupes) page.dupes = dupes;
+    if (opts.dupes) page.dupes = dupe_lines;
     const std::string text =
         or_out_of_memory(operation::BUILD_SHEET, [&] { return html_page(page); });
     write_page(page_file, page_name, page_staged, text, log_file, out);
@@ -282,7 +287,7 @@ int run(const std::vector<std::string>& words, report& out) {
                      page_staged, log_file, out);
   staged.in_place = true;
   print_total(out, total);
-  for (const std::string& line : dupes) out.text.append(line).append("\n");
+  for (const std::string& line : dupe_lines) out.text.append(line).append("\n");
   out.notes.append(run_notes(log_name, more_than_first_line, counts, total));
   return 0;
 }
