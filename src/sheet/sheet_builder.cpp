@@ -343,7 +343,7 @@ void text_buffer::grow(std::size_t at_least) {
 
 std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
                          sheet_workspace& work, sheet_listing* listing) {
-  if (band.lines > static_cast<std::int32_t>(MAX_LINE)) fail(operation::LOAD_BAND, "Over MAX_LINE");
+  if (over_limit(band)) fail(operation::LOAD_BAND, "Over MAX_LINE");
 
   sheet_output out{band, work.out};
   station_writer writer{out, layout, carry};
