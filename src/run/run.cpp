@@ -261,6 +261,7 @@ int run(const std::vector<std::string>& words, report& out) {
     or_out_of_memory(operation::BUILD_SHEET, [&] {
       if (opts.dupes)
         dupes.after_sheet(b, band, places.of_band[static_cast<std::size_t>(b)], listing);
+      // Last: the page takes the calls and modes.
       if (opts.html) {
         page.bands.back().stations = stations;
         page.bands.back().groups = page_groups(listing.stations);

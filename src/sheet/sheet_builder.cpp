@@ -350,6 +350,8 @@ std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carr
   writer.listing = listing;
   or_out_of_memory(operation::TAKE_TOKEN, [&] {
     if (work.out.size < WRITE_BLOCK) work.out.grow(WRITE_BLOCK);
+    // At most a station an entry: no list grown and copied on the way.
+    if (listing != nullptr) listing->stations.reserve(band.records.size());
     put_sheet(band, layout, out, writer, work);
   });
   out.flush();
