@@ -217,7 +217,7 @@ struct station_writer {
   }
 
   // The station just written was the one of `entry`, the last of its run.
-  void listed(std::string_view entry) {
+  void listed(std::string_view entry) const {
     if (listing == nullptr) return;
     listed_station& s = listing->stations.back();
     if (layout.by_mode) s.mode = nth_token(entry, 2);
