@@ -39,13 +39,15 @@ log_look look_of_file(input_file& file) {
   return look_of_bytes({bytes.data(), size}, size < bytes.size());
 }
 
-bool entries_hold_binary(const std::array<band_file, BAND_COUNT>& bands, int count) {
+bool entries_hold_binary(const band_set& bands) {
   bool found = false;
-  for (int b = 0; b < count && !found; ++b)
-    for_each_entry(bands[static_cast<std::size_t>(b)], [&](std::string_view entry) {
+  for (const band_file& band : bands) {
+    if (found) break;
+    for_each_entry(band, [&](std::string_view entry) {
       found = found || std::any_of(entry.begin(), entry.end(), [](char c) {
                 return is_binary_byte(static_cast<unsigned char>(c));
               });
     });
+  }
   return found;
 }

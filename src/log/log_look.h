@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/band_file.h"
+#include "base/band_set.h"
 #include "base/band_table.h"
 #include "platform/file.h"
 
@@ -41,4 +42,4 @@ log_look look_of_file(input_file& file);
 
 // Whether an entry of the first `count` bands holds a byte no text has: a log
 // that looked like text at its start may still put such a station on a sheet.
-bool entries_hold_binary(const std::array<band_file, BAND_COUNT>& bands, int count);
+bool entries_hold_binary(const band_set& bands);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/band_file.h"
+#include "base/band_set.h"
 #include "base/band_table.h"
 #include "base/byte_words.h"
 #include "base/call_key.h"
@@ -72,7 +73,7 @@ inline bool writes_before(std::size_t pending, std::size_t block, std::size_t ro
 // key (with a blank and the mode's word when the run counts modes apart),
 // and stays in memory for the band's sheet.
 struct qso_sink {
-  std::array<band_file, BAND_COUNT>& bands;
+  band_set bands;
   key_rule key;
   bool by_mode;
   skipped_qsos skipped;
@@ -96,7 +97,7 @@ struct qso_sink {
   // mode's word, empty for none. A band file that cannot be written ends the run.
   void take(int band, std::string_view call, std::string_view mode) {
     if (checked != nullptr) return checked->add(band, call, mode, when);
-    band_file& to = bands[static_cast<std::size_t>(band)];
+    band_file& to = bands[band];
     if (places != nullptr) places->note(band);
     if (!by_mode) mode = {};
     const std::size_t room = entry_room(call, mode);

@@ -1,6 +1,7 @@
 #include "sheet/html_page.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "base/shift_jis_unicode.h"
@@ -170,55 +171,42 @@ const page_words& words_of(page_language language) {
   return language == page_language::japanese ? JAPANESE : ENGLISH;
 }
 
-// The log's bytes as text, the four characters that mean something to HTML
-// escaped.
-void append_text(std::string& out, std::string_view bytes) {
+// A character that means something where a text goes, and what stands for it.
+struct escape {
+  char32_t code;
+  std::string_view as;
+};
+
+// In element content and quoted attributes.
+constexpr escape HTML_ESCAPES[] = {
+    {U'<', "&lt;"}, {U'>', "&gt;"}, {U'&', "&amp;"}, {U'"', "&quot;"}};
+
+// Inside a quoted CSS string, within a style element: a quote or backslash
+// would end or bend the string, and '<' or '&' would be markup to an XML
+// reader, so those go as hexadecimal escapes.
+constexpr escape CSS_ESCAPES[] = {
+    {U'"', "\\22 "}, {U'\\', "\\5c "}, {U'<', "\\3c "}, {U'&', "\\26 "}};
+
+// The log's bytes, Shift_JIS, in UTF-8, the table's characters escaped.
+void append_escaped(std::string& out, std::string_view bytes, std::span<const escape> table) {
   for (std::size_t at = 0; at < bytes.size();) {
     const shift_jis_char c = read_shift_jis(bytes, at);
     at += c.size;
-    switch (c.code) {
-      case U'<':
-        out.append("&lt;");
-        break;
-      case U'>':
-        out.append("&gt;");
-        break;
-      case U'&':
-        out.append("&amp;");
-        break;
-      case U'"':
-        out.append("&quot;");
-        break;
-      default:
-        append_utf8(out, c.code);
-    }
+    const auto found =
+        std::find_if(table.begin(), table.end(), [&](const escape& e) { return e.code == c.code; });
+    if (found != table.end())
+      out.append(found->as);
+    else
+      append_utf8(out, c.code);
   }
 }
 
-// The log's bytes inside a quoted CSS string, within a style element: a
-// quote or backslash would end or bend the string, and '<' or '&' would be
-// markup to an XML reader, so those go as hexadecimal escapes.
+void append_text(std::string& out, std::string_view bytes) {
+  append_escaped(out, bytes, HTML_ESCAPES);
+}
+
 void append_css_text(std::string& out, std::string_view bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    const shift_jis_char c = read_shift_jis(bytes, at);
-    at += c.size;
-    switch (c.code) {
-      case U'"':
-        out.append("\\22 ");
-        break;
-      case U'\\':
-        out.append("\\5c ");
-        break;
-      case U'<':
-        out.append("\\3c ");
-        break;
-      case U'&':
-        out.append("\\26 ");
-        break;
-      default:
-        append_utf8(out, c.code);
-    }
-  }
+  append_escaped(out, bytes, CSS_ESCAPES);
 }
 
 void append_number(std::string& out, std::int64_t n) { out.append(std::to_string(n)); }
@@ -341,8 +329,10 @@ void append_style(std::string& out, const page_input& in, const page_words& w) {
     out.append("; }\n@page ");
     append_page_name(out, b);
     out.append(" { @top-left { content: ");
-    // Band labels are ASCII.
-    append_running(out, in, in.bands[b].label);
+    // The page's own words go as they are; a band's label as any text.
+    std::string label;
+    append_css_text(label, in.bands[b].label);
+    append_running(out, in, label);
     out.append("; } }\n");
   }
   if (in.dupes) {

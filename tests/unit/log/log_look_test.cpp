@@ -69,7 +69,8 @@ TEST(entries_hold_binary, looks_at_every_entry_of_the_bands_asked_for) {
     std::array<band_file, BAND_COUNT> bands;
     add_entry(bands[0], "CBA1AQ");
     add_entry(bands[static_cast<std::size_t>(r.band)], r.entry);
-    EXPECT_EQ(entries_hold_binary(bands, r.count), r.holds) << testing::PrintToString(r.entry);
+    EXPECT_EQ(entries_hold_binary(band_set(bands, r.count)), r.holds)
+        << testing::PrintToString(r.entry);
   }
 }
 

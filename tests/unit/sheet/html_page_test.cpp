@@ -387,3 +387,35 @@ TEST(html_page, ends_with_the_duplicates_when_they_were_asked_for) {
   // After every band's section.
   EXPECT_GT(page.find("id=\"dupes\""), page.find("id=\"band-3\""));
 }
+
+// Every text that comes from the log or the file system reaches the page
+// escaped, wherever it stands: none of them can open a tag or an entity.
+TEST(html_page, escapes_every_text_it_is_given) {
+  struct row {
+    const char* what;
+    void (*set)(page_input&, const std::string&);
+  };
+  const row rows[] = {
+      {"log name", [](page_input& in, const std::string& t) { in.log_name = t; }},
+      {"format name", [](page_input& in, const std::string& t) { in.format_name = t; }},
+      {"date", [](page_input& in, const std::string& t) { in.made = t; }},
+      {"band label", [](page_input& in, const std::string& t) { in.bands[0].label = t; }},
+      {"band file", [](page_input& in, const std::string& t) { in.bands[0].file = t; }},
+      {"call",
+       [](page_input& in, const std::string& t) { in.bands[0].groups[0].stations[0].call = t; }},
+      {"mode",
+       [](page_input& in, const std::string& t) {
+         in.by_mode = true;
+         in.bands[0].groups[0].stations[0].mode = t;
+       }},
+      {"duplicate", [](page_input& in, const std::string& t) { in.dupes = {{t}}; }},
+  };
+  for (const row& r : rows) {
+    page_input in = sample();
+    r.set(in, "Q<b>&amp;\"");
+    const std::string page = html_page(in);
+    EXPECT_NE(page.find("Q&lt;b&gt;&amp;amp;&quot;"), std::string::npos) << r.what;
+    EXPECT_EQ(page.find("<b>"), std::string::npos) << r.what;
+    EXPECT_EQ(page.find("Q<"), std::string::npos) << r.what;
+  }
+}
