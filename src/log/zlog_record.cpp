@@ -1,6 +1,7 @@
 #include "log/zlog_record.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "log/qso_fields.h"
@@ -32,8 +33,9 @@ unsigned byte_at(const char* record, std::size_t at) {
 }  // namespace
 
 bool zlog_lengths_fit(const char* record) {
-  return std::ranges::all_of(FIELDS,
-                             [&](const zlog_field& f) { return byte_at(record, f.at) <= f.size; });
+  // std::all_of rather than the ranges one, which the browser build's libc++ lacks.
+  return std::all_of(std::begin(FIELDS), std::end(FIELDS),
+                     [&](const zlog_field& f) { return byte_at(record, f.at) <= f.size; });
 }
 
 bool zlog_indexes_fit(const char* record) {
