@@ -15,20 +15,23 @@ file(READ "${WEB}/page.css" style)
 file(READ "${WEB}/page.js" script)
 file(READ "${PROGRAM}" program)
 file(READ "${WEB}/worker.js" worker)
-# A script's text ends at the first "</script": none of these may hold one.
+# A script's text ends at the first "</script", and "<!--" in it changes how the
+# browser looks for that end: none of these may hold either.
 foreach(part IN ITEMS style script program worker)
   string(TOLOWER "${${part}}" lower)
   string(FIND "${lower}" "</script" at)
   string(FIND "${lower}" "</style" at_style)
-  if(NOT at EQUAL -1 OR NOT at_style EQUAL -1)
-    message(FATAL_ERROR "web_page.cmake: the ${part} holds a closing tag and would end its element")
+  string(FIND "${lower}" "<!--" at_comment)
+  if(NOT at EQUAL -1 OR NOT at_style EQUAL -1 OR NOT at_comment EQUAL -1)
+    message(FATAL_ERROR "web_page.cmake: the ${part} holds </script, </style or <!--, "
+      "which would end its element early")
   endif()
 endforeach()
 # Placeholders are replaced in the page's own text only, in the order they come in
 # it: a part's text is never searched again. (No lists here: the scripts hold ';'.)
 set(done "")
-foreach(pair IN ITEMS "@STYLE@;style" "@SCRIPT@;script" "@PROGRAM@;program" "@WORKER@;worker"
-                      "@VERSION@;VERSION")
+foreach(pair IN ITEMS "@STYLE@;style" "@VERSION@;VERSION" "@PROGRAM@;program" "@WORKER@;worker"
+                      "@SCRIPT@;script")
   list(GET pair 0 mark)
   list(GET pair 1 part)
   string(FIND "${page}" "${mark}" at)

@@ -6,20 +6,13 @@
 // as they are: the runtime's own streams would decode them as UTF-8 lines
 // and lose Shift_JIS bytes, a lone CR and the last unfinished line.
 // Module.put(fd, bytes) is given by the script the program is linked with.
-EM_JS(int, tarvik_put, (int fd, const char* bytes, int size), {
-  return Module["put"](fd, HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
-});
+EM_JS(int, tarvik_put, (int fd, const char* bytes, int size),
+      { return Module["put"](fd, HEAPU8.slice(bytes, bytes + size)) ? 1 : 0; });
 
 void prepare_process() {}
 
 bool write_standard_output(std::string_view text) {
-  // One call per block keeps the glue's copies within reach of a small heap.
-  constexpr std::size_t BLOCK = 1 << 20;
-  for (std::size_t at = 0; at < text.size(); at += BLOCK) {
-    const std::string_view part = text.substr(at, BLOCK);
-    if (tarvik_put(1, part.data(), static_cast<int>(part.size())) == 0) return false;
-  }
-  return true;
+  return tarvik_put(1, text.data(), static_cast<int>(text.size())) != 0;
 }
 
 void write_standard_error(std::string_view text) {
