@@ -15,7 +15,7 @@ const TEXTS = {
     htmlPage: 'A page of the sheets to print (HTML)',
     runAgain: 'Run again with these settings',
     running: 'Making the sheets of {name}…',
-    done: '{name}: done (exit status {status}).',
+    done: '{name}: done in {ms} ms (exit status {status}).',
     refused: '{name}: Tarvik refused this log (exit status {status}); its words are below.',
     broken: 'The program could not run: {why}',
     noWorker: 'This browser gave the page no worker: {why}',
@@ -43,7 +43,7 @@ const TEXTS = {
     htmlPage: '印刷用のシートのページ（HTML）',
     runAgain: 'この設定でもう一度',
     running: '{name} のシートを作成中…',
-    done: '{name}：完了（終了ステータス {status}）',
+    done: '{name}：完了（{ms} ミリ秒、終了ステータス {status}）',
     refused: '{name}：Tarvik はこのログを受け付けませんでした（終了ステータス {status}）。理由は下のとおりです。',
     broken: 'プログラムを実行できませんでした：{why}',
     noWorker: 'このブラウザーではワーカーを使えませんでした：{why}',
@@ -364,6 +364,7 @@ function run() {
   state.busy = true;
   $('again').disabled = true;
   setStatus('running', { name: state.log.name });
+  state.started = performance.now();
   document.body.classList.add('busy');
   worker.postMessage({
     name: state.log.name,
@@ -388,8 +389,10 @@ function finished(result) {
   }
   state.result = result;
   state.when = new Date();
+  // From the log's handing over to the worker to its files back in the page.
+  state.took = performance.now() - state.started;
   const name = state.log.name;
-  setStatus(result.status === 0 ? 'done' : 'refused', { name, status: result.status });
+  setStatus(result.status === 0 ? 'done' : 'refused', { name, status: result.status, ms: Math.round(state.took) });
   $('result').hidden = false;
   showTerminal($('report'), result.out);
   showTerminal($('notes'), result.err);
