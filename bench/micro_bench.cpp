@@ -1,6 +1,6 @@
 // Micro-benchmarks of the hot paths of a run, so that a slowdown shows where
-// it is: reading log lines through a format into a qso_sink, reading a large
-// log in parts on helpers, ordering a full band, and building a band's sheet.
+// it is: reading log lines through a format into a qso_sink, ordering a full
+// band, and building a band's sheet.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,10 +15,8 @@
 
 #include "base/band_file.h"
 #include "base/band_table.h"
-#include "base/crew.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
-#include "log/part_reading.h"
 #include "log/qso_sink.h"
 #include "log_generator.h"
 #include "platform/file.h"
@@ -89,34 +87,6 @@ void read_log_into_sink(benchmark::State& state) {
   state.SetItemsProcessed(qsos);
 }
 BENCHMARK(read_log_into_sink)->Unit(benchmark::kMicrosecond);
-
-// The same log, 12 bands x 10000 lines, read in parts on a crew of
-// state.range(0) helpers beside the benchmark's thread, as a large run
-// reads it: the reads at offsets, the keys, the counting in log order and
-// the records put in place (and given back). Nothing is written.
-void read_log_in_parts(benchmark::State& state) {
-  const scratch_dir dir;
-  const std::string log_name = dir.file("B.TXT");
-  write_file(log_name, bench::generate_log({bench::log_type::zlog, 10000, 12, 7}));
-  input_file log_file;
-  if (!open_input(log_file, log_name)) std::abort();
-  log_reader reader;
-  if (!start_reading(reader, log_file)) std::abort();
-  const log_format format = recognise_format(first_line_of(log_start(reader)), log_start(reader));
-  crew helpers(static_cast<int>(state.range(0)));
-  std::int64_t qsos = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::array<band_file, BAND_COUNT> bands;
-    skipped_qsos skipped;
-    state.ResumeTiming();
-    if (!read_in_parts(log_file, format, true, bands, BAND_COUNT, helpers, skipped)) std::abort();
-    for (const band_file& band : bands) qsos += band.lines;
-    benchmark::DoNotOptimize(bands[0].records.size());
-  }
-  state.SetItemsProcessed(qsos);
-}
-BENCHMARK(read_log_in_parts)->Arg(0)->Arg(2)->Arg(5)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // One band of BAND_ENTRIES entries with modes, as the sink leaves it.
 void fill_band(band_file& band) {

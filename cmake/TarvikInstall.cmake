@@ -3,8 +3,8 @@
 #   Linux:   bin/tarvik, share/man/man1/tarvik.1.gz,          cpack -G DEB: tarvik_1.11_amd64.deb
 #            share/doc/tarvik/copyright, share/doc/tarvik/changelog.gz,
 #            share/lintian/overrides/tarvik
-#   Windows: tarvik.exe, README.md, LICENSE, examples/*.TXT,   cpack -G ZIP: tarvik-1.11-win64.zip
-#            docs/*.md
+#   Windows: tarvik.exe, README.txt, LICENSE.txt,               cpack -G ZIP: tarvik-1.11-win64.zip
+#            examples/*.TXT, docs/usage.md, docs/formats.md, docs/windows.md
 #
 # Include at the end of the top-level list file, after the tarvik target.
 include_guard(GLOBAL)
@@ -22,34 +22,36 @@ endif()
 
 file(GLOB _tarvik_example_logs "${PROJECT_SOURCE_DIR}/examples/*.TXT")
 if(WIN32)
-  # One folder to unpack anywhere: the program with its README, its licence, the sample
-  # logs and the pages the README links to.
-  set(_tarvik_installed tarvik.exe README.md LICENSE)
+  # One folder to unpack anywhere, for the operator: the program, the operators'
+  # README and the licence as texts Windows opens, the sample logs, and the pages
+  # of running it (the maintainers' pages stay in the source).
+  set(_tarvik_installed tarvik.exe)
   install(TARGETS tarvik RUNTIME DESTINATION .)
   # Texts with CR LF line ends, as Notepad and every Windows editor show them: copies
-  # made when CMake configures, again whenever a source changes.
-  file(GLOB _tarvik_doc_sources RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/docs/*.md")
-  set(_tarvik_crlf_texts README.md LICENSE ${_tarvik_doc_sources})
-  foreach(text IN LISTS _tarvik_crlf_texts)
-    file(READ "${PROJECT_SOURCE_DIR}/${text}" _tarvik_content)
+  # made when CMake configures, again whenever a source changes. Each is
+  # INSTALLED=SOURCE.
+  set(_tarvik_crlf_texts README.txt=packaging/windows-README.txt LICENSE.txt=LICENSE
+    docs/usage.md=docs/usage.md docs/formats.md=docs/formats.md docs/windows.md=docs/windows.md)
+  foreach(pair IN LISTS _tarvik_crlf_texts)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 installed)
+    list(GET pair 1 source)
+    file(READ "${PROJECT_SOURCE_DIR}/${source}" _tarvik_content)
     string(REPLACE "\r\n" "\n" _tarvik_content "${_tarvik_content}")
     string(REPLACE "\n" "\r\n" _tarvik_content "${_tarvik_content}")
-    file(WRITE "${PROJECT_BINARY_DIR}/crlf/${text}" "${_tarvik_content}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${text}")
+    file(WRITE "${PROJECT_BINARY_DIR}/crlf/${installed}" "${_tarvik_content}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${source}")
+    get_filename_component(folder "${installed}" DIRECTORY)
+    if(folder STREQUAL "")
+      set(folder .)
+    endif()
+    install(FILES "${PROJECT_BINARY_DIR}/crlf/${installed}" DESTINATION "${folder}")
+    list(APPEND _tarvik_installed "${installed}")
   endforeach()
-  install(FILES "${PROJECT_BINARY_DIR}/crlf/README.md" "${PROJECT_BINARY_DIR}/crlf/LICENSE"
-    DESTINATION .)
   install(FILES ${_tarvik_example_logs} DESTINATION examples)
   foreach(log IN LISTS _tarvik_example_logs)
     get_filename_component(name "${log}" NAME)
     list(APPEND _tarvik_installed "examples/${name}")
-  endforeach()
-  # The README links into docs/: the pages go along, so that its links work unpacked too.
-  file(GLOB _tarvik_docs "${PROJECT_BINARY_DIR}/crlf/docs/*.md")
-  install(FILES ${_tarvik_docs} DESTINATION docs)
-  foreach(doc IN LISTS _tarvik_docs)
-    get_filename_component(name "${doc}" NAME)
-    list(APPEND _tarvik_installed "docs/${name}")
   endforeach()
 else()
   # As a Debian package has them: the manual page and the changelog compressed with
@@ -187,6 +189,7 @@ if(NOT WIN32)
         "-DVERSION=${PROJECT_VERSION}" -P "${CMAKE_CURRENT_LIST_DIR}/check_man_page.cmake")
     set_tests_properties(man.page_renders_cleanly PROPERTIES LABELS install)
   else()
-    message(STATUS "groff not found: the manual page is not checked")
+    tarvik_add_skipped_test(man.page_renders_cleanly "groff is needed (Debian: groff-base)")
+    set_tests_properties(man.page_renders_cleanly PROPERTIES LABELS install)
   endif()
 endif()

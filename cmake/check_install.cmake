@@ -9,8 +9,9 @@
 #     the copyright file in Debian's machine-readable format, holding LICENSE's holder
 #     and, line by line, LICENSE's text.
 # Where the texts go to Windows users:
-#   -DCRLF_TEXTS="README.md|LICENSE|..." -DSOURCE_DIR=...
-#     each installed with every line ended by CR LF, otherwise its source byte for byte.
+#   -DCRLF_TEXTS="README.txt=packaging/windows-README.txt|LICENSE.txt=LICENSE|..." -DSOURCE_DIR=...
+#     each INSTALLED=SOURCE installed with every line ended by CR LF, otherwise its
+#     source byte for byte.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE "${PREFIX}")
@@ -102,13 +103,16 @@ endif()
 
 if(DEFINED CRLF_TEXTS)
   string(REPLACE "|" ";" texts "${CRLF_TEXTS}")
-  foreach(text IN LISTS texts)
+  foreach(pair IN LISTS texts)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 text)
+    list(GET pair 1 source)
     # The text as file(READ) gives it, which drops CRs, is the source's; the file is
     # one byte longer for each line: its CR.
     file(READ "${PREFIX}/${text}" got)
-    file(READ "${SOURCE_DIR}/${text}" want)
+    file(READ "${SOURCE_DIR}/${source}" want)
     file(SIZE "${PREFIX}/${text}" got_size)
-    file(SIZE "${SOURCE_DIR}/${text}" want_size)
+    file(SIZE "${SOURCE_DIR}/${source}" want_size)
     string(REGEX MATCHALL "\n" lines "${want}")
     list(LENGTH lines line_count)
     math(EXPR crlf_size "${want_size} + ${line_count}")

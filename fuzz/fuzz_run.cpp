@@ -1,8 +1,11 @@
-// The whole run, in-process, on a log of arbitrary bytes: it must end normally
-// or with one of its own failure lines; after a normal end the directory holds
-// the log as it was and exactly the sheets of the bands that had QSOs, each
-// byte for byte what a plain model of the log makes of it, with the report's
-// counts and TOTAL agreeing.
+// The whole run, in-process, on a log of arbitrary bytes and a command line
+// its first bytes choose: it must end normally or with one of its own failure
+// lines; after a normal end the directory holds the log as it was and exactly
+// the sheets of the bands that had QSOs (and the page, when asked for), each
+// sheet byte for byte what a plain model of the log makes of it, the page
+// showing every station of them, the report's counts and TOTAL agreeing and
+// the duplicates named as the model names them. A write made to fail ends the
+// run with a Write Error, and nothing else does.
 
 #include <algorithm>
 #include <array>
@@ -10,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,27 +25,123 @@
 #include "base/failure.h"
 #include "fuzz_support.h"
 #include "log/log_format.h"
+#include "log/log_reader.h"
 #include "platform/file.h"
+#include "platform/write_faults.h"
 #include "run/report.h"
 #include "run/run.h"
 #include "sheet_model.h"
 
 namespace {
 
-const std::string TYPED = "base";  // upper-cased by the run
 const std::string BASE = "BASE";
-const std::string LOG_NAME = BASE + ".TXT";
 
-// The first byte steers the run: random bytes would almost never make a
-// CCC-type log, and the mode option changes every zLog-type entry.
+// How the log is named on the command line and on disk: each a way the
+// lookup finds it, and every one gives band files named after BASE.
+struct log_naming {
+  const char* typed;
+  const char* file;
+};
+const log_naming NAMINGS[] = {
+    {"base", "BASE.TXT"},      // the name upper-cased, .TXT added
+    {"base.txt", "BASE.TXT"},  // typed as a file manager shows it
+    {"base", "base.txt"},      // kept as typed, a lower-case extension added
+    {"base", "Base.Txt"},      // only a look at the folder ignoring case finds it
+};
+
+// The first bytes steer the run: random bytes would almost never make a
+// CCC-type log, and the mode option changes every zLog-type entry. The
+// rest is the log.
+constexpr std::size_t HEADER = 4;
+
 struct choice {
+  // Byte 0.
   int forcing;  // 0: as it is, 1: a CCC-type log, 2: a zLog-type log
   bool by_mode;
   int per_line;  // 1 .. 12
+  // Byte 1: the options, and how the command line gives them.
+  bool html;
+  bool dupes;
+  bool utf8;
+  bool into_folder;    // the band files go into a folder of their own
+  bool long_line;      // one line is made longer than a line the reader holds
+  bool no_num;         // Num left out: the default per line
+  bool options_last;   // the options after the filename, Num and m
+  bool joined_folder;  // --output-dir=FOLDER rather than -o FOLDER
+  // Byte 2: the low-level write that fails (from 1; 0 for none), and whether
+  // every later one fails too, as on a disk that stays full.
+  int failing_write;
+  bool disk_stays_full;
+  // Byte 3: which line is made long, how the log is named, and whether it
+  // stands in a folder of its own.
+  int long_line_at;
+  log_naming naming;
+  bool in_log_folder;
 };
 
-choice read_choice(std::uint8_t byte) {
-  return {byte % 3, (byte / 3) % 2 == 1, 1 + (byte / 6) % 12};
+choice read_choice(const std::uint8_t* data, std::size_t size) {
+  std::uint8_t b[HEADER] = {};
+  for (std::size_t i = 0; i < HEADER && i < size; ++i) b[i] = data[i];
+  choice c{};
+  c.forcing = b[0] % 3;
+  c.by_mode = (b[0] / 3) % 2 == 1;
+  c.per_line = 1 + (b[0] / 6) % 12;
+  c.html = (b[1] & 1) != 0;
+  c.dupes = (b[1] & 2) != 0;
+  c.utf8 = (b[1] & 4) != 0;
+  c.into_folder = (b[1] & 8) != 0;
+  c.long_line = (b[1] & 16) != 0;
+  c.no_num = (b[1] & 32) != 0;
+  c.options_last = (b[1] & 64) != 0;
+  c.joined_folder = (b[1] & 128) != 0;
+  c.failing_write = b[2] & 0x7F;
+  c.disk_stays_full = (b[2] & 0x80) != 0;
+  c.long_line_at = b[3] & 0x1F;
+  c.naming = NAMINGS[(b[3] >> 5) & 3];
+  c.in_log_folder = (b[3] & 0x80) != 0;
+  return c;
+}
+
+const std::string FOLDER = "OUT";
+// Bytes that mean something to HTML, to CSS and to a shell, in the name of
+// the folder the log may stand in: the page shows the log's name.
+const std::string LOG_FOLDER = "a&\"<\\'>b";
+
+std::string log_prefix(const choice& c) { return c.in_log_folder ? LOG_FOLDER + "/" : ""; }
+
+std::string log_path(const choice& c) { return log_prefix(c) + c.naming.file; }
+
+// Where the band files and the page go, as the run names them.
+std::string output_prefix(const choice& c) { return c.into_folder ? FOLDER + "/" : log_prefix(c); }
+
+// Without Num, the documented eight stations a line.
+int per_line_of(const choice& c) { return c.no_num ? 8 : c.per_line; }
+
+std::vector<std::string> command_line(const choice& c) {
+  std::vector<std::string> options;
+  if (c.html) options.emplace_back("--html");
+  if (c.dupes) options.emplace_back("--dupes");
+  if (c.utf8) options.emplace_back("--utf8");
+  if (c.into_folder && c.joined_folder) options.push_back("--output-dir=" + FOLDER);
+  if (c.into_folder && !c.joined_folder) options.insert(options.end(), {"-o", FOLDER});
+  std::vector<std::string> rest = {log_prefix(c) + c.naming.typed};
+  if (!c.no_num) rest.push_back(std::to_string(c.per_line));
+  if (c.by_mode) rest.emplace_back("m");
+  std::vector<std::string> words = c.options_last ? rest : options;
+  const std::vector<std::string>& behind = c.options_last ? options : rest;
+  words.insert(words.end(), behind.begin(), behind.end());
+  return words;
+}
+
+// Blanks before the line feed of one line, past what the reader holds of a
+// line: a reader that goes by tokens and columns near the start reads the
+// line as it was, and the reader's cut and skip of a line's rest are run.
+void make_line_long(std::string& log, int which) {
+  const std::size_t lines = static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')) + 1;
+  std::size_t at = 0;
+  for (std::size_t n = static_cast<std::size_t>(which) % lines; n > 0; --n)
+    at = log.find('\n', at) + 1;
+  log.insert(std::min(log.find('\n', at), log.size()), LINE_HOLD + LINE_HOLD / 2, ' ');
 }
 
 void force_log_type(std::string& log, int forcing) {
@@ -107,6 +207,7 @@ struct run_model {
   int band_count = BAND_COUNT;
   sheet_layout layout{};
   std::array<std::vector<std::string>, BAND_COUNT> entries;
+  std::vector<model_qso> qsos;  // in the log's order
 };
 
 // The log as the run must read it: cut at the first Ctrl-Z, every CR dropped,
@@ -123,8 +224,8 @@ run_model model_run(std::string_view log, const choice& c) {
   m.ccc = !lines.empty() && !lines[0].empty() && lines[0][0] == 'C';
   m.band_count = m.ccc ? 6 : BAND_COUNT;
   const key_rule rule = m.ccc ? key_rule::reversed : key_rule::portable_suffix;
-  m.layout = {static_cast<std::int16_t>(c.per_line), static_cast<std::int16_t>(m.ccc ? 11 : 9),
-              rule, c.by_mode};
+  m.layout = {static_cast<std::int16_t>(per_line_of(c)), static_cast<std::int16_t>(m.ccc ? 11 : 9),
+              rule, c.by_mode, c.utf8};
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     const std::optional<int> band =
@@ -138,11 +239,14 @@ run_model model_run(std::string_view log, const choice& c) {
       if (!word.empty()) entry.append(" ").append(word);
     }
     m.entries[static_cast<std::size_t>(*band)].push_back(entry);
+    m.qsos.push_back({*band, entry, static_cast<std::int64_t>(i + 1)});
   }
   return m;
 }
 
-std::string band_name(int band) { return BASE + std::string(BANDS[band].extension); }
+std::string band_file_name(const choice& c, int band) {
+  return output_prefix(c) + BASE + std::string(BANDS[band].extension);
+}
 
 bool is_known_failure(const std::string& message) {
   static const std::set<std::string> known = {"read_file: Over MAX_LINE\n",
@@ -154,20 +258,101 @@ bool is_known_failure(const std::string& message) {
   return known.count(message) == 1;
 }
 
-void check_normal_end(const run_model& m, const std::string& report_text, int status) {
+// No folder is made but the one the log stands in and the one asked for.
+void check_folders(const choice& c, const std::set<std::string>& tree) {
+  std::set<std::string> folders;
+  for (const std::string& name : tree)
+    if (name.ends_with('/')) folders.insert(name);
+  std::set<std::string> expected;
+  if (c.in_log_folder) expected.insert(LOG_FOLDER + "/");
+  if (c.into_folder) expected.insert(FOLDER + "/");
+  require(folders == expected, "no folder is made or removed");
+}
+
+// Whatever the end, the log and only files named after it where band files go.
+void check_own_files_only(const choice& c) {
+  const std::set<std::string> tree = tree_entries();
+  check_folders(c, tree);
+  require(tree.count(log_path(c)) == 1, "the log stays where it is");
+  for (const std::string& name : tree)
+    require(name.ends_with('/') || name == log_path(c) ||
+                name.rfind(output_prefix(c) + BASE + ".", 0) == 0,
+            "nothing is left but the log and band files where band files go");
+}
+
+// The page's pieces for a band, in order within the band's one section, and
+// no more stations there than the sheet has.
+void check_page_band(const std::string& page, const run_model& m, int b) {
+  const std::vector<std::string>& entries = m.entries[static_cast<std::size_t>(b)];
+  const std::vector<std::string> pieces =
+      model_page_band(b, entries, m.layout.key, m.layout.by_mode);
+  const std::size_t open = page.find(pieces[0]);
+  require(open != std::string::npos, "the page has a section for each band with stations");
+  const std::size_t close = page.find("</section>", open);
+  require(close != std::string::npos, "a band's section is closed");
+  std::size_t at = open + pieces[0].size();
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    const std::size_t found = page.find(pieces[i], at);
+    if (found == std::string::npos || found > close)
+      std::fprintf(stderr, "band %d: the page lacks %s\n", b, pieces[i].c_str());
+    require(found != std::string::npos && found < close,
+            "the page shows every heading and station of a sheet, in its order, escaped");
+    at = found + pieces[i].size();
+  }
+  std::size_t items = 0;
+  for (std::size_t i = page.find("<li>", open); i < close; i = page.find("<li>", i + 1)) ++items;
+  require(items == model_stations(entries).size(), "a band's section lists its stations only");
+}
+
+void check_page(const std::string& page, const run_model& m, const choice& c, int total,
+                const std::vector<std::string>& dupes) {
+  require(is_utf8(page), "the page is UTF-8 throughout");
+  require(page.starts_with("<!DOCTYPE html>\n") && page.ends_with("</body>\n</html>\n"),
+          "the page is one whole document");
+  int sections = 0;
+  for (int b = 0; b < m.band_count; ++b) {
+    if (m.entries[static_cast<std::size_t>(b)].empty()) continue;
+    ++sections;
+    check_page_band(page, m, b);
+  }
+  int found = 0;
+  for (std::size_t i = page.find("<section class=\"band\""); i != std::string::npos;
+       i = page.find("<section class=\"band\"", i + 1))
+    ++found;
+  require(found == sections, "the page has sections only for the bands with stations");
+  require(page.find("content: \"" + model_css_text(log_path(c)) + "\"") != std::string::npos,
+          "the page's running head names the log, escaped for CSS");
+  require(page.find("<title>" + model_page_text(log_path(c))) != std::string::npos,
+          "the page's title names the log, escaped");
+  require(page.find("ol.stations { grid-template-columns: repeat(" +
+                    std::to_string(per_line_of(c)) + ", minmax(0, 1fr)); }") != std::string::npos,
+          "the page's grid has the sheet's stations per line");
+  require(page.find("Total</th><td class=\"n\">" + std::to_string(total) + "</td>") !=
+              std::string::npos,
+          "the page's report gives the TOTAL");
+  if (c.dupes)
+    require(page.find(model_page_dupes(dupes)) != std::string::npos,
+            "the page names the duplicates the report names");
+  else
+    require(page.find("id=\"dupes\"") == std::string::npos,
+            "the page names no duplicates unless asked to");
+}
+
+void check_normal_end(const run_model& m, const choice& c, const std::string& report_text,
+                      int status) {
   require(status == 0, "a normal end has status 0");
   const std::string recognition = m.ccc ? "Recognized this logfile as one of the CCC-types.\n"
                                         : "Recognized this logfile as one of the zLog-types.\n";
   require(report_text.find(recognition) != std::string::npos,
           "the report names the log type of the first line");
 
-  std::set<std::string> expected_files = {LOG_NAME};
+  std::set<std::string> expected_files;
   std::int16_t column_count = 0;
   int total = 0;
   std::size_t report_at = 0;
   for (int b = 0; b < m.band_count; ++b) {
     const std::vector<std::string>& entries = m.entries[static_cast<std::size_t>(b)];
-    const std::string name = band_name(b);
+    const std::string name = band_file_name(c, b);
     std::string line;
     if (entries.empty()) {
       line = std::string(BANDS[b].label) + " : " + name + ",      0  QSO\n";
@@ -197,18 +382,38 @@ void check_normal_end(const run_model& m, const std::string& report_text, int st
   require(report_text.find(total_line, report_at) != std::string::npos,
           "the TOTAL is the sum of the bands' counts");
 
-  const std::vector<std::string> left = directory_entries();
-  require(std::set<std::string>(left.begin(), left.end()) == expected_files,
-          "the log and the sheets of bands with QSOs are all that is left");
+  // The duplicates close the report, one a line, in the log's order.
+  const std::vector<std::string> dupes =
+      c.dupes ? model_dupe_lines(log_path(c), m.qsos, m.layout.key, m.layout.by_mode)
+              : std::vector<std::string>{};
+  std::string ending = "normal termination...\n";
+  for (const std::string& line : dupes) ending += line + "\n";
+  require(report_text.ends_with(ending), "the report ends with the duplicates the model names");
+
+  if (c.html) {
+    const std::string page_name = output_prefix(c) + BASE + ".HTML";
+    expected_files.insert(page_name);
+    std::string page;
+    require(read_bytes(page_name, page), "--html leaves the page");
+    check_page(page, m, c, total, dupes);
+  }
+
+  const std::set<std::string> tree = tree_entries();
+  check_folders(c, tree);
+  expected_files.insert(log_path(c));
+  std::set<std::string> files;
+  for (const std::string& name : tree)
+    if (!name.ends_with('/')) files.insert(name);
+  require(files == expected_files, "the sheets of bands with QSOs and the page are all it leaves");
 }
 
 // The model knows the two line formats told apart by the first character; a
 // first line with the signature of another export is read by that one's reader,
 // and so is a file that a logging program saved.
-bool model_applies(const std::string& log) {
+bool model_applies(const std::string& log, const std::string& name) {
   // A file a logging program saves is told first, by its name and bytes.
   input_file file;
-  if (open_input(file, LOG_NAME) && recognise_saved_log(LOG_NAME, file) != nullptr) return false;
+  if (open_input(file, name) && recognise_saved_log(name, file) != nullptr) return false;
   // What the run recognises a log by: its first block, up to a Ctrl-Z.
   std::string_view start(log);
   start = start.substr(0, std::min<std::size_t>(start.find('\x1a'), 128 * 1024));
@@ -217,59 +422,56 @@ bool model_applies(const std::string& log) {
   return &format == &ZLOG_FORMAT || &format == &CCC_FORMAT;
 }
 
-void clean_directory() {
-  for (const std::string& name : directory_entries()) std::remove(name.c_str());
-}
-
 }  // namespace
 
-// Helpers whatever the machine, so that a log of a few parts is read in
-// parts on several threads (this build's parts are small).
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("TARVIK_THREADS", "4", 1);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const choice c = read_choice(size > 0 ? data[0] : 0);
-  std::string log(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0),
-                  size > 0 ? size - 1 : 0);
+  const choice c = read_choice(data, size);
+  const std::size_t header = std::min(size, HEADER);
+  std::string log(reinterpret_cast<const char*>(data) + header, size - header);
   force_log_type(log, c.forcing);
+  if (c.long_line) make_line_long(log, c.long_line_at);
   const run_model m = model_run(log, c);
 
   enter_scratch_dir();
-  write_bytes(LOG_NAME, log);
-  const std::string num = std::to_string(c.per_line);
-  std::vector<std::string> words = {TYPED, num};
-  if (c.by_mode) words.emplace_back("m");
+  if (c.in_log_folder)
+    require(std::filesystem::create_directory(LOG_FOLDER), "fuzz: make the log's folder");
+  write_bytes(log_path(c), log);
+  if (c.into_folder)
+    require(std::filesystem::create_directory(FOLDER), "fuzz: make the output folder");
   report out;
   int status = -1;
   std::optional<std::string> failure;
+  fail_write(static_cast<std::uint64_t>(c.failing_write), c.disk_stays_full);
   try {
-    status = run(words, out);
+    status = run(command_line(c), out);
   } catch (const run_failure& f) {
     failure = f.message;
   }
+  const bool write_failed = write_failed_on_purpose();
+  fail_write(0, false);
 
   bool over_limit = false;
   for (const auto& entries : m.entries) over_limit = over_limit || entries.size() > MAX_LINE;
+  const bool write_error =
+      failure && (*failure == "text2call: Write Error\n" || *failure == "sort: Write Error\n");
+  require(write_failed == write_error, "a Write Error ends the run exactly when a write failed");
   if (failure) {
     require(is_known_failure(*failure), "a failure is one of the run's own lines");
-    require(over_limit == (*failure == "read_file: Over MAX_LINE\n"),
-            "only a band over MAX_LINE ends the run with Over MAX_LINE");
-  } else if (model_applies(log)) {
+    if (!write_failed)
+      require(over_limit == (*failure == "read_file: Over MAX_LINE\n"),
+              "only a band over MAX_LINE ends the run with Over MAX_LINE");
+    check_own_files_only(c);
+  } else if (model_applies(log, log_path(c))) {
     require(!over_limit, "a band over MAX_LINE never ends normally");
-    check_normal_end(m, out.text, status);
+    check_normal_end(m, c, out.text, status);
   } else {
     // Another export's signature: its own reader's tests judge the sheets; here
     // the run must still end cleanly and keep to its own files.
     require(status == 0, "a normal end has status 0");
-    for (const std::string& name : directory_entries())
-      require(name == LOG_NAME || name.rfind("BASE.", 0) == 0,
-              "nothing is left but the log and band files");
+    check_own_files_only(c);
   }
   std::string kept;
-  require(read_bytes(LOG_NAME, kept) && kept == log, "the log is left as it was");
+  require(read_bytes(log_path(c), kept) && kept == log, "the log is left as it was");
   clean_directory();
   leave_scratch_dir();
   return 0;

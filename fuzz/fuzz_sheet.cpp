@@ -26,7 +26,8 @@ namespace {
 const std::string BAND_FILE = "B.19D";
 const std::string LOG_NAME = "B.TXT";
 
-// The first two bytes choose the layout and the carry from an earlier band.
+// The first two bytes choose the layout (headings in Shift_JIS or UTF-8 among
+// it) and the carry from an earlier band.
 struct choice {
   sheet_layout layout;
   std::int16_t column_count;
@@ -42,6 +43,7 @@ choice read_choice(std::uint8_t shape, std::uint8_t flags) {
                                                             : ((flags & 1) != 0 ? 11 : 9));
   c.layout.key = (flags & 2) != 0 ? key_rule::reversed : key_rule::portable_suffix;
   c.layout.by_mode = (flags & 4) != 0;
+  c.layout.utf8 = (flags & 16) != 0;
   c.column_count = static_cast<std::int16_t>((flags & 8) != 0 ? shape : 0);
   return c;
 }
@@ -94,24 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sheet_workspace work;
     std::int16_t model_count = c.column_count;
     const std::string expected = model_sheet(BAND_FILE, entries, c.layout, model_count);
-    if (can_prepare_sheet(band)) {
-      // Put together in memory first, as helper threads do: where its first
-      // station opens a group, the same sheet and the same carry.
-      band_file twin;
-      twin.name = band.name;
-      twin.lines = band.lines;
-      twin.records.reserve(band.records.size());
-      for (const entry_record& r : band.records) twin.records.push_back(r);
-      prepared_sheet sheet;
-      prepare_sheet(twin, c.layout, sheet);
-      if (sheet.opened_first) {
-        require(std::string_view(sheet.text.bytes.get(), sheet.size) == expected,
-                "a prepared sheet is the model's");
-        require(sheet.column_count == model_count, "a prepared sheet leaves the model's carry");
-        require(sheet.stations == static_cast<std::int16_t>(model_stations(entries).size()),
-                "a prepared sheet counts the model's stations");
-      }
-    }
     try {
       const std::int16_t stations = build_sheet(band, c.layout, carry, work);
       require(entries.size() <= MAX_LINE, "a band over MAX_LINE gets no sheet");

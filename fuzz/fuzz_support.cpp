@@ -72,11 +72,32 @@ bool read_bytes(const std::string& name, std::string& bytes) {
   return complete;
 }
 
-std::vector<std::string> directory_entries() {
+std::vector<std::string> directory_entries(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator("."))
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
     names.push_back(entry.path().filename().string());
   return names;
+}
+
+std::set<std::string> tree_entries() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+    std::string name = entry.path().lexically_relative(".").generic_string();
+    if (entry.is_directory()) name.push_back('/');
+    names.insert(name);
+  }
+  return names;
+}
+
+void clean_directory() {
+  for (const std::string& name : directory_entries()) {
+    std::error_code failed;
+    std::filesystem::remove_all(name, failed);
+    if (failed) {
+      std::fprintf(stderr, "fuzz: clean the scratch directory: %s\n", failed.message().c_str());
+      std::abort();
+    }
+  }
 }
 
 std::string as_read(std::string_view bytes) {

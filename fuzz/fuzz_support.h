@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,14 @@ void leave_scratch_dir();
 // Files in the working directory, byte for byte.
 void write_bytes(const std::string& name, std::string_view bytes);
 bool read_bytes(const std::string& name, std::string& bytes);
-std::vector<std::string> directory_entries();
+std::vector<std::string> directory_entries(const std::string& dir = ".");
+
+// Everything under the working directory, by paths from it ("d/f"), a
+// folder with a slash behind ("d/").
+std::set<std::string> tree_entries();
+
+// Everything in the working directory goes, folders and all.
+void clean_directory();
 
 // A text as the program's reader hands it on: cut at the first Ctrl-Z, every
 // CR dropped.

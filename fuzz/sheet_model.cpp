@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "base/band_table.h"
 #include "base/shift_jis.h"
+#include "base/shift_jis_unicode.h"
 
 std::string model_token(std::string_view text, int n) {
   int count = 0;
@@ -77,9 +80,14 @@ std::string model_sheet(const std::string& name, const std::vector<std::string>&
     const unsigned char group = entry.empty() ? 0 : static_cast<unsigned char>(entry[0]);
     if (group != previous) {
       const std::uint16_t wide = to_full_width(group);
+      const std::string pair = {static_cast<char>(wide >> 8), static_cast<char>(wide & 0xFF)};
       sheet += "\n\n";
-      sheet.push_back(static_cast<char>(wide >> 8));
-      sheet.push_back(static_cast<char>(wide & 0xFF));
+      // Printable ASCII has a full-width form, to be shown in UTF-8 where
+      // asked; any other byte keeps its pair with a high byte of 0.
+      if (layout.utf8 && group >= 0x20 && group <= 0x7E)
+        append_utf8(sheet, read_shift_jis(pair, 0).code);
+      else
+        sheet += pair;
       sheet.push_back(':');
       column_count = 0;
     } else if (column_count % layout.per_line == 0) {
@@ -103,4 +111,127 @@ std::string model_band_line(int band, const std::string& name, int stations) {
   char count[32];
   std::snprintf(count, sizeof count, ",  %5d  QSO(s)", stations);
   return std::string(BANDS[band].label) + " : " + name + count;
+}
+
+std::string model_page_text(std::string_view bytes) {
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const shift_jis_char c = read_shift_jis(bytes, at);
+    at += c.size;
+    if (c.code == U'<')
+      text += "&lt;";
+    else if (c.code == U'>')
+      text += "&gt;";
+    else if (c.code == U'&')
+      text += "&amp;";
+    else if (c.code == U'"')
+      text += "&quot;";
+    else
+      append_utf8(text, c.code);
+  }
+  return text;
+}
+
+std::string model_css_text(std::string_view bytes) {
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const shift_jis_char c = read_shift_jis(bytes, at);
+    at += c.size;
+    if (c.code == U'"' || c.code == U'\\' || c.code == U'<' || c.code == U'&') {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\%x ", static_cast<unsigned>(c.code));
+      text += escape;
+    } else {
+      append_utf8(text, c.code);
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> model_page_band(int band, const std::vector<std::string>& entries,
+                                         key_rule rule, bool by_mode) {
+  std::vector<std::string> pieces = {"<section class=\"band\" id=\"band-" +
+                                     std::to_string(band + 1) + "\">"};
+  bool first = true;
+  std::uint16_t heading = 0;
+  for (const std::string& entry : model_stations(entries)) {
+    const std::uint16_t wide =
+        to_full_width(entry.empty() ? 0 : static_cast<unsigned char>(entry[0]));
+    if (first || wide != heading) {
+      std::string bytes;
+      if (wide > 0xFF) bytes.push_back(static_cast<char>(wide >> 8));
+      bytes.push_back(static_cast<char>(wide & 0xFF));
+      pieces.push_back("<h3 lang=\"ja\">" + model_page_text(bytes) + "</h3>");
+      first = false;
+      heading = wide;
+    }
+    const std::string call = model_key(rule, by_mode ? model_token(entry, 1) : entry);
+    std::string item = call.empty()
+                           ? "<li><span class=\"call none\">(no call)</span>"
+                           : "<li><span class=\"call\">" + model_page_text(call) + "</span>";
+    const std::string mode = by_mode ? model_token(entry, 2) : "";
+    if (!mode.empty()) item += "<span class=\"mode\">" + model_page_text(mode) + "</span>";
+    pieces.push_back(item + "</li>");
+  }
+  return pieces;
+}
+
+std::vector<std::string> model_dupe_lines(const std::string& log_name,
+                                          const std::vector<model_qso>& qsos, key_rule rule,
+                                          bool by_mode) {
+  std::map<std::pair<int, std::pair<std::string, std::string>>, std::int64_t> first_line;
+  std::vector<std::string> lines;
+  for (const model_qso& q : qsos) {
+    const std::string key = model_token(q.entry, 1);
+    const std::string mode = model_token(q.entry, 2);
+    const auto [at, first] = first_line.try_emplace({q.band, {key, mode}}, q.line);
+    if (first) continue;
+    std::string line = log_name + ":" + std::to_string(q.line) + ": " + model_key(rule, key) +
+                       " on " + std::string(band_name(q.band));
+    if (by_mode && !mode.empty()) line += " " + mode;
+    lines.push_back(line + " worked before at line " + std::to_string(at->second));
+  }
+  return lines;
+}
+
+std::string model_page_dupes(const std::vector<std::string>& lines) {
+  std::string section = "<section class=\"dupes\" id=\"dupes\">\n<h2>Duplicates</h2>\n";
+  if (lines.empty()) {
+    section += "<p>No duplicates</p>\n";
+  } else {
+    section += "<pre lang=\"ja\">";
+    for (const std::string& line : lines) section += model_page_text(line) + "\n";
+    section += "</pre>\n";
+  }
+  return section + "</section>\n";
+}
+
+bool is_utf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t size = 1;
+    char32_t code = lead;
+    if (lead >= 0xF0) {
+      size = 4;
+      code = lead & 0x07;
+    } else if (lead >= 0xE0) {
+      size = 3;
+      code = lead & 0x0F;
+    } else if (lead >= 0xC0) {
+      size = 2;
+      code = lead & 0x1F;
+    } else if (lead >= 0x80) {
+      return false;
+    }
+    if (lead > 0xF4 || i + size > bytes.size()) return false;
+    for (std::size_t k = 1; k < size; ++k) {
+      const auto trail = static_cast<unsigned char>(bytes[i + k]);
+      if ((trail & 0xC0) != 0x80) return false;
+      code = (code << 6) | (trail & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += size;
+  }
+  return true;
 }

@@ -1,5 +1,6 @@
 #include "base/band_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 void grow_records(record_store& records) {
@@ -43,7 +44,9 @@ bool write_entries(band_file& band, std::size_t from, std::size_t to, char* buff
     } else {
       std::string_view entry = band.long_entries[r.high];
       while (capacity - used < entry.size() + 2) {
-        const std::size_t part = capacity - used;
+        // Room for the entry but not its line end: the entry goes whole, the
+        // line end into the next piece.
+        const std::size_t part = std::min(capacity - used, entry.size());
         std::memcpy(buffer + used, entry.data(), part);
         used += part;
         entry.remove_prefix(part);

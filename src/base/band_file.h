@@ -21,7 +21,8 @@ inline constexpr std::size_t WRITE_BLOCK = 64 * 1024;
 // rewritten as the band's sheet through the same handle. Its entries stay in
 // memory beside the file, so that the sheet is built without reading it back.
 struct band_file {
-  std::string name;  // as created, directory part included
+  std::string name;    // as created, directory part included
+  std::string staged;  // what it is written under until the run puts it in place
   output_file file;
   // One per line written. 32 bits: a 16-bit count wraps to 0 at 65536 lines and
   // the full file would be deleted as empty.
@@ -35,7 +36,15 @@ struct band_file {
   std::size_t pending = 0;    // bytes of those entries, line ends included
   std::size_t block = 0;      // the largest piece a key has needed
   bool failed = false;        // a write failed: nothing more goes out
+  std::uint32_t error = 0;    // why, as last_file_error_code gave it
 };
+
+// Marks the band's file as failed, keeping the system's reason for the last
+// file operation on this thread; needs no memory.
+inline void note_write_error(band_file& band) {
+  band.failed = true;
+  band.error = last_file_error_code();
+}
 
 // Appends one entry, as the distribution hands it to the band: the entry and
 // its line end go to the file at the band's next write.

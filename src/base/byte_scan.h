@@ -17,8 +17,9 @@ inline const char* find_cr_or_lf(const char* at, const char* stop) {
   return at;
 }
 
-// Bit i set where byte i of the first `size` bytes (at most 64) is a blank.
-inline std::uint64_t blank_mask(const char* at, std::size_t size) {
+// Bit i set where byte i of the first `size` bytes (at most 64) is a blank;
+// inlined, so that a constant size leaves only the wide compares.
+[[gnu::always_inline]] inline std::uint64_t blank_mask(const char* at, std::size_t size) {
   std::uint64_t mask = 0;
   std::size_t i = wide_blank_mask(at, size, mask);
   for (; i + 8 <= size; i += 8) {

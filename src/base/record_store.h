@@ -8,8 +8,7 @@
 #include "base/entry_record.h"
 
 // A band's records in one block of memory that is never zeroed: a page of
-// it costs nothing until a record is put there. Threads that know which
-// places are theirs may fill them side by side, and the count is set after.
+// it costs nothing until a record is put there.
 class record_store {
  public:
   record_store() = default;
@@ -38,14 +37,7 @@ class record_store {
   }
   // Within the capacity.
   void push_back(const entry_record& r) { data_[size_++] = r; }
-  // The first `count` places, all of them filled, are the records held.
-  void set_size(std::size_t count) { size_ = count; }
   void clear() { size_ = 0; }
-  // Gives the memory back.
-  void release() {
-    data_.reset();
-    size_ = capacity_ = 0;
-  }
 
  private:
   std::unique_ptr<entry_record[]> data_;

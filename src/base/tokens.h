@@ -12,16 +12,18 @@
 
 // The tokens a caller asks for stand early in the text: token n found from
 // `blanks`, the blank mask of the first `window` bytes (at most 64), with a
-// few bit operations. False when the answer may lie beyond them.
-inline bool token_from_mask(std::string_view text, std::size_t window, std::uint64_t blanks, int n,
-                            std::string_view& token) {
+// few bit operations. False when the answer may lie beyond them. Inlined, so
+// that a reader's constant window and token number fold into it.
+[[gnu::always_inline]] inline bool token_from_mask(std::string_view text, std::size_t window,
+                                                   std::uint64_t blanks, int n,
+                                                   std::string_view& token) {
   const std::uint64_t inside = window == 64 ? ~0ULL : (1ULL << window) - 1;
   const std::uint64_t bytes = ~blanks & inside;
   std::uint64_t starts = bytes & ~(bytes << 1);
   for (int k = 1; k < n && starts != 0; ++k) starts &= starts - 1;
   const bool whole = window == text.size();
   if (starts == 0) {
-    token = text.substr(text.size());
+    token = {text.data() + text.size(), 0};
     return whole;
   }
   const int start = std::countr_zero(starts);
@@ -29,7 +31,8 @@ inline bool token_from_mask(std::string_view text, std::size_t window, std::uint
   // A token that reaches the end of the window may go on behind it.
   const int length = ends != 0 ? std::countr_zero(ends) : 64 - start;
   if (!whole && start + length >= static_cast<int>(window)) return false;
-  token = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+  // Within the window, which is within the text: no bounds to check.
+  token = {text.data() + start, static_cast<std::size_t>(length)};
   return true;
 }
 
@@ -39,7 +42,7 @@ std::string_view nth_token_beyond_32(std::string_view text, int n);
 // The n-th token (counting from 1) as a view into `text`; empty past the last
 // token or for n < 1, and then still pointing into `text`. The call of a log
 // line nearly always stands whole in its first 32 bytes: found there inline.
-inline std::string_view nth_token(std::string_view text, int n) {
+[[gnu::always_inline]] inline std::string_view nth_token(std::string_view text, int n) {
   std::string_view token;
   if (n >= 1 && text.size() >= 32 &&
       token_from_mask(text, 32, blank_mask(text.data(), 32), n, token))

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "base/band_table.h"
@@ -12,10 +13,12 @@ namespace {
 constexpr std::size_t MAX_FIELD = std::size_t{1} << 30;
 
 // The fields of one record that give its QSO; copied, since a record may
-// stand across two reads of the file.
+// stand across two reads of the file. A field is kept up to LINE_HOLD bytes,
+// as a line is: no value this program reads is longer.
 struct record {
   std::string call, band, freq, mode;
   bool open = false;      // a field of it has been read
+  bool damaged = false;   // a field of it is longer than the file: no QSO
   std::int64_t line = 0;  // where its first field stands
 
   void clear() { *this = record{}; }
@@ -48,91 +51,170 @@ void hand_over(const record& r, qso_sink& sink) {
   sink.offer(band, value_of(r.call), mode_of(value_of(r.mode)));
 }
 
-enum class step { done, more, cut_short };
-
-// The line of a byte of the text read so far, counted once however many
-// bytes are asked after each other.
-struct line_counter {
-  std::size_t counted = 0;  // bytes of the text counted
-  std::int64_t line = 1;    // the line the byte at `counted` stands on
-
-  std::int64_t line_of(std::string_view text, std::size_t at) {
-    line += std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
-                       text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
-    counted = at;
-    return line;
-  }
+// Where the reading of the text stands. The text is read once, in whatever
+// pieces it comes: a tag is taken apart as its bytes pass, and only what it
+// names is kept, so that no byte is looked at twice and nothing grows with a
+// tag that never ends.
+struct field_scan {
+  enum class state { text, name, length, type, data };
+  state at = state::text;
+  char name[5] = {};            // the tag's name, while it is short enough to be one this reads
+  std::size_t name_size = 0;    // how long it is, however long
+  std::size_t length = 0;       // the field's, as far as its digits go
+  bool digits = false;          // the length has a digit
+  bool typed = false;           // the bytes between the length and '>' begin with ':'
+  bool type_seen = false;       // there are such bytes
+  std::size_t left = 0;         // of the field's data, still to come
+  std::string* into = nullptr;  // where its data goes; null for a field no QSO needs
+  std::int64_t line = 1;        // the line the next byte stands on
+  std::int64_t tag_line = 0;    // the line of the tag's '<'
 };
 
-// Reads the fields of `text` from `at` on into `r`, handing every record
-// that ends to `sink`. Gives where to go on from: a field that `text` holds
-// only the start of is read again once more has come.
-step read_fields(std::string_view text, std::size_t& at, bool at_end, record& r,
-                 line_counter& lines, std::int64_t& place, qso_sink& sink) {
-  for (;;) {
-    const std::size_t open = text.find('<', at);
-    if (open == std::string_view::npos) {
-      at = text.size();
-      return step::done;
+bool name_is(const field_scan& f, std::string_view word) {
+  return f.name_size == word.size() && equals_ignoring_case({f.name, f.name_size}, word);
+}
+
+void open_tag(field_scan& f) {
+  f.at = field_scan::state::name;
+  f.name_size = 0;
+  f.tag_line = f.line;
+}
+
+// A tag that ends in '>' with no length.
+void end_tag(field_scan& f, record& r, std::int64_t& place, qso_sink& sink) {
+  if (name_is(f, "EOR")) {
+    if (r.open && !r.damaged) {
+      place = r.line;
+      hand_over(r, sink);
     }
-    const std::size_t close = text.find_first_of(":><", open + 1);
-    if (close == std::string_view::npos) {
-      at = open;
-      return at_end ? step::done : step::more;
-    }
-    at = open + 1;
-    // Anything that is not a tag is text between fields.
-    if (text[close] == '<') continue;
-    const std::string_view name = text.substr(open + 1, close - open - 1);
-    if (text[close] == '>') {
-      at = close + 1;
-      if (equals_ignoring_case(name, "EOR")) {
-        if (r.open) {
-          place = r.line;
-          hand_over(r, sink);
-        }
-        r.clear();
-      } else if (equals_ignoring_case(name, "EOH")) {
-        // What the header held is no QSO.
-        r.clear();
-      }
-      continue;
-    }
-    std::size_t length = 0;
-    std::size_t digit = close + 1;
-    for (; digit < text.size() && text[digit] >= '0' && text[digit] <= '9'; ++digit) {
-      length = length * 10 + static_cast<std::size_t>(text[digit] - '0');
-      if (length > MAX_FIELD) break;
-    }
-    if (digit == text.size()) {
-      at = open;
-      return at_end ? step::done : step::more;
-    }
-    if (digit == close + 1 || length > MAX_FIELD) continue;
-    // A type letter may follow the length.
-    const std::size_t end = text.find_first_of("><", digit);
-    if (end == std::string_view::npos) {
-      at = open;
-      return at_end ? step::done : step::more;
-    }
-    if (text[end] == '<' || (end != digit && text[digit] != ':')) continue;
-    if (text.size() - (end + 1) < length) {
-      at = open;
-      return at_end ? step::cut_short : step::more;
-    }
-    const std::string_view data = text.substr(end + 1, length);
-    at = end + 1 + length;
-    if (!r.open) r.line = lines.line_of(text, open);
-    r.open = true;
-    if (equals_ignoring_case(name, "CALL"))
-      r.call.assign(data);
-    else if (equals_ignoring_case(name, "BAND"))
-      r.band.assign(data);
-    else if (equals_ignoring_case(name, "FREQ"))
-      r.freq.assign(data);
-    else if (equals_ignoring_case(name, "MODE"))
-      r.mode.assign(data);
+    r.clear();
+  } else if (name_is(f, "EOH")) {
+    // What the header held is no QSO.
+    r.clear();
   }
+}
+
+// The field's data begins: `left` is at most how many bytes of the text are
+// still to come.
+void start_data(field_scan& f, record& r, std::uint64_t left, qso_sink& sink) {
+  f.at = field_scan::state::data;
+  f.left = f.length;
+  f.into = nullptr;
+  if (f.length > left) {
+    // A length the file has no room for is a damaged record, not its data.
+    if (!r.damaged) ++sink.skipped.damaged;
+    r.damaged = true;
+    r.open = true;
+    f.at = field_scan::state::text;
+    return;
+  }
+  if (!r.open) r.line = f.tag_line;
+  r.open = true;
+  if (name_is(f, "CALL"))
+    f.into = &r.call;
+  else if (name_is(f, "BAND"))
+    f.into = &r.band;
+  else if (name_is(f, "FREQ"))
+    f.into = &r.freq;
+  else if (name_is(f, "MODE"))
+    f.into = &r.mode;
+  if (f.into != nullptr) f.into->clear();
+}
+
+std::int64_t lines_in(const char* from, const char* to) { return std::count(from, to, '\n'); }
+
+// Reads `bytes`, the next piece of the text, handing every record that ends
+// to `sink`; `left` is at most how many bytes, these included, are to come.
+void read_piece(std::string_view bytes, std::uint64_t left, field_scan& f, record& r,
+                std::int64_t& place, qso_sink& sink) {
+  const char* at = bytes.data();
+  const char* const stop = at + bytes.size();
+  while (at < stop) {
+    switch (f.at) {
+      case field_scan::state::text: {
+        // Anything that is not a tag is text between fields.
+        const auto* open = static_cast<const char*>(std::memchr(at, '<', stop - at));
+        if (open == nullptr) {
+          f.line += lines_in(at, stop);
+          return;
+        }
+        f.line += lines_in(at, open);
+        at = open + 1;
+        open_tag(f);
+        break;
+      }
+      case field_scan::state::name: {
+        const char c = *at;
+        if (c == '<') {
+          // No tag: the '<' that ends it may open one.
+          ++at;
+          open_tag(f);
+        } else if (c == '>') {
+          ++at;
+          f.at = field_scan::state::text;
+          end_tag(f, r, place, sink);
+        } else if (c == ':') {
+          ++at;
+          f.at = field_scan::state::length;
+          f.length = 0;
+          f.digits = false;
+        } else {
+          if (f.name_size < sizeof f.name) f.name[f.name_size] = c;
+          ++f.name_size;
+          if (c == '\n') ++f.line;
+          ++at;
+        }
+        break;
+      }
+      case field_scan::state::length: {
+        const char c = *at;
+        if (c >= '0' && c <= '9') {
+          f.length = f.length * 10 + static_cast<std::size_t>(c - '0');
+          f.digits = true;
+          ++at;
+          if (f.length > MAX_FIELD) f.at = field_scan::state::text;
+        } else if (!f.digits) {
+          // No tag; the byte is read again as text.
+          f.at = field_scan::state::text;
+        } else {
+          f.at = field_scan::state::type;
+          f.type_seen = false;
+          f.typed = false;
+        }
+        break;
+      }
+      case field_scan::state::type: {
+        const char c = *at;
+        if (c == '<') {
+          f.at = field_scan::state::text;
+        } else if (c == '>') {
+          ++at;
+          if (f.type_seen && !f.typed)
+            f.at = field_scan::state::text;
+          else
+            start_data(f, r, left - static_cast<std::uint64_t>(at - bytes.data()), sink);
+        } else {
+          if (!f.type_seen) f.typed = c == ':';
+          f.type_seen = true;
+          if (c == '\n') ++f.line;
+          ++at;
+        }
+        break;
+      }
+      case field_scan::state::data: {
+        const std::size_t n = std::min(f.left, static_cast<std::size_t>(stop - at));
+        if (f.into != nullptr && f.into->size() < LINE_HOLD)
+          f.into->append(at, std::min(n, LINE_HOLD - f.into->size()));
+        f.line += lines_in(at, at + n);
+        at += n;
+        f.left -= n;
+        if (f.left == 0) f.at = field_scan::state::text;
+        break;
+      }
+    }
+  }
+  // A field whose length is all there ends here even with no byte of data.
+  if (f.at == field_scan::state::data && f.left == 0) f.at = field_scan::state::text;
 }
 
 bool recognises(std::string_view, std::string_view start) {
@@ -143,25 +225,15 @@ bool recognises(std::string_view, std::string_view start) {
 
 void read(log_reader& log, qso_sink& sink) {
   // Field lengths count bytes as they stand, CRs too.
-  std::string pending;
+  field_scan f;
   record r;
-  line_counter lines;
   for (;;) {
     const std::string_view bytes = next_bytes(log);
-    const bool at_end = bytes.empty();
-    pending.append(bytes);
-    std::size_t at = 0;
-    const step s = read_fields(pending, at, at_end, r, lines, log.place, sink);
-    if (at_end) {
-      // A record without its end, or a field longer than the file, is cut short.
-      if (s == step::cut_short || r.open) ++sink.skipped.cut_short;
-      return;
-    }
-    // The count goes on from what is kept.
-    lines.line_of(pending, at);
-    lines.counted = 0;
-    pending.erase(0, at);
+    if (bytes.empty()) break;
+    read_piece(bytes, bytes_left_at_most(log, bytes.size()), f, r, log.place, sink);
   }
+  // A record without its end, or a field longer than the file, is cut short.
+  if (f.at == field_scan::state::data || (r.open && !r.damaged)) ++sink.skipped.cut_short;
 }
 
 }  // namespace

@@ -67,46 +67,87 @@ bool looks_like_call(std::string_view token) {
          std::any_of(base.begin() + 1, base.end(), digit);
 }
 
-// Where the worked call stands on the QSO lines of `count` tokens: the place
-// behind the sending call that holds a call most often; none when no place
-// ever does.
-std::size_t call_column(const std::vector<std::vector<std::string_view>>& lines,
-                        std::size_t count) {
-  std::vector<std::size_t> votes(count, 0);
-  for (const std::vector<std::string_view>& t : lines)
-    if (t.size() == count)
-      for (std::size_t i = SENDING_CALL + 1; i < count; ++i)
-        if (looks_like_call(t[i])) ++votes[i];
-  const auto best = std::max_element(votes.begin(), votes.end());
-  return best == votes.end() || *best == 0 ? std::string_view::npos
-                                           : static_cast<std::size_t>(best - votes.begin());
-}
+// What the QSO lines of one token count show of where their worked call
+// stands.
+struct column_count {
+  std::size_t lines = 0;
+  std::size_t last_call = 0;  // one past the last place behind the sending call that held a call
+  // By place, from SENDING_CALL + 1 on; four bytes a place, as a place holds
+  // a call on no more lines than a log of some hundred gigabytes has.
+  std::vector<std::uint32_t> votes = {};
+  std::size_t column = std::string_view::npos;
+};
 
-void read(log_reader& log, qso_sink& sink) {
-  // A Cabrillo log is small: its QSO lines are held, so that the place of the
-  // worked call is taken from all of them.
-  std::vector<std::string> qso_lines;
-  std::vector<std::int64_t> qso_line_numbers;  // the line each stands on
+// Calls `take` with the tokens of every QSO line still to come, the tag left
+// out, the reader's place at the line.
+template <typename F>
+void for_each_qso_line(log_reader& log, F&& take) {
+  std::vector<std::string_view> tokens;
   std::string_view line;
   // A log cut down to its QSO lines has a QSO on its first line too.
   while (next_line(log, line))
     if (line.starts_with(QSO_TAG)) {
-      qso_lines.emplace_back(line.substr(QSO_TAG.size()));
-      qso_line_numbers.push_back(log.place);
+      split_tokens(line.substr(QSO_TAG.size()), tokens);
+      take(tokens);
     }
-  std::vector<std::vector<std::string_view>> lines(qso_lines.size());
-  for (std::size_t l = 0; l < qso_lines.size(); ++l) split_tokens(qso_lines[l], lines[l]);
-  std::map<std::size_t, std::size_t> columns;  // by token count, once worked out
-  for (std::size_t l = 0; l < lines.size(); ++l) {
-    const std::vector<std::string_view>& t = lines[l];
-    log.place = qso_line_numbers[l];
+}
+
+// Where the worked call stands on the QSO lines of each token count: the
+// place behind the sending call that holds a call most often, the first of
+// those that tie; none when no place ever does. The log is read for it
+// twice from where it stands, and left there: only counts are held, never
+// its lines.
+std::map<std::size_t, column_count> call_columns(log_reader& log) {
+  const reading_mark start = mark_reading(log);
+  std::map<std::size_t, column_count> counts;
+  for_each_qso_line(log, [&](const std::vector<std::string_view>& t) {
+    column_count& c = counts[t.size()];
+    ++c.lines;
+    for (std::size_t i = t.size(); i > SENDING_CALL + 1 + c.last_call; --i)
+      if (looks_like_call(t[i - 1])) {
+        c.last_call = i - (SENDING_CALL + 1);
+        break;
+      }
+  });
+  // A count of one line votes for its first call: no tally is needed.
+  bool tally = false;
+  for (auto& [count, c] : counts)
+    if (c.lines > 1 && c.last_call > 0) {
+      c.votes.assign(c.last_call, 0);
+      tally = true;
+    }
+  if (tally) {
+    return_to(log, start);
+    for_each_qso_line(log, [&](const std::vector<std::string_view>& t) {
+      column_count& c = counts[t.size()];
+      for (std::size_t i = 0; i < c.votes.size(); ++i)
+        if (looks_like_call(t[SENDING_CALL + 1 + i])) ++c.votes[i];
+    });
+  }
+  for (auto& [count, c] : counts) {
+    if (c.votes.empty()) continue;
+    const auto best = std::max_element(c.votes.begin(), c.votes.end());
+    if (*best > 0) c.column = SENDING_CALL + 1 + static_cast<std::size_t>(best - c.votes.begin());
+    c.votes = {};
+  }
+  return_to(log, start);
+  return counts;
+}
+
+void read(log_reader& log, qso_sink& sink) {
+  // The column is taken from all the lines of a count before the first QSO.
+  std::map<std::size_t, column_count> columns = call_columns(log);
+  for_each_qso_line(log, [&](const std::vector<std::string_view>& t) {
     if (t.size() <= SENDING_CALL) {
       ++sink.skipped.cut_short;
-      continue;
+      return;
     }
-    const auto [at, fresh] = columns.try_emplace(t.size(), 0);
-    if (fresh) at->second = call_column(lines, t.size());
-    const std::size_t column = at->second;
+    const column_count& c = columns[t.size()];
+    std::size_t column = c.column;
+    // The one line of its count: its first call is where the vote would put it.
+    if (c.lines == 1 && c.last_call > 0)
+      column = static_cast<std::size_t>(
+          std::find_if(t.begin() + SENDING_CALL + 1, t.end(), looks_like_call) - t.begin());
     std::string_view call;
     if (column != std::string_view::npos && looks_like_call(t[column])) {
       call = t[column];
@@ -119,7 +160,7 @@ void read(log_reader& log, qso_sink& sink) {
       if (column != std::string_view::npos && !call.empty()) ++sink.calls_guessed;
     }
     sink.offer(band_of(t[FREQUENCY]), call, mode_of(t[MODE]));
-  }
+  });
 }
 
 }  // namespace

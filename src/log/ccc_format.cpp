@@ -34,17 +34,14 @@ bool recognises(std::string_view first_line, std::string_view) {
   return !first_line.empty() && first_line.front() == 'C';
 }
 
-struct read_qso {
-  template <typename Sink>
-  void operator()(std::string_view qso, Sink& sink) const {
-    const int band = band_of(qso);
-    // These logs carry no mode that the sheet could tell apart.
-    if (band != NO_BAND)
-      sink.take(band, nth_token(qso, CALL_TOKEN), {});
-    else if (!is_blank_line(qso))
-      ++sink.skipped.unknown_band;
-  }
-};
+void read_qso(std::string_view qso, qso_sink& sink) {
+  const int band = band_of(qso);
+  // These logs carry no mode that the sheet could tell apart.
+  if (band != NO_BAND)
+    sink.take(band, nth_token(qso, CALL_TOKEN), {});
+  else if (!is_blank_line(qso))
+    ++sink.skipped.unknown_band;
+}
 
 }  // namespace
 
@@ -57,5 +54,4 @@ const log_format CCC_FORMAT = {
     .column_width = 11,
     .recognises = recognises,
     .read = read_qso_lines<read_qso>,
-    .read_lines = read_whole_qso_lines<read_qso>,
 };

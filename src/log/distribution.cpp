@@ -1,26 +1,37 @@
 #include "log/distribution.h"
 
-#include <mutex>
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "base/failure.h"
 #include "base/shift_jis.h"
-#include "log/part_reading.h"
+#include "base/staging.h"
 #include "log/qso_sink.h"
 
 namespace {
 
-// Opens the first of `names` that opens, under `name`; `reason` keeps why the
-// first of them could not be, when it could not.
-bool open_first_of(input_file& log, const std::vector<std::string>& names, std::string& name,
-                   std::string& reason) {
+// Why the names tried could not be opened: the first name's own reason, and
+// the first later name that is there but would not open for another reason,
+// with its own (where case counts, adir.TXT a directory when ADIR.TXT is not
+// there).
+void note_refusal(log_lookup& found, const std::string& candidate) {
+  const bool absent = last_file_error_is_absence();
+  const std::string reason = last_file_error();
+  if (found.reason.empty())
+    found.reason = reason;
+  else if (found.other.empty() && !absent && reason != found.reason)
+    found.other = candidate + ": " + reason;
+}
+
+// Opens the first of `names` that opens, under `found.name`.
+bool open_first_of(input_file& log, const std::vector<std::string>& names, log_lookup& found) {
   for (const std::string& candidate : names) {
     if (open_input(log, candidate)) {
-      name = candidate;
+      found.name = candidate;
       return true;
     }
-    if (reason.empty()) reason = last_file_error();
+    note_refusal(found, candidate);
   }
   return false;
 }
@@ -69,16 +80,14 @@ bool ends_in_txt(const std::string& word) {
 }  // namespace
 
 log_lookup open_log(input_file& log, const std::string& base, const std::string& typed) {
-  log_lookup found{base + ".TXT", base, "", false};
-  found.opened = open_first_of(log, known_names(base, typed), found.name, found.reason);
+  log_lookup found{base + ".TXT", base, "", "", false};
+  found.opened = open_first_of(log, known_names(base, typed), found);
   if (found.opened) return found;
   // The name as a file manager shows it, extension and all.
   if (ends_in_txt(typed)) {
     found.base = base.substr(0, base.size() - 4);
     const std::string shorter_typed = typed.substr(0, typed.size() - 4);
-    std::string later_reason;
-    found.opened =
-        open_first_of(log, known_names(found.base, shorter_typed), found.name, later_reason);
+    found.opened = open_first_of(log, known_names(found.base, shorter_typed), found);
     if (found.opened) return found;
   }
   // The file as typed, extension and all (wsjtx_log.adi, ALLJA1.ZLO): the
@@ -91,11 +100,50 @@ log_lookup open_log(input_file& log, const std::string& base, const std::string&
     found.opened = true;
     return found;
   }
+  note_refusal(found, typed);
   found.opened = open_ignoring_case(log, found.base, found.name);
   if (found.opened) return found;
   found.name = base + ".TXT";
   found.base = base;
   return found;
+}
+
+namespace {
+
+// "A, B and C", each name once.
+std::string listed(const std::vector<std::string>& names, std::string_view last_joint) {
+  std::vector<std::string> once;
+  for (const std::string& name : names)
+    if (std::find(once.begin(), once.end(), name) == once.end()) once.push_back(name);
+  std::string text;
+  for (std::size_t i = 0; i < once.size(); ++i) {
+    if (i > 0) text.append(i + 1 == once.size() ? last_joint : ", ");
+    text.append(once[i]);
+  }
+  return text;
+}
+
+// known_names as a reader takes them in.
+std::string known_names_told(const std::string& base, const std::string& typed) {
+  std::vector<std::string> extensions;
+  for (const std::string_view ext : known_extensions()) extensions.emplace_back(ext);
+  return listed({base + ".TXT", typed + ".TXT", typed + ".txt"}, ", ") + ", then " +
+         listed({base, typed}, " and ") + " with " + listed(extensions, " or ") +
+         " in upper or lower case";
+}
+
+}  // namespace
+
+std::string names_tried(const std::string& base, const std::string& typed) {
+  std::string text = known_names_told(base, typed);
+  std::string last_base = base;
+  if (ends_in_txt(typed)) {
+    last_base = base.substr(0, base.size() - 4);
+    text.append(", then without the .txt: ")
+        .append(known_names_told(last_base, typed.substr(0, typed.size() - 4)));
+  }
+  return text.append(", then ").append(typed).append(", then ").append(last_base).append(
+      ".TXT in any other case");
 }
 
 void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, const std::string& base,
@@ -104,7 +152,10 @@ void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, cons
     band_file& band = bands[static_cast<std::size_t>(b)];
     band.name = base;
     band.name.append(BANDS[b].extension);
-    if (!create_output(band.file, band.name, log)) {
+    band.staged = staged_name(band.name);
+    // The name is looked at now, though the file only goes there at the end:
+    // what may not be replaced ends the run before anything is written.
+    if (!replaceable_output(band.name, log) || !create_output(band.file, band.staged, log)) {
       // Said once on standard error, as the console line names no file.
       refused = band.name + ": " + last_file_error();
       fail_with("text2call: Open Error\n\n");
@@ -112,102 +163,34 @@ void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, cons
   }
 }
 
-namespace {
-
-// On the way out of a failed distribution, what the other bands hold still
-// goes to their files, as far as it can.
-struct write_on_unwind {
-  qso_sink& sink;
-  int count;
-  bool done = false;
-  ~write_on_unwind() {
-    if (done) return;
-    for (int b = 0; b < count; ++b) {
-      band_file& band = sink.bands[static_cast<std::size_t>(b)];
-      if (!band.failed) (void)write_pending(band, sink.staging);
-    }
-  }
-};
-
-struct bands_to_write {
-  std::array<band_file, BAND_COUNT>& bands;
-  int count;
-  std::mutex lock = {};
-  int next = 0;  // the next band no thread has taken
-};
-
-// Writes whole band files, one after another, until none is left. Each is
-// tried whatever became of the others, so that what a failure leaves in one
-// band file does not depend on which thread came first.
-void write_bands(bands_to_write& w) noexcept {
-  // On the stack: no thread needs memory for it.
-  char buffer[16 * 1024];
-  for (;;) {
-    int b;
-    {
-      const std::lock_guard<std::mutex> locked(w.lock);
-      b = w.next++;
-    }
-    if (b >= w.count) return;
-    band_file& band = w.bands[static_cast<std::size_t>(b)];
-    band.failed = !write_entries(band, 0, band.records.size(), buffer, sizeof buffer);
-  }
-}
-
-void help_write(void* context) { write_bands(*static_cast<bands_to_write*>(context)); }
-
-// Writes the band files of a log read in parts on the helpers, side by side,
-// each at once; a failed one ends the run when all are done.
-void write_read_in_parts(std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers) {
-  bands_to_write w{bands, count};
-  helpers.start(help_write, &w);
-  write_bands(w);
-  helpers.finish();
-  for (int b = 0; b < count; ++b) {
-    band_file& band = bands[static_cast<std::size_t>(b)];
-    if (band.failed) fail(operation::DISTRIBUTE, "Write Error");
-    band.unwritten = band.records.size();
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
-                               std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers,
+                               std::array<band_file, BAND_COUNT>& bands, int count,
                                qso_places* places) {
   qso_sink sink{bands, format.key, by_mode, {}};
   or_out_of_memory(operation::DISTRIBUTE, [&] { sink.reserve_staging(); });
-  write_on_unwind guard{sink, count};
   if (places != nullptr) {
     places->counter = &log.place;
     sink.places = places;
   }
-  // Only the reading line by line knows where each QSO stands.
-  if (places == nullptr && helpers.size() > 0 && log.file != nullptr &&
-      read_in_parts(*log.file, format, by_mode, bands, count, helpers, sink.skipped)) {
-    write_read_in_parts(bands, count, helpers);
-  } else {
-    // What the helpers hold goes back first: reading alone may need it.
-    helpers.stop();
-    or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
-    // A log that could not be read to its end gives no sheets that look complete.
-    if (log.failed) fail(operation::DISTRIBUTE, "Read Error");
-  }
+  or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
+  // A log that could not be read to its end gives no sheets that look complete.
+  if (log.failed) fail(operation::DISTRIBUTE, "Read Error");
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     if (!write_pending(band, sink.staging)) {
-      band.failed = true;
+      note_write_error(band);
       fail(operation::DISTRIBUTE, "Write Error");
     }
   }
-  guard.done = true;
   distribution_counts counts;
   counts.skipped = sink.skipped;
   counts.calls_guessed = sink.calls_guessed;
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     counts.routed += band.lines;
-    if (band.lines == 0) remove_output(band.file, band.name);
+    if (band.lines == 0) remove_output(band.file, band.staged);
   }
   return counts;
 }

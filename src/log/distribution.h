@@ -6,7 +6,6 @@
 
 #include "base/band_file.h"
 #include "base/band_table.h"
-#include "base/crew.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
@@ -16,6 +15,8 @@ struct log_lookup {
   std::string name;    // as opened; when none was, the first name tried
   std::string base;    // what the band files are named after
   std::string reason;  // why the first name could not be opened
+  // The first later name that is there but would not open, and why: "NAME: reason".
+  std::string other;
   bool opened;
 };
 
@@ -28,6 +29,10 @@ struct log_lookup {
 // (the band files named after it without its extension), then a single file
 // whose name is BASE.TXT but for case.
 log_lookup open_log(input_file& log, const std::string& base, const std::string& typed);
+
+// The names open_log tries, in its order, as one line for a reader: the .TXT
+// names in full, the extensions as a list.
+std::string names_tried(const std::string& base, const std::string& typed);
 
 // Creates the band files of the first `count` bands, named after `base`;
 // ends the run when one cannot be created, and `refused` then names the file
@@ -43,9 +48,8 @@ struct distribution_counts {
 };
 
 // Reads the whole log and writes every QSO to its band's file as a call key;
-// the files of bands that stayed empty are removed again. A large log may be
-// read in parts on the helpers; the files come out the same. With `places`,
+// the files of bands that stayed empty are removed again. With `places`,
 // where each QSO taken stands in the log goes there too.
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
-                               std::array<band_file, BAND_COUNT>& bands, int count, crew& helpers,
+                               std::array<band_file, BAND_COUNT>& bands, int count,
                                qso_places* places = nullptr);

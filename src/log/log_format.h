@@ -10,7 +10,6 @@
 #include "log/log_reader.h"
 
 struct qso_sink;
-struct part_sink;
 
 // One kind of log export. What tells the kinds apart beyond their reader is
 // data here, so that a new kind is one file with its row and reader.
@@ -20,8 +19,7 @@ struct part_sink;
 //   band table, and the call goes on the sheet as it stands, even empty. Right
 //   for the column logs, zLog and CCC, whose line already places the band and
 //   whose call is a token, so holds no blank or line end; their lines with no
-//   call have always been empty keys. It is the only way into a part_sink, so
-//   a reader of lines read in parts uses it.
+//   call have always been empty keys.
 // - sink.offer(band, call, mode) screens first: an empty call, or one holding
 //   a blank, a tab, a line end or a Ctrl-Z, counts as skipped with no call,
 //   NO_BAND as skipped on an unknown band; the rest is taken with the ASCII
@@ -47,11 +45,6 @@ struct log_format {
   bool (*recognises)(std::string_view first_line, std::string_view start) = nullptr;
   // Reads the whole log from its first line on and hands every QSO to `sink`.
   void (*read)(log_reader& log, qso_sink& sink);
-  // For a log of lines that each hold one QSO or none, whatever stands
-  // before them: hands the QSOs of whole lines past the first to `sink`, as
-  // `read` does. False when the text is for `read` alone. Null where the
-  // lines cannot be read apart from each other.
-  bool (*read_lines)(std::string_view lines, part_sink& sink) = nullptr;
   // For a file a logging program saves, with no text to tell it by: whether
   // the log is one, from its bytes, where its name has none of `extensions`.
   // Null for the text exports.

@@ -85,6 +85,5 @@ log_format recognise_format(std::string_view first_line, std::string_view start)
   // The inner log's bands, key and layout; the outer file's reader and name.
   format.name = outer.name;
   format.read = outer.read;
-  format.read_lines = nullptr;
   return format;
 }

@@ -44,6 +44,25 @@ char* find_line_end(char* line, char* stop, std::size_t& size) {
   return nl;
 }
 
+// Puts the outer log's lines behind what is still unread, a block's worth or
+// up to the one that ends this log.
+bool fill_from_source(log_reader& reader) {
+  const std::size_t before = reader.end;
+  std::string_view line;
+  while (reader.end - before < READ_BLOCK) {
+    if (!next_line(*reader.source, line) || reader.source_ends(line)) {
+      reader.at_end = true;
+      break;
+    }
+    if (reader.buffer.size() < reader.end + line.size() + 1)
+      reader.buffer.resize(std::max(reader.buffer.size() * 2, reader.end + line.size() + 1));
+    std::memcpy(reader.buffer.data() + reader.end, line.data(), line.size());
+    reader.end += line.size();
+    reader.buffer[reader.end++] = '\n';
+  }
+  return reader.end > before;
+}
+
 // Reads more of the file behind what is still unread; false when nothing came.
 bool fill(log_reader& reader) {
   if (reader.at_end) return false;
@@ -51,15 +70,17 @@ bool fill(log_reader& reader) {
     std::memmove(reader.buffer.data(), reader.buffer.data() + reader.begin,
                  reader.end - reader.begin);
     reader.end -= reader.begin;
+    reader.buffer_at += reader.begin;
     reader.begin = 0;
   }
+  if (reader.source != nullptr) return fill_from_source(reader);
   if (reader.end == reader.buffer.size())
     reader.buffer.resize(std::min(reader.buffer.size() * 2, LINE_HOLD + READ_BLOCK));
   const std::ptrdiff_t got = read_input(*reader.file, reader.buffer.data() + reader.end,
                                         reader.buffer.size() - reader.end);
   if (got <= 0) {
     reader.at_end = true;
-    reader.failed = got < 0;
+    reader.failed = reader.failed || got < 0;
     return false;
   }
   const auto size = static_cast<std::size_t>(got);
@@ -103,6 +124,7 @@ void skip_byte_order_mark(log_reader& reader) {
 bool start_reading(log_reader& reader, input_file& file) {
   reader.file = &file;
   reader.buffer.resize(READ_BLOCK);
+  reader.buffer_at = 0;
   reader.begin = reader.end = 0;
   reader.at_end = reader.failed = false;
   reader.place = 0;
@@ -118,6 +140,7 @@ void stop_reading(log_reader& reader) {
 
 void start_reading_text(log_reader& reader, std::vector<char> text) {
   reader.file = nullptr;
+  reader.buffer_at = 0;
   reader.end = text.size();
   reader.buffer = std::move(text);
   reader.begin = 0;
@@ -125,6 +148,64 @@ void start_reading_text(log_reader& reader, std::vector<char> text) {
   reader.failed = false;
   reader.place = 0;
   skip_byte_order_mark(reader);
+}
+
+void start_reading_lines(log_reader& reader, log_reader& outer,
+                         bool (*ends)(std::string_view line)) {
+  reader.file = nullptr;
+  reader.source = &outer;
+  reader.source_ends = ends;
+  reader.source_start = mark_reading(outer);
+  reader.buffer.resize(READ_BLOCK);
+  reader.buffer_at = 0;
+  reader.begin = reader.end = 0;
+  reader.at_end = reader.failed = false;
+  reader.place = 0;
+  fill(reader);
+  skip_byte_order_mark(reader);
+}
+
+reading_mark mark_reading(const log_reader& reader) {
+  return {
+      .at = reader.buffer_at + reader.begin, .place = reader.place, .skipping = reader.skipping};
+}
+
+void return_to(log_reader& reader, const reading_mark& mark) {
+  reader.place = mark.place;
+  reader.skipping = mark.skipping;
+  // A text held whole is all in the buffer.
+  if (reader.file == nullptr && reader.source == nullptr) {
+    reader.begin = static_cast<std::size_t>(mark.at);
+    return;
+  }
+  reader.begin = reader.end = 0;
+  reader.at_end = false;
+  if (reader.file != nullptr) {
+    reader.buffer_at = reader.file->next_read = mark.at;
+    fill(reader);
+    return;
+  }
+  // The outer log is read again from this one's start up to the mark.
+  return_to(*reader.source, reader.source_start);
+  reader.buffer_at = 0;
+  while (fill(reader) && reader.buffer_at + reader.end < mark.at) reader.begin = reader.end;
+  reader.begin =
+      static_cast<std::size_t>(std::min<std::uint64_t>(mark.at - reader.buffer_at, reader.end));
+}
+
+std::uint64_t bytes_left_at_most(const log_reader& reader, std::size_t handed_out) {
+  const std::uint64_t here = handed_out + (reader.end - reader.begin);
+  if (reader.at_end) return here;
+  if (reader.source != nullptr) {
+    // A line of the outer log is one here, its CRs dropped, its line feed
+    // perhaps added.
+    const std::uint64_t outer = bytes_left_at_most(*reader.source, 0);
+    return outer == UINT64_MAX ? outer : here + outer + 1;
+  }
+  std::uint64_t size = 0;
+  if (reader.file == nullptr || !input_size(*reader.file, size) || size < reader.file->next_read)
+    return UINT64_MAX;
+  return here + (size - reader.file->next_read);
 }
 
 std::string_view log_start(const log_reader& reader) {
@@ -158,7 +239,6 @@ bool next_line(log_reader& reader, std::string_view& line) {
       line = std::string_view(base + reader.begin, held);
       reader.begin += LINE_HOLD;
       reader.skipping = true;
-      ++reader.lines_cut;
       ++reader.place;
       return true;
     }

@@ -16,15 +16,29 @@
 // rest of them is passed over.
 inline constexpr std::size_t LINE_HOLD = 1024 * 1024;
 
+// Where a reader stands, to read its text again from there: a reader that
+// needs two looks at a log takes them without holding it.
+struct reading_mark {
+  std::uint64_t at = 0;  // bytes of the text before it
+  std::int64_t place = 0;
+  bool skipping = false;
+};
+
 struct log_reader {
   input_file* file = nullptr;
+  // For a log inside another: the reader of the outer log, whose lines up to
+  // the one `source_ends` holds are this log's text. Null for any other log.
+  log_reader* source = nullptr;
+  bool (*source_ends)(std::string_view line) = nullptr;
+  reading_mark source_start;  // where the outer log's reader stood at this log's start
   std::vector<char> buffer;
+  // Where in its text the buffer's first byte stands.
+  std::uint64_t buffer_at = 0;
   std::size_t begin = 0;  // first byte not yet handed out
   std::size_t end = 0;    // one past the last byte read and cut at a Ctrl-Z
   bool at_end = false;    // no more bytes will come
   bool failed = false;    // a read failed: the text ended early
   bool skipping = false;  // the line handed out last was cut; its rest is still to pass
-  std::size_t lines_cut = 0;
   // Where the QSO read last stands, for naming it: the number of the line
   // handed out last, from 1; a reader of records that are not lines sets it
   // itself.
@@ -38,8 +52,23 @@ bool start_reading(log_reader& reader, input_file& file);
 // Gives back the memory reading the log holds, once it is read to its end.
 void stop_reading(log_reader& reader);
 
-// Reads `text` as a whole log held in memory: a log inside another one.
+// Reads `text` as a whole log held in memory.
 void start_reading_text(log_reader& reader, std::vector<char> text);
+
+// Reads the lines `outer` gives from here on as a log of their own, each
+// ended by a line feed, up to the line that `ends` holds, which is read but
+// is none of them: a log inside another one, never held whole.
+void start_reading_lines(log_reader& reader, log_reader& outer,
+                         bool (*ends)(std::string_view line));
+
+// Where the reader stands now.
+reading_mark mark_reading(const log_reader& reader);
+// Back to `mark`, taken on this reader at the start of its text or of a line.
+void return_to(log_reader& reader, const reading_mark& mark);
+
+// At most how many bytes of the text are still to come, those handed out
+// last included; the most a std::uint64_t holds when that is not known.
+std::uint64_t bytes_left_at_most(const log_reader& reader, std::size_t handed_out);
 
 // The log's first bytes as read, CRs and all, for telling its format.
 std::string_view log_start(const log_reader& reader);
@@ -90,28 +119,3 @@ void for_each_line(log_reader& reader, F&& take) {
 // format whose fields count bytes; the view stays valid until the next call.
 // Empty at the end of the text.
 std::string_view next_bytes(log_reader& reader);
-
-// Calls `take` with every line of `text` as next_line would give it, where
-// `text` holds whole lines (the last may lack its line feed) and no Ctrl-Z.
-// False, before that line, at a CR that stands anywhere but right before a
-// line feed: such text is for next_line alone.
-template <typename F>
-bool for_each_whole_line(std::string_view text, F&& take) {
-  const char* at = text.data();
-  const char* const stop = at + text.size();
-  while (at < stop) {
-    const char* const hit = find_cr_or_lf(at, stop);
-    const char* next;
-    if (hit == stop)
-      next = stop;
-    else if (*hit == '\n')
-      next = hit + 1;
-    else if (stop - hit >= 2 && hit[1] == '\n')
-      next = hit + 2;
-    else
-      return false;
-    take(std::string_view(at, static_cast<std::size_t>(hit - at)));
-    at = next;
-  }
-  return true;
-}

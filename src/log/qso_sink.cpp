@@ -40,7 +40,7 @@ void qso_sink::reserve_staging() { staging.resize(STAGING); }
 
 void qso_sink::make_room(band_file& band, std::size_t room) {
   if (!write_pending(band, staging)) {
-    band.failed = true;
+    note_write_error(band);
     fail(operation::DISTRIBUTE, "Write Error");
   }
   band.block = std::max(band.block, room);

@@ -62,8 +62,7 @@ class ruled_entry {
 };
 
 // Whether a band holding `pending` bytes not yet written, whose largest piece
-// so far is `block`, writes them before an entry that asks for `room`; the
-// one rule of the distribution, however the log is read.
+// so far is `block`, writes them before an entry that asks for `room`.
 inline bool writes_before(std::size_t pending, std::size_t block, std::size_t room) {
   return pending + room > (block > WRITE_BLOCK ? block : WRITE_BLOCK);
 }

@@ -1,6 +1,4 @@
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "base/band_table.h"
 #include "log/log_format.h"
@@ -29,15 +27,10 @@ void read(log_reader& log, qso_sink& sink) {
   while (next_line(log, line))
     if (holds(line, OPEN_TAG)) break;
   const std::int64_t opening_line = log.place;
-  // The inner log's lines go into a text of their own, so that its reader
+  // The inner log's lines are read as a text of their own, so that its reader
   // ends where the log does and not at the end of the file.
-  std::vector<char> text;
-  while (next_line(log, line) && !holds(line, CLOSE_TAG)) {
-    text.insert(text.end(), line.begin(), line.end());
-    text.push_back('\n');
-  }
   log_reader inner;
-  start_reading_text(inner, std::move(text));
+  start_reading_lines(inner, log, [](std::string_view l) { return holds(l, CLOSE_TAG); });
   // Its lines are named as they stand in the whole file.
   inner.place = opening_line;
   if (sink.places != nullptr) sink.places->counter = &inner.place;

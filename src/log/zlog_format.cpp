@@ -49,18 +49,15 @@ int band_of(std::string_view line) {
 
 bool recognises(std::string_view, std::string_view) { return true; }
 
-struct read_qso {
-  template <typename Sink>
-  void operator()(std::string_view qso, Sink& sink) const {
-    const int band = band_of(qso);
-    if (band == NO_BAND) {
-      // Only a line that is skipped pays for being counted.
-      if (!is_blank_line(qso)) ++sink.skipped.unknown_band;
-      return;
-    }
-    sink.take(band, nth_token(qso, CALL_TOKEN), zlog_mode(qso, MODE_COLUMN));
+void read_qso(std::string_view qso, qso_sink& sink) {
+  const int band = band_of(qso);
+  if (band == NO_BAND) {
+    // Only a line that is skipped pays for being counted.
+    if (!is_blank_line(qso)) ++sink.skipped.unknown_band;
+    return;
   }
-};
+  sink.take(band, nth_token(qso, CALL_TOKEN), zlog_mode(qso, MODE_COLUMN));
+}
 
 }  // namespace
 
@@ -75,5 +72,4 @@ const log_format ZLOG_FORMAT = {
     .column_width = 9,
     .recognises = recognises,
     .read = read_qso_lines<read_qso>,
-    .read_lines = read_whole_qso_lines<read_qso>,
 };

@@ -18,5 +18,27 @@ bool write_standard_output(std::string_view text);
 // Best effort: standard error is where a run says what standard output cannot.
 void write_standard_error(std::string_view text);
 
-// Whether standard output is a terminal (a console) rather than a file or a pipe.
+// Whether standard output is a terminal that shows colour escapes, rather than a
+// file or a pipe: on Windows a console in which escapes could be turned on.
 bool standard_output_is_console();
+
+// How the program's console stands: how many processes share it (0 where there
+// is none, or the platform does not tell), and whether standard input and output
+// are that console rather than a file or a pipe.
+struct console_facts {
+  int processes = 0;
+  bool input_is_console = false;
+  bool output_is_console = false;
+};
+console_facts console_state();
+
+// Whether to wait for Enter before the program ends: only when the console is the
+// program's alone, a window opened for it (a double-click, a file dropped on the
+// program) that closes with it, and the program reads and writes that very window.
+// Started from a shell, in a pipe or with input redirected, it never waits.
+inline bool wait_before_closing(const console_facts& facts) {
+  return facts.processes == 1 && facts.input_is_console && facts.output_is_console;
+}
+
+// Waits until Enter is pressed on the console; keys pressed before are passed over.
+void wait_for_enter();

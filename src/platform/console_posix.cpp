@@ -35,4 +35,9 @@ void write_standard_error(std::string_view text) { (void)write_all(STDERR_FILENO
 
 bool standard_output_is_console() { return ::isatty(STDOUT_FILENO) == 1; }
 
+// A terminal stays open after the program ends: there is nothing to wait for.
+console_facts console_state() { return {}; }
+
+void wait_for_enter() {}
+
 std::vector<std::string> command_words(int argc, char** argv) { return {argv, argv + argc}; }

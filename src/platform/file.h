@@ -33,12 +33,24 @@ struct input_file {
 // Why the last file operation here failed, in the system's words.
 std::string last_file_error();
 
+// Whether the last file operation here failed because nothing is at the name
+// (nor, maybe, its folder), rather than for a reason of the file's own.
+bool last_file_error_is_absence();
+
+// The same reason as a number, to be kept where a text cannot be made (on a
+// helper thread that must not allocate) and told later.
+std::uint32_t last_file_error_code();
+std::string file_error_text(std::uint32_t code);
+
+// The number of this process, which no other process running has.
+std::uint64_t process_number();
+
 // The names in a directory ("" for the working one), or none when it cannot be read.
 std::vector<std::string> directory_names(const std::string& dir);
 
 // Opens `name` for reading only. False when it cannot be opened or is no
-// regular file (a directory, for one), so such a file is never taken for an
-// empty log.
+// regular file (a directory, a FIFO, a device: last_file_error says which), so
+// such a file is never taken for an empty log.
 bool open_input(input_file& file, const std::string& name);
 
 // Takes an exclusive advisory lock on the log for the rest of the run, so that
@@ -52,7 +64,7 @@ void lock_input(input_file& file, void (*busy)());
 bool usable_output_dir(const std::string& dir);
 
 // A folder held for the rest of the run, so that two runs that write their
-// band files there never interleave.
+// band files there never interleave, whatever logs they come from.
 struct folder_lock {
   std::intptr_t handle = -1;
 
@@ -62,15 +74,16 @@ struct folder_lock {
   ~folder_lock();
 };
 
-// As lock_input, for the folder the band files go into when it is not the
-// log's own; where folders take no locks, the run goes on without one.
-void lock_output_dir(folder_lock& lock, const std::string& dir, void (*busy)());
+// As lock_input, for the folder the band files go into ("" for the working
+// one). Nothing is made on disk for it, and it lets go when the process ends,
+// however it ends. True when the folder is held; where folders take no locks,
+// the run goes on without one.
+bool lock_output_dir(folder_lock& lock, const std::string& dir, void (*busy)());
 
 // Reads up to `size` bytes: the count, 0 at the end of the file, -1 on error.
 std::ptrdiff_t read_input(input_file& file, char* into, std::size_t size);
 
-// As read_input, from `offset` on, without moving where read_input goes on;
-// threads may read one file this way side by side.
+// As read_input, from `offset` on, without moving where read_input goes on.
 std::ptrdiff_t read_input_at(input_file& file, std::uint64_t offset, char* into, std::size_t size);
 
 // As read_input_at, until `size` bytes have come or the file ends: how many
@@ -100,10 +113,14 @@ struct output_file {
   ~output_file();
 };
 
+// Whether `name` may be given a file of this run's: nothing is there, or an old
+// regular file that is not the log. Anything else (a link, a FIFO, a device, a
+// directory, the log by another name) is refused, and last_file_error says why.
+bool replaceable_output(const std::string& name, const input_file& log);
+
 // Creates `name` as a new regular file of this run's own. An old regular file
-// there is removed first, so that other names of it keep their bytes; anything
-// else at the name (a link, a FIFO, a device, a directory) is refused, and so is
-// a name that is the log itself.
+// there is removed first, so that other names of it keep their bytes; whatever
+// replaceable_output refuses is refused.
 bool create_output(output_file& file, const std::string& name, const input_file& log);
 
 // Appends `size` bytes; false when not all of them were stored.
@@ -124,5 +141,16 @@ bool empty_output(output_file& file);
 bool close_output(output_file& file);
 
 // Removes the file from `name` when the name still stands for this very file,
-// then closes it: a file someone else put there in the meantime stays.
+// closed already or not, and closes it: a file someone else put there in the
+// meantime stays.
 void remove_output(output_file& file, const std::string& name);
+
+// Closes the file written under `staged` and puts it under `name` in one step,
+// in place of an old regular file there, when replaceable_output takes `name`
+// and `staged` is still this very file. False, with the reason, otherwise.
+bool put_output_in_place(output_file& file, const std::string& staged, const std::string& name,
+                         const input_file& log);
+
+// Removes an old regular file at `name` that is not the log; true when none
+// is left there, false when something else stands there or it stays.
+bool remove_old_output(const std::string& name, const input_file& log);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/file.h"
+#include "platform/file_write.h"
 
 namespace {
 
@@ -22,9 +23,24 @@ void close_handle(std::intptr_t& handle) {
   handle = -1;
 }
 
+// The reason for a FIFO or a device given as a file, which the system has no
+// word of its own for: past every errno value.
+constexpr int NOT_REGULAR = 1 << 24;
+
 }  // namespace
 
-std::string last_file_error() { return std::strerror(errno); }
+std::uint32_t last_file_error_code() { return static_cast<std::uint32_t>(errno); }
+
+std::string file_error_text(std::uint32_t code) {
+  if (code == NOT_REGULAR) return "Not a regular file";
+  return std::strerror(static_cast<int>(code));
+}
+
+std::string last_file_error() { return file_error_text(last_file_error_code()); }
+
+std::uint64_t process_number() { return static_cast<std::uint64_t>(::getpid()); }
+
+bool last_file_error_is_absence() { return errno == ENOENT || errno == ENOTDIR; }
 
 std::vector<std::string> directory_names(const std::string& dir) {
   std::vector<std::string> names;
@@ -51,7 +67,7 @@ bool open_input(input_file& file, const std::string& name) {
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(opened);
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : NOT_REGULAR;
     return false;
   }
   ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
@@ -80,14 +96,19 @@ bool usable_output_dir(const std::string& dir) {
 
 folder_lock::~folder_lock() { close_handle(handle); }
 
-void lock_output_dir(folder_lock& lock, const std::string& dir, void (*busy)()) {
+// The lock is on the folder itself: it exists already, and the system lets it
+// go with the process.
+bool lock_output_dir(folder_lock& lock, const std::string& dir, void (*busy)()) {
   close_handle(lock.handle);
-  const int opened = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (opened < 0) return;
+  const int opened = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (opened < 0) return false;
   lock.handle = opened;
-  if (::flock(opened, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+  if (::flock(opened, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno != EWOULDBLOCK) return false;
   busy();
-  while (::flock(opened, LOCK_EX) != 0 && errno == EINTR) {
+  for (;;) {
+    if (::flock(opened, LOCK_EX) == 0) return true;
+    if (errno != EINTR) return false;
   }
 }
 
@@ -113,19 +134,36 @@ bool input_size(input_file& file, std::uint64_t& size) {
 
 output_file::~output_file() { close_handle(handle); }
 
-bool create_output(output_file& file, const std::string& name, const input_file& log) {
-  close_handle(file.handle);
+namespace {
+
+// What stands at `name`: false when something is there that is no file of
+// this run's to replace (a link, a FIFO, the log itself), with its reason;
+// else `found` says whether an old regular file is there.
+bool look_at_output(const std::string& name, const input_file& log, bool& found) {
   struct stat st;
-  if (::lstat(name.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || identity_of(st) == log.identity) {
-      // Not a file of this run's to replace: a link, a FIFO, the log itself.
-      errno = S_ISDIR(st.st_mode) ? EISDIR : EPERM;
-      return false;
-    }
-    if (::unlink(name.c_str()) != 0) return false;
-  } else if (errno != ENOENT) {
+  found = false;
+  if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT;
+  if (!S_ISREG(st.st_mode) || identity_of(st) == log.identity) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EPERM;
     return false;
   }
+  found = true;
+  return true;
+}
+
+}  // namespace
+
+bool replaceable_output(const std::string& name, const input_file& log) {
+  bool found;
+  return look_at_output(name, log, found);
+}
+
+bool create_output(output_file& file, const std::string& name, const input_file& log) {
+  close_handle(file.handle);
+  bool found;
+  if (!look_at_output(name, log, found)) return false;
+  if (found && ::unlink(name.c_str()) != 0) return false;
+  struct stat st;
   // Exclusive and without following links: whatever appeared at the name since
   // the look above is not ours to write.
   const int created =
@@ -142,7 +180,7 @@ bool create_output(output_file& file, const std::string& name, const input_file&
 
 bool append_output(output_file& file, const char* bytes, std::size_t size) {
   while (size > 0) {
-    const ssize_t put = ::write(fd(file.handle), bytes, size);
+    const std::ptrdiff_t put = write_some(fd(file.handle), bytes, size, -1);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     bytes += put;
@@ -155,8 +193,8 @@ std::size_t write_output_at(output_file& file, std::uint64_t offset, const char*
                             std::size_t size) {
   std::size_t stored = 0;
   while (stored < size) {
-    const ssize_t put = ::pwrite(fd(file.handle), bytes + stored, size - stored,
-                                 static_cast<off_t>(offset + stored));
+    const std::ptrdiff_t put = write_some(fd(file.handle), bytes + stored, size - stored,
+                                          static_cast<std::int64_t>(offset + stored));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) break;
     stored += static_cast<std::size_t>(put);
@@ -181,7 +219,32 @@ bool close_output(output_file& file) {
 
 void remove_output(output_file& file, const std::string& name) {
   struct stat st;
-  if (file.handle >= 0 && ::lstat(name.c_str(), &st) == 0 && identity_of(st) == file.identity)
+  if (!(file.identity == file_identity{}) && ::lstat(name.c_str(), &st) == 0 &&
+      identity_of(st) == file.identity)
     ::unlink(name.c_str());
+  file.identity = {};
   close_handle(file.handle);
+}
+
+bool put_output_in_place(output_file& file, const std::string& staged, const std::string& name,
+                         const input_file& log) {
+  close_handle(file.handle);
+  if (!replaceable_output(name, log)) return false;
+  struct stat st;
+  if (::lstat(staged.c_str(), &st) != 0) return false;
+  if (!(identity_of(st) == file.identity)) {
+    errno = EPERM;
+    return false;
+  }
+  // The name is replaced, never followed: whatever came there since the look
+  // above is not written through.
+  if (::rename(staged.c_str(), name.c_str()) != 0) return false;
+  file.identity = {};
+  return true;
+}
+
+bool remove_old_output(const std::string& name, const input_file& log) {
+  bool found;
+  if (!look_at_output(name, log, found)) return false;
+  return !found || ::unlink(name.c_str()) == 0 || errno == ENOENT;
 }

@@ -23,12 +23,16 @@ file_identity identity_of(HANDLE h) {
 // A reserved device name (NUL, CON, COM1 ...) opens a device, not a file.
 bool is_disk_file(HANDLE h) { return ::GetFileType(h) == FILE_TYPE_DISK; }
 
+// The reason for a device or a pipe given as a file, which the system has no
+// word of its own for: a code of the kind the system leaves to programs.
+constexpr DWORD NOT_REGULAR = (1u << 29) | 1u;
+
 // Keeps a handle just opened when it is a file on a disk; closes it otherwise.
 bool adopt_disk_file(HANDLE h, std::intptr_t& handle, file_identity& identity) {
   if (h == INVALID_HANDLE_VALUE) return false;
   if (!is_disk_file(h)) {
     ::CloseHandle(h);
-    ::SetLastError(ERROR_ACCESS_DENIED);
+    ::SetLastError(NOT_REGULAR);
     return false;
   }
   handle = reinterpret_cast<std::intptr_t>(h);
@@ -76,9 +80,15 @@ std::wstring system_path(const std::string& name) {
 
 }  // namespace
 
-std::string last_file_error() {
+std::uint32_t last_file_error_code() { return ::GetLastError(); }
+
+std::uint64_t process_number() { return ::GetCurrentProcessId(); }
+
+std::string last_file_error() { return file_error_text(last_file_error_code()); }
+
+std::string file_error_text(std::uint32_t code) {
+  if (code == NOT_REGULAR) return "Not a regular file";
   char text[512];
-  const DWORD code = ::GetLastError();
   const DWORD size = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                       nullptr, code, 0, text, sizeof text, nullptr);
   // A code the system has no text for is still a reason.
@@ -88,6 +98,11 @@ std::string last_file_error() {
                              reason.back() == ' ' || reason.back() == '.'))
     reason.pop_back();
   return reason;
+}
+
+bool last_file_error_is_absence() {
+  const DWORD code = ::GetLastError();
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
 std::vector<std::string> directory_names(const std::string& dir) {
@@ -135,11 +150,46 @@ bool usable_output_dir(const std::string& dir) {
   return true;
 }
 
-folder_lock::~folder_lock() { close_handle(handle); }
+folder_lock::~folder_lock() {
+  if (handle != -1) ::ReleaseMutex(as_handle(handle));
+  close_handle(handle);
+}
 
-// A folder takes no byte-range lock here; the runs rely on the log's.
-void lock_output_dir(folder_lock& lock, const std::string&, void (*)()) {
+// A folder takes no byte-range lock, and a lock file would be a file nobody
+// asked for, left behind by a run that is killed. The lock is a mutex named
+// after the folder's identity, whatever name the folder is reached by; the
+// system lets it go when the process ends, however it ends.
+bool lock_output_dir(folder_lock& lock, const std::string& dir, void (*busy)()) {
+  if (lock.handle != -1) ::ReleaseMutex(as_handle(lock.handle));
   close_handle(lock.handle);
+  const HANDLE folder = ::CreateFileW(widen(dir.empty() ? "." : dir).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  const file_identity id = identity_of(folder);
+  ::CloseHandle(folder);
+  if (id == file_identity{}) return false;
+  std::wstring name = L"Global\\tarvik-folder-";
+  for (const std::uint64_t part : {id.device, id.file}) {
+    for (int shift = 60; shift >= 0; shift -= 4)
+      name.push_back(L"0123456789abcdef"[(part >> shift) & 15]);
+    name.push_back(L'-');
+  }
+  name.pop_back();
+  const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
+  if (mutex == nullptr) return false;
+  DWORD waited = ::WaitForSingleObject(mutex, 0);
+  if (waited == WAIT_TIMEOUT) {
+    busy();
+    waited = ::WaitForSingleObject(mutex, INFINITE);
+  }
+  // An abandoned mutex is held all the same: its run was killed.
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    ::CloseHandle(mutex);
+    return false;
+  }
+  lock.handle = reinterpret_cast<std::intptr_t>(mutex);
+  return true;
 }
 
 std::ptrdiff_t read_input_at(input_file& file, std::uint64_t offset, char* into, std::size_t size) {
@@ -168,29 +218,65 @@ bool input_size(input_file& file, std::uint64_t& size) {
 
 output_file::~output_file() { close_handle(handle); }
 
-bool create_output(output_file& file, const std::string& name, const input_file& log) {
-  close_handle(file.handle);
+namespace {
+
+// What stands at `name`: false when something is there that is no file of
+// this run's to replace (a link, a directory, a device, the log itself), with
+// its reason; else `found` says whether an old regular file is there.
+bool look_at_output(const std::string& name, const input_file& log, bool& found) {
+  found = false;
   const DWORD attributes = ::GetFileAttributesW(system_path(name).c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    // A link or a directory is not a file of this run's to replace.
-    if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) {
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD why = ::GetLastError();
+    return why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND;
+  }
+  // A read-only file can be neither deleted nor replaced here: better said
+  // before anything is written than when the files go in place.
+  if (attributes &
+      (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  const HANDLE old = ::CreateFileW(system_path(name).c_str(), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (old != INVALID_HANDLE_VALUE) {
+    const bool is_log = identity_of(old) == log.identity && !(log.identity == file_identity{});
+    const bool disk = is_disk_file(old);
+    ::CloseHandle(old);
+    if (is_log || !disk) {
       ::SetLastError(ERROR_ACCESS_DENIED);
       return false;
     }
-    const HANDLE old = ::CreateFileW(system_path(name).c_str(), 0,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (old != INVALID_HANDLE_VALUE) {
-      const bool is_log = identity_of(old) == log.identity && !(log.identity == file_identity{});
-      const bool disk = is_disk_file(old);
-      ::CloseHandle(old);
-      if (is_log || !disk) {
-        ::SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-      }
-    }
-    if (!::DeleteFileW(system_path(name).c_str())) return false;
   }
+  found = true;
+  return true;
+}
+
+// The identity of the file at `name` itself, a link not followed; zero when
+// nothing can be opened there.
+file_identity identity_at(const std::string& name) {
+  const HANDLE h = ::CreateFileW(system_path(name).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  const file_identity id = identity_of(h);
+  ::CloseHandle(h);
+  return id;
+}
+
+}  // namespace
+
+bool replaceable_output(const std::string& name, const input_file& log) {
+  bool found;
+  return look_at_output(name, log, found);
+}
+
+bool create_output(output_file& file, const std::string& name, const input_file& log) {
+  close_handle(file.handle);
+  bool found;
+  if (!look_at_output(name, log, found)) return false;
+  if (found && !::DeleteFileW(system_path(name).c_str())) return false;
   // A new file only: whatever appeared at the name since the look above is not ours.
   const HANDLE h = ::CreateFileW(system_path(name).c_str(), GENERIC_READ | GENERIC_WRITE,
                                  FILE_SHARE_READ, nullptr, CREATE_NEW,
@@ -244,16 +330,34 @@ bool close_output(output_file& file) {
 }
 
 void remove_output(output_file& file, const std::string& name) {
-  if (file.handle == -1) return;
   // Only while the name still stands for the file this run made: whatever
   // else may be there by now is left alone.
   const file_identity mine = file.identity;
   close_handle(file.handle);
-  const HANDLE now = ::CreateFileW(system_path(name).c_str(), 0,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (now == INVALID_HANDLE_VALUE) return;
-  const bool same = identity_of(now) == mine && !(mine == file_identity{});
-  ::CloseHandle(now);
-  if (same) ::DeleteFileW(system_path(name).c_str());
+  file.identity = {};
+  if (mine == file_identity{}) return;
+  if (identity_at(name) == mine) ::DeleteFileW(system_path(name).c_str());
+}
+
+bool put_output_in_place(output_file& file, const std::string& staged, const std::string& name,
+                         const input_file& log) {
+  // A file open here cannot be renamed.
+  close_handle(file.handle);
+  if (!replaceable_output(name, log)) return false;
+  if (!(identity_at(staged) == file.identity) || file.identity == file_identity{}) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  if (!::MoveFileExW(system_path(staged).c_str(), system_path(name).c_str(),
+                     MOVEFILE_REPLACE_EXISTING))
+    return false;
+  file.identity = {};
+  return true;
+}
+
+bool remove_old_output(const std::string& name, const input_file& log) {
+  bool found;
+  if (!look_at_output(name, log, found)) return false;
+  return !found || ::DeleteFileW(system_path(name).c_str()) ||
+         ::GetLastError() == ERROR_FILE_NOT_FOUND;
 }

@@ -50,13 +50,6 @@ std::optional<std::int64_t> read_epoch(std::string_view value) {
   return seconds;
 }
 
-std::optional<int> read_thread_count(std::string_view value) {
-  constexpr int MOST = 1 << 16;
-  const std::optional<std::int64_t> count = decimal_up_to(value, MOST);
-  if (!count || *count < 1) return std::nullopt;
-  return static_cast<int>(std::min<std::int64_t>(*count, MOST));
-}
-
 namespace {
 
 // What an option word did: `value` is the word after it, for an option that

@@ -46,11 +46,6 @@ struct colour_setting {
 // is set and not 0; never when NO_COLOR is set and not empty, or TERM is dumb.
 bool colour_wanted(const colour_setting& setting);
 
-// A thread count as TARVIK_THREADS gives it: decimal digits, at least 1 (a
-// count past what any machine has stands for as many as there are); nothing
-// for any other text.
-std::optional<int> read_thread_count(std::string_view value);
-
 // Seconds since 1970 as SOURCE_DATE_EPOCH gives them: decimal digits only,
 // no more than a year 9999 date; nothing for any other text.
 std::optional<std::int64_t> read_epoch(std::string_view value);

@@ -50,7 +50,7 @@ const char* const HELP =
     "Make the dupe sheets of a contest log. Every QSO goes by its band into a band\n"
     "file, BASENAME.19D to BASENAME.56D; every band that got QSOs gets its dupe\n"
     "sheet there: each station once (once per mode with m), sorted, grouped under\n"
-    "the full-width form of its first character, NUM stations to a line (8 when\n"
+    "the full-width form of its last character, NUM stations to a line (8 when\n"
     "not given). Band files that stay empty are removed. A report of the stations\n"
     "on each band follows on standard output, a summary on standard error.\n"
     "\n"
@@ -66,19 +66,19 @@ const char* const HELP =
     "Environment:\n"
     "  NO_COLOR=1           no colour escapes in the report\n"
     "  CLICOLOR_FORCE=1     colour escapes even in a pipe or a file\n"
-    "  TARVIK_THREADS=N     at most N threads in all (1: no helper threads)\n"
     "  SOURCE_DATE_EPOCH=S  the date on the page of --html: S seconds since 1970\n"
     "\n"
     "The log is BASENAME.TXT, BASENAME with one of these extensions, or the file\n"
     "named as typed:\n";
 
-// What the help says after the formats.
+// What the help says after the formats. Where the full documentation is
+// depends on the package (TARVIK_DOCUMENTATION, from CMakeLists.txt).
 const char* const HELP_END =
     "\n"
     "Exit status: 0 when the sheets are made; 1 on a usage error, or when the log\n"
     "cannot be read or a band file cannot be written.\n"
     "\n"
-    "Full documentation: man tarvik\n";
+    "Full documentation: " TARVIK_DOCUMENTATION "\n";
 
 }  // namespace
 
@@ -103,13 +103,15 @@ void print_help(report& out) {
   out.text.append(HELP_END);
 }
 
+// The licence is where the package keeps it (TARVIK_LICENSE_FILE).
 void print_version(report& out) {
   out.text.append("Tarvik version ")
       .append(VERSION)
       .append(
           "\n"
           "Copyright (C) 2026 The Tarvik developers\n"
-          "License MIT: see the LICENSE file that comes with this program.\n"
+          "License MIT: see " TARVIK_LICENSE_FILE
+          ".\n"
           "This is free software: you are free to change and redistribute it.\n"
           "There is NO WARRANTY, to the extent permitted by law.\n");
 }

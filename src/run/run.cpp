@@ -5,47 +5,29 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/band_file.h"
-#include "base/crew.h"
 #include "base/failure.h"
 #include "base/shift_jis.h"
+#include "base/staging.h"
 #include "log/distribution.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
-#include "log/part_reading.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/path.h"
-#include "platform/threads.h"
 #include "run/notes.h"
 #include "run/options.h"
 #include "sheet/dupe_list.h"
 #include "sheet/html_page.h"
 #include "sheet/sheet_builder.h"
 #include "sheet/sheet_groups.h"
-#include "sheet/sheet_pool.h"
 
 namespace {
-
-// Without a word from the user, no more threads than this: a fifth and a
-// sixth made a large log some 6 % faster for a tenth more processor time.
-constexpr int DEFAULT_MOST_THREADS = 4;
-
-// The most threads the run may use, its own included: as the user set it,
-// or as many as there are cores this process may run on, up to the default.
-int thread_budget(report& out) {
-  const char* const value = std::getenv("TARVIK_THREADS");
-  if (value != nullptr) {
-    if (const std::optional<int> count = read_thread_count(value)) return *count;
-    out.notes.append("tarvik: TARVIK_THREADS=")
-        .append(value)
-        .append(" is not a positive number; ignored\n");
-  }
-  return std::min(usable_cores(), DEFAULT_MOST_THREADS);
-}
 
 // What the band files are named after: beside the log, or in the folder
 // asked for under the log's own name.
@@ -81,22 +63,78 @@ std::string date_made(report& out) {
   return text;
 }
 
-// Writes the page through the rules of the band files; a page that cannot be
-// written whole is removed again and ends the run as a sheet's write error.
-void write_page(const std::string& name, const std::string& page, const input_file& log,
-                report& out) {
-  output_file file;
-  if (!create_output(file, name, log)) {
+// Writes the page under `staged` through the rules of the band files; a page
+// that cannot be written whole ends the run as a sheet's write error.
+void write_page(output_file& file, const std::string& name, const std::string& staged,
+                const std::string& text, const input_file& log, report& out) {
+  if (!replaceable_output(name, log) || !create_output(file, staged, log)) {
     out.notes.append("tarvik: cannot create ").append(name).append(": ").append(last_file_error());
     out.notes.append("\n");
     fail(operation::BUILD_SHEET, "Write Error");
   }
-  if (!append_output(file, page.data(), page.size()) || !close_output(file)) {
+  if (!append_output(file, text.data(), text.size()) || !close_output(file)) {
     out.notes.append("tarvik: cannot write ").append(name).append(": ").append(last_file_error());
     out.notes.append("\n");
-    remove_output(file, name);
     fail(operation::BUILD_SHEET, "Write Error");
   }
+}
+
+// Every file the run writes is staged until all are complete. Until they are
+// in place, a failure, however it comes, takes the staged ones away again and
+// names the files whose writes failed, with the system's reason.
+struct staged_run {
+  std::array<band_file, BAND_COUNT>& bands;
+  output_file& page;
+  const std::string& page_staged;
+  report& out;
+  bool in_place = false;
+
+  ~staged_run() {
+    if (in_place) return;
+    for (band_file& band : bands) remove_output(band.file, band.staged);
+    remove_output(page, page_staged);
+    // Without memory for a note the run still ends with its message.
+    try {
+      for (const band_file& band : bands)
+        if (band.failed)
+          out.notes.append("tarvik: cannot write ")
+              .append(band.name)
+              .append(": ")
+              .append(file_error_text(band.error))
+              .append("\n");
+    } catch (const std::bad_alloc&) {
+    }
+  }
+};
+
+// Once every file is complete: the sheets and the page go in place, and the
+// old files of bands left empty go.
+void put_files_in_place(std::array<band_file, BAND_COUNT>& bands, int count, output_file* page,
+                        const std::string& page_name, const std::string& page_staged,
+                        const input_file& log, report& out) {
+  std::string refused;
+  const bool put = or_out_of_memory(operation::BUILD_SHEET, [&] {
+    std::vector<staged_file> files;
+    for (int b = 0; b < count; ++b) {
+      band_file& band = bands[static_cast<std::size_t>(b)];
+      files.push_back({&band.name, &band.staged, &band.file, band.lines > 0});
+    }
+    if (page != nullptr) files.push_back({&page_name, &page_staged, page, true});
+    return put_in_place(files, log, refused);
+  });
+  if (!put) {
+    out.notes.append("tarvik: cannot write " + refused + "\n");
+    fail(operation::BUILD_SHEET, "Write Error");
+  }
+}
+
+// The names the run's files go under, and a page's: what a killed run may
+// have left staged for.
+std::vector<std::string> names_of_files(const std::string& base) {
+  std::vector<std::string> names;
+  for (const band_row& row : BANDS) names.push_back(base + std::string(row.extension));
+  names.push_back(base + ".HTML");
+  return names;
 }
 
 void say_waiting() {
@@ -124,7 +162,6 @@ int run(const std::vector<std::string>& words, report& out) {
   }
   out.colour = colour_wanted({std::getenv("NO_COLOR"), std::getenv("CLICOLOR_FORCE"),
                               std::getenv("TERM"), standard_output_is_console()});
-  const int threads = thread_budget(out);
   // Before anything is printed or written: the folder is the user's word.
   if (opts.output_dir && !usable_output_dir(*opts.output_dir)) {
     out.notes.append("tarvik: cannot write into ")
@@ -143,21 +180,23 @@ int run(const std::vector<std::string>& words, report& out) {
   input_file log_file;
   const log_lookup lookup = open_log(log_file, typed_base, opts.typed);
   if (!lookup.opened) {
-    out.notes.append("tarvik: cannot open " + lookup.name + ": " + lookup.reason + "\n");
+    out.notes.append("tarvik: cannot open the log " + opts.typed + ": " + lookup.name + ": " +
+                     lookup.reason + (lookup.other.empty() ? "" : "; " + lookup.other) + "\n" +
+                     "tarvik: names tried: " + names_tried(typed_base, opts.typed) + "\n");
     fail(operation::DISTRIBUTE, "Open Error");
   }
   const std::string& log_name = lookup.name;
-  std::uint64_t log_size = 0;
-  // Started now, the helpers are running by the time there is work for them.
-  // Naming the duplicates reads the log line by line, which needs none.
-  const bool in_parts = !opts.dupes && input_size(log_file, log_size);
-  crew helpers(in_parts ? part_helpers_for(log_size, threads) : 0);
   const std::string base = band_file_base(lookup.base, opts.output_dir);
   // Two runs on one log would write the same band files: the second waits.
   lock_input(log_file, say_waiting);
-  // So would two runs on logs of one name into one folder.
+  // So would two runs on logs of one name, from one folder or two, into one
+  // folder. The log's lock comes first in every run, so none waits for a log
+  // while it holds a folder.
   folder_lock output_lock;
-  if (opts.output_dir) lock_output_dir(output_lock, *opts.output_dir, say_waiting);
+  const std::string page_name = base + ".HTML";
+  if (lock_output_dir(output_lock, base.substr(0, last_component(base)), say_waiting))
+    or_out_of_memory(operation::DISTRIBUTE,
+                     [&] { remove_stale_staged(names_of_files(base), log_file); });
   log_reader log;
   const bool readable =
       or_out_of_memory(operation::DISTRIBUTE, [&] { return start_reading(log, log_file); });
@@ -172,6 +211,9 @@ int run(const std::vector<std::string>& words, report& out) {
   print(out, format.recognition);
 
   std::array<band_file, BAND_COUNT> bands;
+  output_file page_file;
+  const std::string page_staged = staged_name(page_name);
+  staged_run staged{bands, page_file, page_staged, out};
   std::string refused;
   try {
     or_out_of_memory(operation::DISTRIBUTE,
@@ -183,7 +225,7 @@ int run(const std::vector<std::string>& words, report& out) {
   print(out, "now distributing.  Wait...\r");
   qso_places places;
   const distribution_counts counts = distribute(log, format, opts.by_mode, bands, format.band_count,
-                                                helpers, opts.dupes ? &places : nullptr);
+                                                opts.dupes ? &places : nullptr);
   // What reading took is free for the sheets.
   stop_reading(log);
   print(out, "just distributed ...                 \n");
@@ -200,10 +242,6 @@ int run(const std::vector<std::string>& words, report& out) {
                             opts.utf8};
   sheet_carry carry;
   sheet_workspace work;
-  std::size_t entries = 0;
-  for (int b = 0; b < format.band_count; ++b)
-    entries += bands[static_cast<std::size_t>(b)].records.size();
-  sheet_pool pool(bands, format.band_count, layout, helpers, sheet_helpers_for(entries));
   std::int32_t total = 0;
   page_input page;
   for (int b = 0; b < format.band_count; ++b) {
@@ -219,18 +257,15 @@ int run(const std::vector<std::string>& words, report& out) {
       out.notes.append("tarvik: " + band.name + ": more than " + std::to_string(MAX_LINE) +
                        " QSOs on one band; this program keeps at most " + std::to_string(MAX_LINE) +
                        " per band\n");
-    const std::int16_t stations = pool.build(b, carry, work);
+    const std::int16_t stations = build_sheet(band, layout, carry, work);
     print_band_count(out, stations);
     total += stations;
-    // Once the band's sheet is out no helper touches its entries.
     if (opts.html)
       or_out_of_memory(operation::BUILD_SHEET, [&] {
         page.bands.back().stations = stations;
         page.bands.back().groups = sheet_groups(band, format.key, opts.by_mode);
       });
   }
-  pool.stop();
-  helpers.stop();
   if (opts.html) {
     page.log_name = log_name;
     page.format_name = format.name;
@@ -241,8 +276,11 @@ int run(const std::vector<std::string>& words, report& out) {
     if (opts.dupes) page.dupes = dupes;
     const std::string text =
         or_out_of_memory(operation::BUILD_SHEET, [&] { return html_page(page); });
-    write_page(base + ".HTML", text, log_file, out);
+    write_page(page_file, page_name, page_staged, text, log_file, out);
   }
+  put_files_in_place(bands, format.band_count, opts.html ? &page_file : nullptr, page_name,
+                     page_staged, log_file, out);
+  staged.in_place = true;
   print_total(out, total);
   for (const std::string& line : dupes) out.text.append(line).append("\n");
   out.notes.append(run_notes(log_name, more_than_first_line, counts, total));

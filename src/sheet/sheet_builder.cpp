@@ -16,13 +16,11 @@ namespace {
 
 constexpr std::size_t PREFETCH_AHEAD = 8;
 
-// Writes `size` bytes of a sheet at `offset`; a failure cuts the file where
-// the sheet stopped, so that nothing of the band file is left behind it, and
-// ends the run.
+// Writes `size` bytes of a sheet at `offset`; a failure ends the run, which
+// takes the band file away again.
 void write_sheet_bytes(band_file& band, std::uint64_t offset, const char* bytes, std::size_t size) {
-  const std::size_t stored = write_output_at(band.file, offset, bytes, size);
-  if (stored != size) {
-    (void)set_output_length(band.file, offset + stored);
+  if (write_output_at(band.file, offset, bytes, size) != size) {
+    note_write_error(band);
     fail(operation::BUILD_SHEET, "Write Error");
   }
 }
@@ -38,16 +36,15 @@ char* put_line_end(char* at) {
 
 // The sheet goes out over the band file from its start through one buffer,
 // every '\n' as LINE_END; the file is cut to the sheet's length at the end.
-// With no band it is put together whole in the buffer instead.
 struct sheet_output {
-  band_file* band;
+  band_file& band;
   text_buffer& buffer;
   std::size_t used = 0;
   std::uint64_t written = 0;
 
   void flush() {
-    if (band == nullptr || used == 0) return;
-    write_sheet_bytes(*band, written, buffer.bytes.get(), used);
+    if (used == 0) return;
+    write_sheet_bytes(band, written, buffer.bytes.get(), used);
     written += used;
     used = 0;
   }
@@ -56,12 +53,8 @@ struct sheet_output {
   // place; `commit` then takes the first `count` of them.
   char* reserve(std::size_t size) {
     if (buffer.size - used < size) {
-      if (band != nullptr) {
-        flush();
-        if (buffer.size < size) buffer.grow(size, 0);
-      } else {
-        buffer.grow(std::max(2 * buffer.size, used + size), used);
-      }
+      flush();
+      if (buffer.size < size) buffer.grow(size);
     }
     return buffer.bytes.get() + used;
   }
@@ -122,8 +115,8 @@ struct entry_shape {
 
 // The last two shapes are the entries a distribution writes. Their station is
 // their whole text, so two of them are one station exactly when their records
-// are equal.
-entry_shape shape_of(const entry_record& r) {
+// are equal. Inlined: it is asked once a record.
+[[gnu::always_inline]] inline entry_shape shape_of(const entry_record& r) {
   const std::size_t size = record_length(r);
   if (size == 0) return {entry_shape::other};
   // Padding and the length byte are never blanks.
@@ -154,13 +147,8 @@ struct station_writer {
   // A call turned back from its key, for the field writer to copy.
   std::vector<char> spelt_call{};
 
-  // Whether the band's first station opened a group, so that the carry from
-  // the band before did not shape the sheet.
-  bool opened_first = false;
-
   // The heading of a new group, or the break of a full line.
   void open_field(unsigned char group) {
-    if (stations == 0) opened_first = group != previous_group;
     if (group != previous_group) {
       char* const at = out.reserve(2 * LINE_END.size() + 4);
       const auto head = static_cast<std::size_t>(put_line_end(put_line_end(at)) - at);
@@ -301,21 +289,15 @@ void spell_entries(const band_file& band, sheet_workspace& work) {
   }
 }
 
-// The sheet of a band whose records are in order, header to footer.
-void put_ordered_sheet(const band_file& band, const sheet_layout& layout, sheet_output& out,
-                       station_writer& writer) {
-  write_header(out, layout, band.name);
-  write_stations(writer, band.records.data(), band.records.size());
-  write_footer(out, layout, writer.stations);
-}
-
 // The sheet, header to footer, through `out`.
 void put_sheet(band_file& band, const sheet_layout& layout, sheet_output& out,
                station_writer& writer, sheet_workspace& work) {
   if (band.long_entries.empty()) {
     if (work.spare.size() < band.records.size()) work.spare.resize(band.records.size());
     order_records(band.records.data(), band.records.size(), work.spare.data());
-    return put_ordered_sheet(band, layout, out, writer);
+    write_header(out, layout, band.name);
+    write_stations(writer, band.records.data(), band.records.size());
+    return write_footer(out, layout, writer.stations);
   }
   spell_entries(band, work);
   order_entries(work.entries);
@@ -325,61 +307,28 @@ void put_sheet(band_file& band, const sheet_layout& layout, sheet_output& out,
 }
 
 void finish_sheet(band_file& band, std::uint64_t length) {
-  if (!set_output_length(band.file, length) || !close_output(band.file))
+  if (!set_output_length(band.file, length) || !close_output(band.file)) {
+    note_write_error(band);
     fail(operation::BUILD_SHEET, "Write Error");
+  }
 }
 
 }  // namespace
 
-void text_buffer::grow(std::size_t at_least, std::size_t keep) {
+void text_buffer::grow(std::size_t at_least) {
   if (size >= at_least) return;
-  std::unique_ptr<char[]> grown(new char[at_least]);
-  if (keep > 0) std::memcpy(grown.get(), bytes.get(), keep);
-  bytes = std::move(grown);
+  bytes.reset(new char[at_least]);
   size = at_least;
-}
-
-bool can_prepare_sheet(const band_file& band) {
-  return band.lines > 0 && band.lines <= static_cast<std::int32_t>(MAX_LINE) &&
-         band.long_entries.empty();
-}
-
-void prepare_sheet(band_file& band, const sheet_layout& layout, prepared_sheet& sheet) {
-  // A sheet takes some twelve bytes a station, and grows beyond that as it
-  // needs; before it is written, its bytes serve to order the records, so
-  // that the same pages are touched for both.
-  const std::size_t count = band.records.size();
-  sheet.text.grow(sizeof(entry_record) * count + 4096, 0);
-  order_records(band.records.data(), count,
-                reinterpret_cast<entry_record*>(sheet.text.bytes.get()));
-  sheet_output out{nullptr, sheet.text};
-  sheet_carry carry;
-  station_writer writer{out, layout, carry};
-  put_ordered_sheet(band, layout, out, writer);
-  sheet.size = out.used;
-  sheet.stations = writer.stations;
-  sheet.opened_first = writer.opened_first;
-  sheet.column_count = carry.column_count;
-}
-
-std::int16_t write_prepared_sheet(band_file& band, const prepared_sheet& sheet,
-                                  sheet_carry& carry) {
-  for (std::size_t at = 0; at < sheet.size; at += WRITE_BLOCK)
-    write_sheet_bytes(band, at, sheet.text.bytes.get() + at,
-                      std::min(WRITE_BLOCK, sheet.size - at));
-  finish_sheet(band, sheet.size);
-  carry.column_count = sheet.column_count;
-  return sheet.stations;
 }
 
 std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
                          sheet_workspace& work) {
   if (band.lines > static_cast<std::int32_t>(MAX_LINE)) fail(operation::LOAD_BAND, "Over MAX_LINE");
 
-  sheet_output out{&band, work.out};
+  sheet_output out{band, work.out};
   station_writer writer{out, layout, carry};
   or_out_of_memory(operation::TAKE_TOKEN, [&] {
-    if (work.out.size < WRITE_BLOCK) work.out.grow(WRITE_BLOCK, 0);
+    if (work.out.size < WRITE_BLOCK) work.out.grow(WRITE_BLOCK);
     put_sheet(band, layout, out, writer, work);
   });
   out.flush();

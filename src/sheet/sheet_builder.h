@@ -31,8 +31,8 @@ struct sheet_carry {
 struct text_buffer {
   std::unique_ptr<char[]> bytes;
   std::size_t size = 0;
-  // Makes it at least `at_least` bytes, keeping the first `keep`.
-  void grow(std::size_t at_least, std::size_t keep);
+  // Makes it at least `at_least` bytes; what it held goes.
+  void grow(std::size_t at_least);
 };
 
 // Storage that serves every band of a run.
@@ -50,28 +50,3 @@ struct sheet_workspace {
 // run on a band over the entry limit or a write error.
 std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
                          sheet_workspace& work);
-
-// A band's sheet put together in memory ahead of its turn, by the same rules
-// as build_sheet, from a carry of 0.
-struct prepared_sheet {
-  text_buffer text;  // the sheet in its first `size` bytes
-  std::size_t size = 0;
-  std::int16_t stations = 0;
-  // Whether the first station opened a group: only then is the sheet the
-  // same whatever carry it gets.
-  bool opened_first = false;
-  std::int16_t column_count = 0;  // the carry it leaves
-};
-
-// Whether prepare_sheet takes the band: it has entries, not too many, and
-// every one fits a record.
-bool can_prepare_sheet(const band_file& band);
-
-// Puts the band's sheet together in `sheet`; it orders the band's records.
-// Touches nothing but the band's records and the sheet, so that bands are
-// prepared side by side; throws std::bad_alloc when memory runs out.
-void prepare_sheet(band_file& band, const sheet_layout& layout, prepared_sheet& sheet);
-
-// Writes a prepared sheet over its band file, for one that opened its first
-// group, as build_sheet would have written it; ends the run on a write error.
-std::int16_t write_prepared_sheet(band_file& band, const prepared_sheet& sheet, sheet_carry& carry);

@@ -9,7 +9,8 @@ one style element, nothing that runs or is fetched.
   check_pages.py --expect-rejected FILE...    every one of them must fail
 
 Exit status 0 when the pages pass (or, with --expect-rejected, all fail), 1 when
-they do not, 2 when the check itself cannot run.
+they do not, 2 when the check itself cannot run, 77 (a skip to ctest) when
+html5lib is not installed.
 """
 import glob
 import os
@@ -20,9 +21,8 @@ import xml.etree.ElementTree as ElementTree
 try:
   import html5lib
 except ImportError:
-  print("check_pages: python3-html5lib is needed (apt-get install python3-html5lib)",
-        file=sys.stderr)
-  sys.exit(2)
+  print("skipped: check_pages needs python3-html5lib (apt-get install python3-html5lib)")
+  sys.exit(77)
 
 XHTML = "{http://www.w3.org/1999/xhtml}"
 FORBIDDEN_TEXT = ["<script", "<link", "<iframe", "<object", "<embed", "<img", "url(", "@import"]

@@ -43,16 +43,26 @@ process_result run_tarvik(const temp_dir& dir, const std::vector<std::string>& a
 
 TEST(command_line, prints_help_and_version_and_exits_0) {
   temp_dir dir("tarvik-cli");
+  // The binary behind a wrapper is the Windows build.
+  const bool windows = test_support::tool_is_wrapped();
   for (const char* word : {"--help", "-h", "/?"}) {
     const process_result r = run_tarvik(dir, {word});
     EXPECT_EQ(r.exit_code, 0) << word;
     // The shape of other tools' help: usage, options, environment, formats,
     // exit statuses and where to read more; no bell.
     EXPECT_TRUE(r.out.starts_with("Usage: tarvik [OPTION]... BASENAME [NUM] [m]\n")) << r.out;
-    for (const char* named : {"-o, --output-dir DIR", "--utf8", "--dupes", "--html", "-h, --help",
-                              "--version", "NO_COLOR=", "CLICOLOR_FORCE=", "TARVIK_THREADS=",
-                              ".ZLOX", ".LG8", ".ADI", ".CBR", "Exit status", "man tarvik"})
+    for (const char* named :
+         {"-o, --output-dir DIR", "--utf8", "--dupes", "--html", "-h, --help", "--version",
+          "NO_COLOR=", "CLICOLOR_FORCE=", ".ZLOX", ".LG8", ".ADI", ".CBR", "Exit status",
+          "grouped under\nthe full-width form of its last character"})
       EXPECT_NE(r.out.find(named), std::string::npos) << named;
+    // The full documentation as the package ships it: the manual page, or behind
+    // a wrapper (Windows under Wine) the texts of the zip.
+    EXPECT_NE(r.out.find(windows ? "\nFull documentation: README.txt and the docs folder beside "
+                                   "tarvik.exe\n"
+                                 : "\nFull documentation: man tarvik\n"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(r.out.find('\a'), std::string::npos);
   }
   // Options may stand anywhere: help among the words of a run is still help.
@@ -60,7 +70,11 @@ TEST(command_line, prints_help_and_version_and_exits_0) {
   const process_result version = run_tarvik(dir, {"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_TRUE(version.out.starts_with("Tarvik version 1.11\nCopyright (C) 2026 ")) << version.out;
-  EXPECT_NE(version.out.find("License MIT"), std::string::npos);
+  EXPECT_NE(version.out.find(windows ? "\nLicense MIT: see LICENSE.txt beside tarvik.exe.\n"
+                                     : "\nLicense MIT: see /usr/share/doc/tarvik/copyright, or "
+                                       "LICENSE in the source.\n"),
+            std::string::npos)
+      << version.out;
   // No words at all is still a malformed line: the bell, the usage, status 1.
   const process_result none = run_tarvik(dir, {});
   EXPECT_EQ(none.exit_code, 1);
@@ -154,18 +168,48 @@ TEST(command_line, finds_a_log_named_with_its_extension_or_in_another_case) {
   }
 }
 
+// A log dropped on the program in a file manager comes as its full path, in the
+// platform's form, blanks and all; the band files go beside it.
+TEST(command_line, takes_a_dropped_log_by_its_full_path) {
+  temp_dir dir("tarvik-cli");
+  const std::filesystem::path folder = dir.path() / "FIELD DAY";
+  std::filesystem::create_directory(folder);
+  write_file(folder / "FIELDDAY.TXT", "header\r\n" + zlog_line("QA1ABC", "14"));
+  std::string full = (folder / "FIELDDAY").string();
+  // Behind the wrapper the program is Windows under Wine, whose drive Z: is this root.
+  if (tool_is_wrapped()) {
+    full = "Z:" + full;
+    std::replace(full.begin(), full.end(), '/', '\\');
+  }
+  const process_result r = run_tarvik(dir, {full + ".TXT"}, {{"NO_COLOR", "1"}});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("[ 14MHz] : " + full + ".20D,      1  QSO(s)*\n"), std::string::npos)
+      << r.out;
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : read_tree(dir.path())) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"FIELD DAY", "FIELD DAY/FIELDDAY.20D",
+                                             "FIELD DAY/FIELDDAY.TXT"}));
+  EXPECT_NE(read_file(folder / "FIELDDAY.20D").find("QA1ABC"), std::string::npos);
+}
+
+const std::string MYLOG_NAMES_TRIED =
+    "tarvik: names tried: MYLOG.TXT, mylog.TXT, mylog.txt, then MYLOG and mylog with .ALL, .ADI, "
+    ".ADIF, .LOG, .CBR, .ZLOX, .ZLO or .LG8 in upper or lower case, then mylog, then MYLOG.TXT in "
+    "any other case\n";
+
 TEST(command_line, names_the_missing_log_and_the_reason_on_standard_error) {
   temp_dir dir("tarvik-cli");
   const process_result r = run_tarvik(dir, {"mylog"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(r.out.ends_with("text2call: Open Error\n")) << r.out;
-  // The reason is the system's own words.
-  const std::string start = "tarvik: cannot open MYLOG.TXT: ";
+  // The word typed, the first name tried and its reason in the system's own
+  // words, then every name tried.
+  const std::string start = "tarvik: cannot open the log mylog: MYLOG.TXT: ";
   EXPECT_TRUE(r.err.starts_with(start)) << r.err;
-  EXPECT_GT(r.err.size(), start.size() + 1) << r.err;
-  EXPECT_TRUE(r.err.ends_with("\n"));
+  EXPECT_TRUE(r.err.ends_with("\n" + MYLOG_NAMES_TRIED)) << r.err;
+  EXPECT_GT(r.err.size(), start.size() + MYLOG_NAMES_TRIED.size() + 2) << r.err;
   if (!tool_is_wrapped()) {
-    EXPECT_EQ(r.err, start + "No such file or directory\n");
+    EXPECT_EQ(r.err, start + "No such file or directory\n" + MYLOG_NAMES_TRIED);
   }
 }
 
@@ -203,9 +247,10 @@ TEST(command_line, says_its_summary_after_the_report_on_one_stream) {
                     "tarvik: 1 QSO read, 1 station on the sheets, 0 duplicates removed\n"))
       << run;
   const std::string missing = joined("mylog");
-  EXPECT_TRUE(
-      missing.ends_with("text2call: Open Error\n"
-                        "tarvik: cannot open MYLOG.TXT: No such file or directory\n"))
+  EXPECT_TRUE(missing.ends_with(
+      "text2call: Open Error\n"
+      "tarvik: cannot open the log mylog: MYLOG.TXT: No such file or directory\n" +
+      MYLOG_NAMES_TRIED))
       << missing;
 }
 

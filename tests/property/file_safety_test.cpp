@@ -87,6 +87,7 @@ TEST(file_safety, refuses_band_file_names_that_are_not_its_own_regular_files) {
       write_file(outside.path() / "file", "someone else's\n");
       a.set_up(bands, log, outside.path());
       const tree outside_before = read_tree(outside.path());
+      const tree bands_before = read_tree(bands);
 
       const process_result r =
           run_tarvik(dir.path(), elsewhere ? std::vector<std::string>{"Z", "-o", "out"}
@@ -95,12 +96,13 @@ TEST(file_safety, refuses_band_file_names_that_are_not_its_own_regular_files) {
       EXPECT_EQ(r.out, BANNER + RECOGNIZED + "text2call: Open Error\n\n") << a.what << elsewhere;
       EXPECT_EQ(read_file(log), LOG) << a.what << elsewhere;
       EXPECT_EQ(read_tree(outside.path()), outside_before) << a.what << elsewhere;
+      // Nothing made, nothing left behind.
+      EXPECT_EQ(read_tree(bands), bands_before) << a.what << elsewhere;
     }
   }
 }
 
 TEST(file_safety, lets_a_run_into_a_folder_another_run_writes_wait_for_it) {
-  if (tool_is_wrapped()) GTEST_SKIP() << "a folder takes no lock on Windows";
   // Two logs of one name in two folders, their band files into a third.
   std::string logs[2] = {"header\r\n", "header\r\n"};
   const char* const bands[] = {"1.9", "3.5", "7", "14", "21", "28"};
@@ -173,6 +175,10 @@ TEST(file_safety, takes_no_fifo_for_a_log) {
   const process_result r = run_tarvik(dir.path());
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, BANNER + "text2call: Open Error\n");
+  EXPECT_TRUE(
+      r.err.starts_with("tarvik: cannot open the log Z: Z.TXT: Not a regular file\n"
+                        "tarvik: names tried: Z.TXT, "))
+      << r.err;
 }
 
 TEST(file_safety, lets_a_second_run_on_the_same_log_wait_for_the_first) {
@@ -201,8 +207,7 @@ TEST(file_safety, lets_a_second_run_on_the_same_log_wait_for_the_first) {
 #if !defined(TARVIK_SANITIZED)
 namespace {
 
-// A zLog-type log of `qsos` QSOs, in turn on every band, large enough at
-// 40000 to be read in parts on helpers.
+// A zLog-type log of `qsos` QSOs, in turn on every band.
 std::string twelve_band_log(int qsos) {
   std::string log = "header\r\n";
   const char* const bands[] = {"1.9", "3.5", "7",   "14",   "21",   "28",
@@ -219,10 +224,13 @@ TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
   temp_dir dir("tarvik-memory");
   write_file(dir.path() / "Z.TXT", log);
   int failed = 0;
-  // Below about 1.5 MiB the binary cannot even be loaded.
-  for (std::uint64_t kib = 1600; kib <= 6000; kib += 400) {
+  // Below about 1.6 MiB the binary cannot even be loaded: the system, not the
+  // program, ends it there.
+  for (std::uint64_t kib = 2000; kib <= 6000; kib += 400) {
     process_request request;
     request.address_space_limit = kib * 1024;
+    // The sheets of the last run that did its job, or none.
+    const tree before = read_tree(dir.path());
     const process_result r = run_tarvik(dir.path(), {"Z", "m"}, request);
     EXPECT_EQ(r.signal, 0) << kib << " KiB: " << r.err;
     if (r.exit_code == 0) {
@@ -230,6 +238,7 @@ TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
     } else {
       ++failed;
       EXPECT_EQ(r.exit_code, 1) << kib;
+      EXPECT_TRUE(read_tree(dir.path()) == before) << kib << " KiB: files changed";
       const bool message = r.out.ends_with("Not enough memory\n") ||
                            r.err.find("Not enough memory") != std::string::npos;
       EXPECT_TRUE(message) << kib << " KiB: " << r.out << r.err;
@@ -237,40 +246,6 @@ TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
     EXPECT_EQ(read_file(dir.path() / "Z.TXT"), log);
   }
   EXPECT_GT(failed, 0) << "no limit was low enough to test anything";
-}
-
-// Helper threads must cost no memory that a run alone would have needed: under
-// every address-space limit at which one thread does the job, six do it too,
-// and leave the same files.
-TEST(file_safety, threads_need_no_memory_a_run_alone_would_not) {
-  if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
-  const std::string log = twelve_band_log(40000);
-  temp_dir dir("tarvik-memory-threads");
-  const auto run_with = [&](const char* threads, std::uint64_t kib) {
-    const fs::path run = dir.path() / threads;
-    fs::remove_all(run);
-    fs::create_directory(run);
-    write_file(run / "Z.TXT", log);
-    process_request request;
-    request.address_space_limit = kib * 1024;
-    request.environment = {{"TARVIK_THREADS", threads}};
-    const process_result r = run_tarvik(run, {"Z", "m"}, request);
-    return std::make_pair(r, read_tree(run));
-  };
-  int succeeded = 0;
-  // Finely where a run starts to fit, then up to where threads used to fail.
-  for (std::uint64_t kib = 3072; kib <= 64 * 1024; kib += kib < 8 * 1024    ? 256
-                                                          : kib < 16 * 1024 ? 1024
-                                                                            : 4096) {
-    const auto [alone, alone_files] = run_with("1", kib);
-    if (alone.exit_code != 0) continue;
-    ++succeeded;
-    const auto [threaded, threaded_files] = run_with("6", kib);
-    EXPECT_EQ(threaded.exit_code, 0) << kib << " KiB: " << threaded.out << threaded.err;
-    EXPECT_EQ(threaded.out, alone.out) << kib << " KiB";
-    EXPECT_TRUE(threaded_files == alone_files) << kib << " KiB";
-  }
-  EXPECT_GT(succeeded, 0) << "no limit was high enough for a run alone";
 }
 
 TEST(file_safety, reads_a_line_of_tens_of_megabytes_in_little_memory) {
@@ -294,19 +269,44 @@ TEST(file_safety, reads_a_line_of_tens_of_megabytes_in_little_memory) {
 }
 #endif
 
-TEST(file_safety, reports_a_file_size_limit_as_a_write_error) {
+TEST(file_safety, reports_a_file_size_limit_as_a_write_error_and_keeps_the_sheets_before) {
   if (tool_is_wrapped()) GTEST_SKIP() << POSIX_ONLY;
   temp_dir dir("tarvik-fsize");
+  // The sheets of a run before, on bands the failing run writes and on one it
+  // leaves empty, and its page.
+  write_file(dir.path() / "Z.TXT", LOG);
+  ASSERT_EQ(run_tarvik(dir.path(), {"Z", "--html"}).exit_code, 0);
+  tree before = read_tree(dir.path());
+  ASSERT_EQ(before.size(), 4u);
   std::string log = "header\r\n";
   for (int i = 0; i < 3000; ++i) log += zlog_line("QA" + std::to_string(i), "7");
+  log += zlog_line("QC3GHI", "14");
   write_file(dir.path() / "Z.TXT", log);
-  process_request request;
-  request.file_size_limit = 4096;
-  request.default_file_size_signal = true;
-  const process_result r = run_tarvik(dir.path(), {"Z"}, request);
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_TRUE(r.out.ends_with("text2call: Write Error\n")) << r.out;
+  before["Z.TXT"].bytes = log;
+  struct row {
+    std::uint64_t limit;
+    const char* out_end;
+    const char* err;
+  };
+  const row rows[] = {
+      // The 7 MHz band file outgrows the limit while the log is distributed.
+      {4096, "text2call: Write Error\n", "tarvik: cannot write Z.40D: File too large\n"},
+      // Every band file fits (7 MHz: 3000 keys of three to six bytes and CR LF,
+      // 22890 bytes), the 7 MHz sheet of some ten bytes a station does not.
+      {24000, "[  7MHz] : Z.40Dsort: Write Error\n",
+       "tarvik: cannot write Z.40D: File too large\n"},
+  };
+  for (const row& r : rows) {
+    process_request request;
+    request.file_size_limit = r.limit;
+    request.default_file_size_signal = true;
+    const process_result result = run_tarvik(dir.path(), {"Z", "--html"}, request);
+    EXPECT_EQ(result.signal, 0) << r.limit;
+    EXPECT_EQ(result.exit_code, 1) << r.limit;
+    EXPECT_TRUE(result.out.ends_with(r.out_end)) << r.limit << ": " << result.out;
+    EXPECT_EQ(result.err, r.err) << r.limit;
+    EXPECT_TRUE(read_tree(dir.path()) == before) << r.limit;
+  }
 }
 
 TEST(file_safety, fails_when_standard_output_cannot_be_written) {

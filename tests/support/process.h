@@ -2,6 +2,7 @@
 // per platform (process_posix.cpp); nothing here names a platform type.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,10 @@ struct process_request {
   // Leaves SIGXFSZ as the program finds it by default, so that a program that
   // does not ignore it is killed past the file-size limit.
   bool default_file_size_signal = false;
+  // Kills the program with a signal it cannot catch this long after it was
+  // started, unless it has ended by then: a run cut short at a point of the
+  // caller's choosing.
+  std::optional<std::chrono::microseconds> kill_after;
   // Added to the inherited environment, replacing a variable of the same name.
   std::vector<std::pair<std::string, std::string>> environment;
 };

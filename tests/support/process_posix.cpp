@@ -83,14 +83,28 @@ void limit(int resource, std::optional<std::uint64_t> bytes, int report_fd, int 
   if (setrlimit(resource, &value) != 0) child_fail(report_fd, step);
 }
 
-// Reads both pipes to their end together, so neither can fill up and stall the child.
-void drain(int out_fd, int err_fd, process_result& result) {
+// Reads both pipes to their end together, so neither can fill up and stall the
+// child; kills the child, not yet waited for, at `kill_at` when there is one.
+void drain(int out_fd, int err_fd, process_result& result, pid_t pid,
+           std::optional<std::chrono::steady_clock::time_point> kill_at) {
   pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open_count = 2;
   char buffer[65536];
   while (open_count > 0) {
-    if (poll(fds, 2, -1) < 0) {
+    int wait_ms = -1;
+    if (kill_at) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          *kill_at - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        kill(pid, SIGKILL);
+        kill_at.reset();
+      } else {
+        wait_ms = static_cast<int>(left.count());
+      }
+    }
+    const int ready = poll(fds, 2, wait_ms);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       throw_errno("poll");
     }
@@ -130,6 +144,7 @@ process_result run_process(const process_request& request) {
   const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (null_fd < 0) throw_errno("open /dev/null");
 
+  const auto started = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) throw_errno("fork");
   if (pid == 0) {
@@ -156,7 +171,9 @@ process_result run_process(const process_request& request) {
   close(report_pipe[0]);
 
   process_result result;
-  drain(out_pipe[0], err_pipe[0], result);
+  std::optional<std::chrono::steady_clock::time_point> kill_at;
+  if (request.kill_after) kill_at = started + *request.kill_after;
+  drain(out_pipe[0], err_pipe[0], result, pid, kill_at);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) throw_errno("waitpid");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "format_reading.h"
+#include "unit_support.h"
 
 namespace {
 
@@ -33,9 +34,39 @@ TEST(adif_format, reads_fields_by_their_length) {
           {"<CALL:7>JA1 AAA <BAND:3>40m <EOR>", "", 1, 0, 0},
           {"<CALL:6>JA1AAA < junk <BAND:3>40m text <X> <EOR>", "2 JA1AAA -"},  // not tags
           {"<CALL:6>JA1AAA <BAND:3>40m", "", 0, 0, 1},                         // no end of record
-          {"<CALL:6>JA1AAA <BAND:30>40m <EOR>", "", 0, 0, 1},  // longer than the file
           {"\r\n", ""},
       });
+}
+
+TEST(adif_format, a_length_past_the_end_of_the_text_is_a_damaged_record) {
+  expect_rows(ADIF_FORMAT, HEAD,
+              {
+                  // Nine bytes are left after the tag: the data reaches the end, no record end.
+                  {"<CALL:6>JA1AAA <BAND:9>40m <EOR>", "", 0, 0, 1},
+                  {"<CALL:6>JA1AAA <BAND:10>40m <EOR>", "", 0, 0, 0, 1},
+                  {"<CALL:6>JA1AAA <BAND:1000000000>40m <EOR>", "", 0, 0, 0, 1},
+                  // The damaged record ends at its end; the next one is read.
+                  {"<CALL:6>JA1AAA <BAND:99>40m <MODE:2>CW <EOR><CALL:6>JA2BBB <BAND:3>20m <EOR>",
+                   "3 JA2BBB -", 0, 0, 0, 1},
+                  // Two such fields in one record are one damaged record; none ended is no
+                  // record cut short besides.
+                  {"<CALL:99>JA1AAA <BAND:99>40m", "", 0, 0, 0, 1},
+              });
+}
+
+// A value is kept up to its first LINE_HOLD bytes, as a line is: blanks past
+// them are dropped with the rest, anything past them is not read.
+TEST(adif_format, reads_a_value_up_to_the_line_hold) {
+  const std::string blanks(LINE_HOLD, ' ');
+  const auto band = [](const std::string& value) {
+    return "<CALL:6>JA1AAA <BAND:" + std::to_string(value.size()) + ">" + value + "<EOR>";
+  };
+  expect_rows(ADIF_FORMAT, HEAD,
+              {
+                  {band("20m" + blanks), "3 JA1AAA -"},
+                  {band(blanks.substr(3) + "20m"), "3 JA1AAA -"},
+                  {band(blanks + "20m"), "", 0, 1, 0},
+              });
 }
 
 TEST(adif_format, header_fields_are_no_qso) {
@@ -79,3 +110,27 @@ TEST(adif_format, a_record_may_stand_across_two_reads) {
 }
 
 }  // namespace
+
+namespace {
+
+using adif_file = in_fresh_dir;
+
+}  // namespace
+
+// The reader takes the file in blocks: a tag or a field cut by the end of
+// one is read as it is read whole, wherever the cut falls.
+TEST_F(adif_file, reads_fields_across_the_blocks_it_reads) {
+  const std::string records =
+      "<Call:6:s>JA1AAA<BAND:3>40m<APP_LONG_NAME:4>a<b>"
+      "<MODE:2>CW<EOR>\r\n<CALL:6>JA2BBB <FREQ:6>21.030 <EOR>"
+      "<CALL:6>JA3CCC <BAND:00040>";
+  const std::string block(128 * 1024, ' ');
+  for (std::size_t cut = 0; cut <= records.size(); ++cut) {
+    const std::string text = HEAD + block.substr(HEAD.size() + cut) + records;
+    write_file("A.ADI", text);
+    const format_reading whole = read_with(ADIF_FORMAT, text);
+    EXPECT_EQ(whole.qsos, (std::vector<std::string>{"2 JA1AAA CW", "4 JA2BBB -"}));
+    EXPECT_EQ(whole.skipped.damaged, 1);
+    EXPECT_TRUE(read_file_with(ADIF_FORMAT, "A.ADI") == whole) << cut;
+  }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "format_reading.h"
+#include "unit_support.h"
 
 namespace {
 
@@ -70,4 +71,38 @@ TEST(cabrillo_format, takes_the_worked_call_from_the_column_its_like_lines_keep_
   EXPECT_EQ(got.calls_guessed, 1);
 }
 
+using cabrillo_file = in_fresh_dir;
+
 }  // namespace
+
+// The vote takes every line of a count before the first QSO goes out: lines
+// read in blocks after the first one outvote it, and the text is read again
+// from its start, inside a summary sheet too.
+TEST_F(cabrillo_file, votes_over_the_whole_file_before_it_reads_a_qso) {
+  const std::string qso = "QSO: 14057 CW 2024-03-21 1901 I5ECW 599 ";
+  std::string lines = qso + "Q1Q 599 001\r\n";
+  std::vector<std::string> want = {"2 X1X CW", "3 K1K CW", "3 Q1Q CW"};
+  for (int i = 0; i < 3000; ++i) lines += qso + "599 599 JA1AAA\r\n";
+  want.insert(want.begin() + 1, 3000, "3 JA1AAA CW");
+  // The one line of its count takes its first call.
+  lines += "QSO: 7012 CW 2024-03-21 1901 I5ECW 599 001 X1X 599 Y1Y 7\r\n";
+  lines += qso + "K1K 599 001\r\n";
+  std::sort(want.begin(), want.end());
+  const std::string summary = "<SUMMARYSHEET>\r\n<LOGSHEET TYPE=CABRILLO>\r\n" + lines +
+                              "</LOGSHEET>\r\n" + qso + "599 599 JA2BBB\r\n</SUMMARYSHEET>\r\n";
+  struct row {
+    const log_format& format;
+    std::string text;
+  };
+  log_format summary_format = SUMMARY_SHEET_FORMAT;
+  summary_format.key = CABRILLO_FORMAT.key;
+  const row rows[] = {{CABRILLO_FORMAT, HEAD + lines}, {summary_format, summary}};
+  for (const row& r : rows) {
+    ASSERT_GT(r.text.size(), 128u * 1024);
+    write_file("C.LOG", r.text);
+    const format_reading got = read_file_with(r.format, "C.LOG");
+    EXPECT_EQ(got.qsos, want) << r.text.substr(0, 80);
+    EXPECT_EQ(got.calls_guessed, 2);
+    EXPECT_EQ(got.skipped.total(), 0);
+  }
+}

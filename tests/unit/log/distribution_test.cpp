@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "base/shift_jis.h"
+#include "base/staging.h"
 #include "unit_support.h"
 
 namespace {
@@ -26,8 +27,7 @@ void distribute_log(distributed& d, const std::string& base, bool by_mode = fals
   d.format = recognise_format(first_line_of(log_start(reader)), log_start(reader));
   std::string refused;
   create_band_files(d.bands, d.format.band_count, base, log, refused);
-  crew none(0);
-  distribute(reader, d.format, by_mode, d.bands, d.format.band_count, none);
+  distribute(reader, d.format, by_mode, d.bands, d.format.band_count);
 }
 
 std::string failure_of(const std::string& base) {
@@ -49,30 +49,30 @@ TEST_F(distribution_test, writes_keys_by_band_and_removes_empty_band_files) {
   distributed d;
   distribute_log(d, "T");
   EXPECT_EQ(d.format.recognition, ZLOG_FORMAT.recognition);
-  EXPECT_EQ(read_file("T.20D"), "CBA1AQ\r\nCBA1AQ\r\nZYX2BQ/3\r\n");
-  EXPECT_EQ(read_file("T.12D"), "FED3CQ\r\n");
+  // Written under the run's own names until the run puts them in place.
+  EXPECT_EQ(d.bands[3].staged, staged_name("T.20D"));
+  EXPECT_EQ(read_file(d.bands[3].staged), "CBA1AQ\r\nCBA1AQ\r\nZYX2BQ/3\r\n");
+  EXPECT_EQ(read_file(d.bands[9].staged), "FED3CQ\r\n");
+  EXPECT_FALSE(exists("T.20D"));
   EXPECT_EQ(d.bands[3].lines, 3);
   EXPECT_EQ(entries_of(d.bands[3]).size(), 3u);
   for (int b : {0, 1, 2, 4, 5, 6, 7, 8, 10, 11}) {
-    EXPECT_FALSE(exists(d.bands[b].name)) << d.bands[b].name;
+    EXPECT_FALSE(exists(d.bands[b].staged)) << d.bands[b].staged;
     EXPECT_EQ(d.bands[b].lines, 0);
   }
   EXPECT_EQ(d.bands[11].name, "T.56D");
 }
 
-TEST_F(distribution_test, replaces_leftovers_of_its_own_bands_only) {
+TEST_F(distribution_test, leaves_the_files_of_a_run_before_as_they_are) {
   write_file("C.19D", "old sheet\r\n");
   write_file("C.80D", "old sheet\r\n");
-  write_file("C.06D", "kept\r\n");  // 50 MHz is no band of a CCC-type log
-  std::filesystem::create_hard_link("C.19D", "OTHER");
   write_file("C.TXT", dos({"C", ccc_line("QA1ABC", "160")}));
   distributed d;
   distribute_log(d, "C");
-  EXPECT_EQ(read_file("C.19D"), "CBA1AQ\r\n");
-  EXPECT_FALSE(exists("C.80D"));
-  EXPECT_EQ(read_file("C.06D"), "kept\r\n");
-  // The old file was replaced, not written through: its other name keeps it.
-  EXPECT_EQ(read_file("OTHER"), "old sheet\r\n");
+  // Only once the whole run is done do they go, or give way to the new sheets.
+  EXPECT_EQ(read_file("C.19D"), "old sheet\r\n");
+  EXPECT_EQ(read_file("C.80D"), "old sheet\r\n");
+  EXPECT_EQ(read_file(d.bands[0].staged), "CBA1AQ\r\n");
 }
 
 namespace {
@@ -178,10 +178,13 @@ TEST_F(distribution_test, fails_when_a_band_file_cannot_be_created) {
   write_file("B.TXT", dos({ZLOG_HEADER, zlog_line("QA1ABC", "7")}));
   std::filesystem::create_directory("B.40D");
   EXPECT_EQ(failure_of("B"), "text2call: Open Error\n\n");
-  // Files before the failing one stay, empty; later ones are never created.
-  EXPECT_EQ(read_file("B.19D"), "");
-  EXPECT_EQ(read_file("B.80D"), "");
-  EXPECT_FALSE(exists("B.20D"));
+  // Files before the failing one are staged, empty, for the run to take away;
+  // later ones are never made, and no name of a band file is touched.
+  EXPECT_EQ(read_file(staged_name("B.19D")), "");
+  EXPECT_EQ(read_file(staged_name("B.80D")), "");
+  EXPECT_FALSE(exists(staged_name("B.40D")));
+  EXPECT_FALSE(exists(staged_name("B.20D")));
+  for (const char* name : {"B.19D", "B.80D", "B.20D"}) EXPECT_FALSE(exists(name)) << name;
 }
 
 TEST_F(distribution_test, keeps_no_entries_of_a_band_over_the_limit) {
@@ -199,5 +202,5 @@ TEST_F(distribution_test, keeps_no_entries_of_a_band_over_the_limit) {
     std::string call = "QA" + std::to_string(i);
     expected.append(call.rbegin(), call.rend()).append("\r\n");
   }
-  EXPECT_EQ(read_file("M.40D"), expected);
+  EXPECT_EQ(read_file(d.bands[2].staged), expected);
 }

@@ -21,9 +21,7 @@ struct format_reading {
   std::int32_t calls_guessed = 0;
 };
 
-inline format_reading read_with(const log_format& format, std::string_view text) {
-  log_reader reader;
-  start_reading_text(reader, std::vector<char>(text.begin(), text.end()));
+inline format_reading read_from(const log_format& format, log_reader& reader) {
   std::array<band_file, BAND_COUNT> bands;
   qso_sink sink{bands, format.key, true, {}};
   format.read(reader, sink);
@@ -46,11 +44,35 @@ inline format_reading read_with(const log_format& format, std::string_view text)
   return got;
 }
 
+inline format_reading read_with(const log_format& format, std::string_view text) {
+  log_reader reader;
+  start_reading_text(reader, std::vector<char>(text.begin(), text.end()));
+  return read_from(format, reader);
+}
+
+// As read_with, from the file `name`, in the blocks the reader takes.
+inline format_reading read_file_with(const log_format& format, const std::string& name) {
+  input_file file;
+  log_reader reader;
+  if (!open_input(file, name) || !start_reading(reader, file)) {
+    format_reading unreadable;
+    unreadable.qsos = {"unreadable"};
+    return unreadable;
+  }
+  return read_from(format, reader);
+}
+
+inline bool operator==(const format_reading& a, const format_reading& b) {
+  return a.qsos == b.qsos && a.skipped.total() == b.skipped.total() &&
+         a.skipped.no_call == b.skipped.no_call && a.skipped.cut_short == b.skipped.cut_short &&
+         a.skipped.damaged == b.skipped.damaged && a.calls_guessed == b.calls_guessed;
+}
+
 // One QSO line or record after the log's own first lines, and what it gives.
 struct qso_row {
   std::string text;
   std::string qso;  // "<band row> <call> <mode>", or empty when skipped
-  int no_call = 0, unknown_band = 0, cut_short = 0;
+  int no_call = 0, unknown_band = 0, cut_short = 0, damaged = 0;
 };
 
 inline void expect_rows(const log_format& format, const std::string& head,
@@ -63,5 +85,6 @@ inline void expect_rows(const log_format& format, const std::string& head,
     EXPECT_EQ(got.skipped.no_call, r.no_call) << r.text;
     EXPECT_EQ(got.skipped.unknown_band, r.unknown_band) << r.text;
     EXPECT_EQ(got.skipped.cut_short, r.cut_short) << r.text;
+    EXPECT_EQ(got.skipped.damaged, r.damaged) << r.text;
   }
 }

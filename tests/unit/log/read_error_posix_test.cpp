@@ -32,12 +32,12 @@ TEST_F(read_error_test, ends_the_distribution_with_a_read_error) {
   std::string refused;
   create_band_files(bands, BAND_COUNT, "R", log, refused);
   try {
-    crew none(0);
-    distribute(reader, ZLOG_FORMAT, false, bands, BAND_COUNT, none);
+    distribute(reader, ZLOG_FORMAT, false, bands, BAND_COUNT);
     ADD_FAILURE() << "no failure";
   } catch (const run_failure& f) {
     EXPECT_EQ(f.message, "text2call: Read Error\n");
   }
-  // What was read before the error reached its band file.
-  EXPECT_FALSE(read_file("R.40D").empty());
+  // What was read before the error was taken, and nothing after it.
+  EXPECT_GT(bands[2].lines, 0);
+  EXPECT_LT(bands[2].lines, 9000);
 }

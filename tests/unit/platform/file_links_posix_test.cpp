@@ -1,6 +1,7 @@
 // File rules that need POSIX links and removal of open files to be shown.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -56,4 +57,67 @@ TEST_F(file_posix_test, removes_only_a_file_that_is_still_its_own) {
   write_file("C", "someone else's");
   remove_output(replaced, "C");
   EXPECT_EQ(read_file("C"), "someone else's");
+}
+
+TEST_F(file_posix_test, puts_a_staged_file_in_place_only_over_an_old_regular_file) {
+  write_file("LOG.TXT", "log");
+  write_file("TARGET", "target");
+  input_file log;
+  ASSERT_TRUE(open_input(log, "LOG.TXT"));
+  struct row {
+    const char* what;
+    void (*set_up)();  // what stands at the name "B" before the file goes there
+    bool put;
+  };
+  const row rows[] = {
+      {"nothing", [] {}, true},
+      {"an old file, with another name",
+       [] {
+         write_file("B", "old");
+         fs::create_hard_link("B", "B_TOO");
+       },
+       true},
+      {"a link", [] { fs::create_symlink("TARGET", "B"); }, false},
+      {"a dangling link", [] { fs::create_symlink("NOWHERE", "B"); }, false},
+      {"the log", [] { fs::create_hard_link("LOG.TXT", "B"); }, false},
+      {"a directory", [] { fs::create_directory("B"); }, false},
+  };
+  for (const row& r : rows) {
+    for (const char* name : {"B", "B_TOO", "B.new"}) fs::remove_all(name);
+    r.set_up();
+    output_file out;
+    ASSERT_TRUE(create_output(out, "B.new", log));
+    EXPECT_TRUE(append_output(out, "new", 3));
+    EXPECT_EQ(put_output_in_place(out, "B.new", "B", log), r.put) << r.what;
+    if (r.put) {
+      EXPECT_EQ(read_file("B"), "new") << r.what;
+      EXPECT_FALSE(exists("B.new")) << r.what;
+    } else {
+      EXPECT_EQ(read_file("B.new"), "new") << r.what;
+    }
+    EXPECT_EQ(read_file("LOG.TXT"), "log") << r.what;
+    EXPECT_EQ(read_file("TARGET"), "target") << r.what;
+    EXPECT_FALSE(exists("NOWHERE")) << r.what;
+    // The old file is replaced, not written through: its other name keeps it.
+    if (exists("B_TOO")) {
+      EXPECT_EQ(read_file("B_TOO"), "old") << r.what;
+    }
+  }
+
+  // A staged file that is no longer this run's is not put anywhere.
+  output_file swapped;
+  ASSERT_TRUE(create_output(swapped, "S.new", log));
+  fs::remove("S.new");
+  fs::create_symlink("TARGET", "S.new");
+  EXPECT_FALSE(put_output_in_place(swapped, "S.new", "S", log));
+  EXPECT_FALSE(exists("S"));
+}
+
+TEST_F(file_posix_test, tells_a_fifo_given_as_a_file_by_its_kind) {
+  ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
+  input_file in;
+  EXPECT_FALSE(open_input(in, "FIFO"));
+  EXPECT_EQ(last_file_error(), "Not a regular file");
+  EXPECT_FALSE(open_input(in, "/dev/null"));
+  EXPECT_EQ(last_file_error(), "Not a regular file");
 }

@@ -131,29 +131,6 @@ TEST(parse_arguments, takes_options_anywhere_among_the_words) {
   }
 }
 
-TEST(read_thread_count, takes_a_positive_decimal_number_only) {
-  struct row {
-    const char* value;
-    std::optional<int> count;
-  };
-  const row rows[] = {
-      {"1", 1},
-      {"4", 4},
-      {"0012", 12},  // leading zeros are still the number
-      {"0", {}},     // no thread at all cannot run
-      {"", {}},
-      {"-2", {}},
-      {"+2", {}},
-      {" 2", {}},
-      {"2 ", {}},
-      {"two", {}},
-      {"3x", {}},
-      {"1.5", {}},
-      {"99999999999999999999", 1 << 16},  // as many as there are, without overflow
-  };
-  for (const row& r : rows) EXPECT_EQ(read_thread_count(r.value), r.count) << '"' << r.value << '"';
-}
-
 TEST(parse_arguments, says_what_is_wrong_with_a_malformed_line) {
   struct row {
     std::vector<std::string> words;

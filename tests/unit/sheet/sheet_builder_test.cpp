@@ -29,26 +29,6 @@ struct sheet_test : in_fresh_dir {
     return read_file(name);
   }
 
-  // As sheet_of, through a sheet put together in memory first; `opened` says
-  // whether its first station opened a group, and only then is it written.
-  std::string prepared_of(const std::vector<std::string>& entries, bool& opened) {
-    std::array<band_file, BAND_COUNT> bands;
-    band_file& band = bands[0];
-    input_file none;
-    band.name = "P.19D";
-    EXPECT_TRUE(create_output(band.file, band.name, none));
-    for (const std::string& e : entries) add_entry(band, e);
-    std::vector<char> staging;
-    EXPECT_TRUE(write_pending(band, staging));
-    EXPECT_TRUE(can_prepare_sheet(band));
-    prepared_sheet sheet;
-    prepare_sheet(band, layout, sheet);
-    opened = sheet.opened_first;
-    if (!opened) return "";
-    stations = write_prepared_sheet(band, sheet, carry);
-    return read_file(band.name);
-  }
-
   // What stands between the header's line and the footer's "\r\n\r\n".
   std::string body_of(const std::vector<std::string>& entries) {
     const std::string sheet = sheet_of(entries);
@@ -229,47 +209,4 @@ TEST_F(sheet_test, builds_ten_thousand_entries_and_refuses_one_more) {
   std::string band_file_bytes;
   for (const std::string& e : entries) band_file_bytes.append(e).append("\r\n");
   EXPECT_EQ(read_file("F.19D"), band_file_bytes);
-}
-
-TEST_F(sheet_test, writes_a_prepared_sheet_as_it_builds_one) {
-  struct row {
-    sheet_layout layout;
-    std::int16_t carry_in;
-    std::vector<std::string> entries;
-    bool opens;
-  };
-  const sheet_layout plain{3, 9, key_rule::portable_suffix, false};
-  const sheet_layout modes{4, 9, key_rule::portable_suffix, true};
-  const sheet_layout ccc{2, 11, key_rule::reversed, false};
-  std::vector<std::string> many;
-  for (int i = 0; i < 2000; ++i)
-    many.push_back(std::string(1, 'K').append(std::to_string(i * 37 % 1500)).append(" C"));
-  const row rows[] = {
-      {plain, 0, {"CBA1AQ", "CBX2AQ", "CED3BQ", "ZZ9FQ/3", "CBA1AQ", "K6DQ"}, true},
-      {plain, 5, {"B1", "A2", "B1", "A1", "A2"}, true},
-      {plain, 2, {"", "", "\x01Q"}, true},
-      {ccc, 1, {"1/CBA1AQ", "CBA1AQ", "CBA1AQ"}, true},
-      {modes, 3, {"CBA1AQ C", "CBA1AQ P", "CBA1AQ C", "CBA1AQ/1 C", "CBA1AQ  "}, true},
-      {modes, 7, many, true},
-      // The last of a run of one station stands for it, and here opens a group.
-      {modes, 2, {" M", "M"}, true},
-      // A first station that opens no group takes its line from the carry.
-      {modes, 3, {" C", "A1 C"}, false},
-  };
-  for (const row& r : rows) {
-    layout = r.layout;
-    carry.column_count = r.carry_in;
-    const std::string built = sheet_of(r.entries);
-    const std::int16_t built_stations = stations, built_carry = carry.column_count;
-    carry.column_count = r.carry_in;
-    bool opened = false;
-    const std::string prepared = prepared_of(r.entries, opened);
-    EXPECT_EQ(opened, r.opens) << r.entries.front();
-    if (!opened) continue;
-    // The header names the band file; the rest is the same byte for byte.
-    EXPECT_EQ(prepared.substr(prepared.find('\n')), built.substr(built.find('\n')))
-        << r.entries.front();
-    EXPECT_EQ(stations, built_stations);
-    EXPECT_EQ(carry.column_count, built_carry) << r.entries.front();
-  }
 }

@@ -1,0 +1,160 @@
+// Writes a log built to cost a reader the most for its size: a tag that never
+// ends, one endless line, a million tiny fields, deep summary sheets, saved
+// records damaged every way. For the hostile-input benchmark (hostile.sh).
+//
+//   hostile_log KIND BYTES FILE
+//   hostile_log --list
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Fills the file up to `size` bytes: `head` once, `unit` over and over (the
+// last one cut), then `tail`.
+bool write_repeated(std::FILE* out, std::uint64_t size, const std::string& head,
+                    const std::string& unit, const std::string& tail = "") {
+  std::string block;
+  while (block.size() < (1 << 20)) block += unit;
+  std::uint64_t left = size - std::min<std::uint64_t>(size, head.size() + tail.size());
+  if (std::fwrite(head.data(), 1, head.size(), out) != head.size()) return false;
+  while (left > 0) {
+    // Whole units only while there is room for them, so the text stays what it is.
+    std::size_t n = block.size();
+    if (left < n) n = static_cast<std::size_t>(left);
+    if (std::fwrite(block.data(), 1, n, out) != n) return false;
+    left -= n;
+  }
+  return std::fwrite(tail.data(), 1, tail.size(), out) == tail.size();
+}
+
+std::string little_endian(std::uint32_t value, int bytes) {
+  std::string s;
+  for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+  return s;
+}
+
+// Saved records whose every byte is 0xFF: each string's length past its room,
+// each index past its table.
+std::string damaged_records(std::size_t size, int count) {
+  return std::string(size * static_cast<std::size_t>(count), '\xFF');
+}
+
+std::string cabrillo_counts(std::uint64_t size) {
+  // Lines of every token count, two each, calls in every place: the vote's
+  // tally at its largest.
+  std::string text = "START-OF-LOG: 3.0\n";
+  std::string line = "QSO: 99999 CW 2024-01-01 0000 K1AB";
+  while (text.size() + 2 * (line.size() + 5) < size) {
+    line += " A1A";
+    text += line + "\n" + line + "\n";
+  }
+  return text;
+}
+
+struct kind {
+  const char* name;
+  const char* extension;
+  const char* what;
+};
+
+const kind KINDS[] = {
+    {"adif-open-tag", "ADI", "'<' then bytes with no ':', '>' or '<'"},
+    {"adif-open-length", "ADI", "'<call:5' never closed"},
+    {"adif-zero-digits", "ADI", "'<call:' then zeros"},
+    {"adif-lt-run", "ADI", "nothing but '<'"},
+    {"adif-long-band", "ADI", "a BAND field half the file long"},
+    {"adif-past-end", "ADI", "a stated length past the end of the file"},
+    {"adif-tiny-fields", "ADI", "a million tiny fields"},
+    {"adif-records", "ADI", "short records on no band"},
+    {"text-endless-line", "TXT", "one endless line"},
+    {"text-long-lines", "TXT", "lines of 2 MiB"},
+    {"cabrillo-qsos", "LOG", "QSO lines on no band"},
+    {"cabrillo-counts", "LOG", "QSO lines of every token count"},
+    {"cabrillo-endless-line", "LOG", "one endless QSO line of tiny tokens"},
+    {"summary-deep", "TXT", "LOGSHEET lines in LOGSHEET lines"},
+    {"summary-cabrillo", "TXT", "a summary sheet holding Cabrillo QSO lines"},
+    {"ccc-lines", "TXT", "CCC lines on no band"},
+    {"ctestwin-lines", "TXT", "CTESTWIN lines on no band"},
+    {"jarl-lines", "TXT", "JARL list lines of tiny tokens"},
+    {"dupes-one-band", "TXT", "zLog lines all on one band, read with --dupes"},
+    {"zlox-damaged", "ZLOX", "zLog records, every field damaged, counted past the file"},
+    {"zlo-damaged", "ZLO", "older zLog records, every field damaged, cut short"},
+    {"lg8-damaged", "LG8", "CTESTWIN records, every field damaged, bytes after them"},
+};
+
+bool write_kind(std::string_view name, std::uint64_t size, std::FILE* out) {
+  const std::string qso = "QSO: 99999 CW 2024-01-01 0000 K1AB 599 JA1AAA 599\n";
+  if (name == "adif-open-tag") return write_repeated(out, size, "<", "x");
+  if (name == "adif-open-length") return write_repeated(out, size, "<call:5", "x");
+  if (name == "adif-zero-digits") return write_repeated(out, size, "<call:", "0");
+  if (name == "adif-lt-run") return write_repeated(out, size, "", "<");
+  if (name == "adif-long-band")
+    return write_repeated(out, size, "<call:4>K1AB<band:" + std::to_string(size / 2) + ">", " ",
+                          "<eor>\n");
+  if (name == "adif-past-end") return write_repeated(out, size, "<band:1000000000>", " ");
+  if (name == "adif-tiny-fields") return write_repeated(out, size, "", "<a:1>b");
+  if (name == "adif-records")
+    return write_repeated(out, size, "", "<call:4>K1AB<band:3>99m<eor>\n");
+  if (name == "text-endless-line") return write_repeated(out, size, "", "x");
+  if (name == "text-long-lines")
+    return write_repeated(out, size, "", std::string(2 << 20, 'x') + "\n");
+  if (name == "cabrillo-qsos") return write_repeated(out, size, "START-OF-LOG: 3.0\n", qso);
+  if (name == "cabrillo-counts") return write_repeated(out, size, cabrillo_counts(size), "\n");
+  if (name == "cabrillo-endless-line") return write_repeated(out, size, "QSO:", " a");
+  if (name == "summary-deep")
+    return write_repeated(out, size, "<SUMMARYSHEET>\n", "<LOGSHEET TYPE=ZLOG>\n");
+  if (name == "summary-cabrillo")
+    return write_repeated(out, size, "<SUMMARYSHEET>\n<LOGSHEET TYPE=CABRILLO>\n", qso);
+  if (name == "ccc-lines")
+    return write_repeated(out, size, "CCC log\n", "xxxxxxxxxxx  99 a b QA1ABC\n");
+  if (name == "ctestwin-lines")
+    return write_repeated(out, size, "Worked 1 stations\n",
+                          "   1  6/ 4 0900 JA1AAA      9MHz    CW   \n");
+  if (name == "jarl-lines") return write_repeated(out, size, "DATE CALLSIGN\n", "a b c d e f\n");
+  if (name == "dupes-one-band")
+    return write_repeated(
+        out, size,
+        "mon day time  callsign      sent         rcvd      multi   MHz  mode pts memo\n",
+        "12 20 0301 QA1ABC        599100       599110M      110M    1.9  CW 1\n");
+  if (name == "zlox-damaged")
+    return write_repeated(out, size, "ZLOX" + little_endian(0xFFFFFFFF, 4) + std::string(376, '\0'),
+                          damaged_records(384, 1));
+  if (name == "zlo-damaged")
+    return write_repeated(out, size, std::string(256, '\0'), damaged_records(256, 1), "x");
+  if (name == "lg8-damaged")
+    return write_repeated(
+        out, size,
+        little_endian(0xFFFF, 2) + std::string("\xFF\xFF\x00\x00\x08\x00", 6) + "CQsoData",
+        damaged_records(170, 1));
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+    for (const kind& k : KINDS) std::printf("%s %s %s\n", k.name, k.extension, k.what);
+    return 0;
+  }
+  if (argc != 4) {
+    std::fputs("usage: hostile_log KIND BYTES FILE | hostile_log --list\n", stderr);
+    return 2;
+  }
+  std::FILE* out = std::fopen(argv[3], "wb");
+  if (out == nullptr) {
+    std::perror(argv[3]);
+    return 1;
+  }
+  const bool written = write_kind(argv[1], std::strtoull(argv[2], nullptr, 10), out);
+  if (std::fclose(out) != 0 || !written) {
+    std::fprintf(stderr, "hostile_log: cannot write %s as %s\n", argv[3], argv[1]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,29 @@
+#include "base/qso_place.h"
+
+#include <gtest/gtest.h>
+
+// A band past MAX_LINE names no duplicate: its places are let go as it goes
+// over, and the other bands' places and the log's order are kept.
+TEST(qso_places, keep_no_place_for_a_band_past_the_limit) {
+  std::int64_t line = 0;
+  qso_places places;
+  places.counter = &line;
+  for (std::size_t i = 0; i < MAX_LINE; ++i) {
+    ++line;
+    places.note(0);
+  }
+  ASSERT_EQ(places.of_band[0].size(), MAX_LINE);
+  EXPECT_EQ(places.of_band[0].back().where, static_cast<std::int64_t>(MAX_LINE));
+  ++line;
+  places.note(0);
+  ++line;
+  places.note(1);
+  ++line;
+  places.note(0);
+  EXPECT_TRUE(places.of_band[0].empty());
+  EXPECT_EQ(places.of_band[0].capacity(), 0u);
+  ASSERT_EQ(places.of_band[1].size(), 1u);
+  EXPECT_EQ(places.of_band[1][0].where, static_cast<std::int64_t>(MAX_LINE) + 2);
+  EXPECT_EQ(places.of_band[1][0].order, static_cast<std::int64_t>(MAX_LINE) + 1);
+  EXPECT_EQ(places.taken, static_cast<std::int64_t>(MAX_LINE) + 3);
+}
