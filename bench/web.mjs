@@ -36,7 +36,7 @@ function timed(program) {
     for (const name of fs.readdirSync(scratch)) if (name !== 'BIGLOG.TXT') fs.rmSync(path.join(scratch, name));
     const start = process.hrtime.bigint();
     const r = spawnSync(program[0], [...program.slice(1), ...words], {
-      cwd: scratch, env: { PATH: process.env.PATH, TARVIK_THREADS: '1' }, maxBuffer: 1 << 28,
+      cwd: scratch, env: { PATH: process.env.PATH }, maxBuffer: 1 << 28,
     });
     took.push(Number(process.hrtime.bigint() - start) / 1e6);
     if (r.status !== 0) throw new Error(`${program.join(' ')}: status ${r.status}`);
@@ -45,7 +45,7 @@ function timed(program) {
 }
 
 const native = timed([path.resolve(opts.native)]);
-const node = timed([path.join(build, 'run-under-node'), path.join(build, 'tarvik.js')]);
+const node = timed([path.join(build, 'tarvik-node')]);
 
 const page = path.join(build, `tarvik-1.11-web`, 'index.html');
 const browser = await launch({ chromium: 'chromium', profile: path.join(scratch, 'profile') });

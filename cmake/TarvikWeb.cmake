@@ -1,8 +1,8 @@
 # The browser build (cmake/emscripten.cmake): two programs of the same sources and the page.
 #
-#   tarvik.js, tarvik.wasm   for node, on the machine's own files: the end-to-end and
-#                            property suites of a host build run it through run-under-node
-#                            (the wasm-e2e presets), as they run tarvik.exe under Wine
+#   tarvik.js, tarvik.wasm   for node, on the machine's own files; tarvik-node runs it
+#                            as a host program, and the end-to-end and property suites of
+#                            a host build test that (the wasm-e2e presets)
 #   tarvik-web.js            for the page's worker: a module with the wasm inlined, on a
 #                            file system in memory
 #   tarvik-1.11-web/         the page, index.html with everything in it, and LICENSE:
@@ -29,8 +29,8 @@ target_link_options(tarvik_web PRIVATE ${_tarvik_common_link} -sENVIRONMENT=work
   -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
 
 find_program(TARVIK_NODE NAMES node nodejs DOC "node, to run tarvik.js")
-set(TARVIK_NODE_LAUNCHER "${CMAKE_BINARY_DIR}/run-under-node")
-configure_file("${PROJECT_SOURCE_DIR}/tests/wasm/run-under-node.sh.in" "${TARVIK_NODE_LAUNCHER}"
+set(TARVIK_NODE_PROGRAM "${CMAKE_BINARY_DIR}/tarvik.js")
+configure_file("${PROJECT_SOURCE_DIR}/tests/wasm/tarvik-node.sh.in" "${CMAKE_BINARY_DIR}/tarvik-node"
   @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
 

@@ -22,4 +22,9 @@ void write_standard_error(std::string_view text) {
 // What the program writes goes to the page or a pipe, never to a console.
 bool standard_output_is_console() { return false; }
 
+// No window of the program's own to keep open: the page shows what it wrote.
+console_facts console_state() { return {}; }
+
+void wait_for_enter() {}
+
 std::vector<std::string> command_words(int argc, char** argv) { return {argv, argv + argc}; }

@@ -4,7 +4,7 @@
 // languages, a phone's width, and every request the page makes.
 //
 //   node page_test.mjs --page DIR --native TARVIK --examples DIR --work DIR [--chromium PATH]
-//                      [--wasm tarvik.js --wrapper run-under-node]
+//                      [--wasm build-wasm/tarvik-node]
 //
 // With --wasm, the browser build's program under node runs every log too, and must
 // leave what the native program leaves.
@@ -89,7 +89,7 @@ function nativeRun(run, epoch, program = [path.resolve(opts.native)], kind = 'na
   fs.copyFileSync(path.join(logsDir, run.name), path.join(dir, run.name));
   const result = spawnSync(program[0], [...program.slice(1), ...commandWords(run)], {
     cwd: dir,
-    env: { PATH: process.env.PATH, CLICOLOR_FORCE: '1', TARVIK_THREADS: '1', SOURCE_DATE_EPOCH: String(epoch) },
+    env: { PATH: process.env.PATH, CLICOLOR_FORCE: '1', SOURCE_DATE_EPOCH: String(epoch) },
     maxBuffer: 1 << 28,
   });
   const files = new Map();
@@ -245,7 +245,7 @@ async function checkRun(browser, page, run, mode) {
   const want = nativeRun(run, epoch);
   const what = `${mode} ${run.name}`;
   if (opts.wasm && mode === 'disk') {
-    const node = nativeRun(run, epoch, [path.resolve(opts.wrapper), path.resolve(opts.wasm)], 'node');
+    const node = nativeRun(run, epoch, [path.resolve(opts.wasm)], 'node');
     check(node.status === want.status, `node ${run.name}: status ${node.status}, native ${want.status}`);
     sameBytes(node.out, want.out, `node ${run.name}: stdout`);
     sameBytes(node.err, want.err, `node ${run.name}: stderr`);
