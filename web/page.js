@@ -60,10 +60,9 @@ const TEXTS = {
   },
 };
 
-// The words the --html page's labels follow the page's language by. The program
-// takes none yet: when it does, this is the one place to give them.
-function pageLanguageWords(/* language */) {
-  return [];
+// The words that give the --html page's labels the page's own language.
+function pageLanguageWords(language) {
+  return ['--lang', language];
 }
 
 const $ = (id) => document.getElementById(id);

@@ -14,11 +14,15 @@
 #include "base/failure.h"
 #include "base/shift_jis.h"
 #include "base/staging.h"
+#include "check/check_run.h"
 #include "log/distribution.h"
 #include "log/log_format.h"
+#include "log/log_identity.h"
+#include "log/log_look.h"
 #include "log/log_reader.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/language.h"
 #include "platform/path.h"
 #include "run/notes.h"
 #include "run/options.h"
@@ -160,6 +164,13 @@ int run(const std::vector<std::string>& words, report& out) {
     print_version(out);
     return 0;
   }
+  if (opts.check) {
+    const check_outcome checked =
+        check_contest({opts.logs, opts.by_mode, opts.window, opts.html, opts.output_dir});
+    out.text.append(checked.text);
+    out.notes.append(checked.notes);
+    return checked.status;
+  }
   out.colour = colour_wanted({std::getenv("NO_COLOR"), std::getenv("CLICOLOR_FORCE"),
                               std::getenv("TERM"), standard_output_is_console()});
   // Before anything is printed or written: the folder is the user's word.
@@ -208,6 +219,11 @@ int run(const std::vector<std::string>& words, report& out) {
   const log_format format =
       saved != nullptr ? *saved : recognise_format(first_line_of(start), start);
   const bool more_than_first_line = saved == nullptr && holds_more_than_first_line(start);
+  // A saved file is binary by nature; a text log had better be text.
+  log_look look = saved == nullptr ? look_of_file(log_file) : log_look::text;
+  // Read while the start is at hand: the page names whose log it is.
+  const log_identity identity =
+      opts.html && saved == nullptr ? identity_of_log(start) : log_identity{};
   print(out, format.recognition);
 
   std::array<band_file, BAND_COUNT> bands;
@@ -229,6 +245,9 @@ int run(const std::vector<std::string>& words, report& out) {
   // What reading took is free for the sheets.
   stop_reading(log);
   print(out, "just distributed ...                 \n");
+  // A log that looked like text at its start may still hold binary further on.
+  if (look == log_look::text && saved == nullptr && entries_hold_binary(bands, format.band_count))
+    look = log_look::binary;
   // Building a sheet puts its band's entries in order: the log's order is
   // read first.
   std::vector<std::string> dupes;
@@ -269,6 +288,9 @@ int run(const std::vector<std::string>& words, report& out) {
   if (opts.html) {
     page.log_name = log_name;
     page.format_name = format.name;
+    page.owner = identity.owner;
+    page.contest = identity.contest;
+    page.language = opts.language.value_or(language_of_locale(user_language()));
     page.made = date_made(out);
     page.per_line = opts.per_line;
     page.by_mode = opts.by_mode;
@@ -283,6 +305,6 @@ int run(const std::vector<std::string>& words, report& out) {
   staged.in_place = true;
   print_total(out, total);
   for (const std::string& line : dupes) out.text.append(line).append("\n");
-  out.notes.append(run_notes(log_name, more_than_first_line, counts, total));
+  out.notes.append(run_notes(log_name, more_than_first_line, counts, total, look));
   return 0;
 }

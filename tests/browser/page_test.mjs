@@ -76,9 +76,11 @@ const RUNS = [
   { name: 'LIMIT.TXT', via: 'pick', ...defaults, refused: true },
 ];
 
-// The command line the page stands for, as an operator would type it.
+// The command line the page stands for, as an operator would type it: the --html page's
+// labels in the page's language.
 function commandWords(run) {
-  return [...(run.utf8 ? ['--utf8'] : []), ...(run.dupes ? ['--dupes'] : []), ...(run.html ? ['--html'] : []),
+  return [...(run.utf8 ? ['--utf8'] : []), ...(run.dupes ? ['--dupes'] : []),
+    ...(run.html ? ['--html', '--lang', run.language || 'en'] : []),
     run.name, ...(run.num ? [run.num] : []), ...(run.modes ? ['m'] : [])];
 }
 
@@ -371,7 +373,7 @@ async function session(mode, url, serverLog) {
     // A browser that prefers Japanese gets the page in Japanese.
     const japanese = await openPage(browser, url, requests, { language: 'ja-JP,ja' });
     check(await heading(japanese) === 'ログ', `${mode}: Japanese preferred gives "${await heading(japanese)}"`);
-    await checkRun(browser, japanese, RUNS[0], `${mode}-ja`);
+    await checkRun(browser, japanese, { ...RUNS[0], language: 'ja' }, `${mode}-ja`);
     await screenshot(japanese, `${mode}-japanese`);
 
     const foreign = requests.filter((r) => !allowedRequest(r, url));
