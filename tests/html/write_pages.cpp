@@ -134,13 +134,13 @@ written_page text_page() {
       {"QA\x85\x41\x01", nullptr},                       // no characters: U+FFFD
       {"QA1ABCDEFGHIJKLMNOPQRSTUVWXYZ/123456789", "QA1ABCDEFGHIJKLMNOPQRSTUVWXYZ/123456789"},
   };
-  page_group group{0x8260, {}};
+  page_group group{"\xEF\xBC\xA1", {}};
   for (const call& c : calls) {
     group.stations.push_back({c.bytes, ""});
     if (c.shown != nullptr) page.calls.push_back(c.shown);
   }
   const auto count = static_cast<std::int32_t>(group.stations.size());
-  page.input.bands = {{"1.9MHz", "TEXT.19D", count, {{0, {{"", ""}}}, group}},
+  page.input.bands = {{"1.9MHz", "TEXT.19D", count, {{"\xEF\xBF\xBD", {{"", ""}}}, group}},
                       {"3.5MHz", "TEXT.80D", 0, {}}};
   page.input.bands[0].stations += 1;
   page.input.total = count + 1;
