@@ -12,6 +12,10 @@ int zlog_band(std::string_view line);
 // or the line's end; none for a line too short to reach it.
 inline std::string_view zlog_mode(std::string_view line, std::size_t column) {
   if (line.size() <= column) return {};
-  const std::string_view rest = line.substr(column);
-  return rest.substr(0, rest.find(' '));
+  // A mode's word is a few bytes: a plain walk costs less than a library search.
+  const char* const word = line.data() + column;
+  const std::size_t rest = line.size() - column;
+  std::size_t size = 0;
+  while (size < rest && word[size] != ' ') ++size;
+  return {word, size};
 }
