@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "base/byte_words.h"
 
 // The band row of a zLog DOS text line whose band in MHz ends in column 61,
 // NO_BAND when its columns name none. The long form reads its lines through
@@ -12,10 +15,15 @@ int zlog_band(std::string_view line);
 // or the line's end; none for a line too short to reach it.
 inline std::string_view zlog_mode(std::string_view line, std::size_t column) {
   if (line.size() <= column) return {};
-  // A mode's word is a few bytes: a plain walk costs less than a library search.
   const char* const word = line.data() + column;
   const std::size_t rest = line.size() - column;
-  std::size_t size = 0;
+  // A mode's word is a few bytes: its first eight, gathered without reading
+  // past the line, nearly always hold its end, found without a branch a byte.
+  const std::uint64_t blanks =
+      byte_words::bytes_equal_to(byte_words::gather(word, rest < 8 ? rest : 8), ' ');
+  if (blanks != 0) return {word, byte_words::first_marked(blanks)};
+  if (rest <= 8) return {word, rest};
+  std::size_t size = 8;
   while (size < rest && word[size] != ' ') ++size;
   return {word, size};
 }
