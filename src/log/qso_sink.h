@@ -112,7 +112,7 @@ struct qso_sink {
   void make_room(band_file& band, std::size_t room);
   // The entry of a call that is no short reversed key. Out of line, so that
   // take keeps the frame of a leaf for nearly every QSO.
-  void add_ruled(band_file& band, std::string_view call, std::string_view mode);
+  void add_ruled(band_file& band, std::string_view call, std::string_view mode) const;
 };
 
 // Writes what the band holds and has not yet written, put together in
