@@ -210,7 +210,11 @@ int run(const std::vector<std::string>& words, report& out) {
   const bool more_than_first_line = saved == nullptr && holds_more_than_first_line(start);
   print(out, format.recognition);
 
+  // The records of large bands in one room of table memory; declared before
+  // the bands, which must not outlive it.
+  record_room records_room(static_cast<std::size_t>(format.band_count), MAX_LINE + 1);
   std::array<band_file, BAND_COUNT> bands;
+  for (band_file& band : bands) band.room = &records_room;
   output_file page_file;
   const std::string page_staged = staged_name(page_name);
   staged_run staged{bands, page_file, page_staged, out};
