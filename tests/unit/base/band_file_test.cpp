@@ -75,7 +75,7 @@ TEST(grow_records, moves_a_growing_band_into_its_room_and_past_it_keeping_every_
     if (r.with_room) band.room = &room;
     std::vector<std::string> entries;
     for (std::size_t i = 0; i < r.entries; ++i) {
-      entries.push_back("K" + std::to_string(i));
+      entries.push_back(std::string("K").append(std::to_string(i)));
       add_entry(band, entries.back());
     }
     EXPECT_EQ(entries_of(band), entries) << r.entries;
