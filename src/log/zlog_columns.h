@@ -23,7 +23,8 @@ inline std::string_view zlog_mode(std::string_view line, std::size_t column) {
       byte_words::bytes_equal_to(byte_words::gather(word, rest < 8 ? rest : 8), ' ');
   if (blanks != 0) return {word, byte_words::first_marked(blanks)};
   if (rest <= 8) return {word, rest};
-  std::size_t size = 8;
-  while (size < rest && word[size] != ' ') ++size;
-  return {word, size};
+  // A longer word is searched on by the library, which is quick over a line
+  // of any length.
+  const std::string_view tail(word, rest);
+  return tail.substr(0, tail.find(' ', 8));
 }
