@@ -43,6 +43,12 @@ struct band_file {
   record_room* room = nullptr;
 };
 
+// A band with more entries than its sheet may hold: it gets no sheet, and
+// ends the run when one is asked for.
+inline bool over_limit(const band_file& band) {
+  return band.lines > static_cast<std::int32_t>(MAX_LINE);
+}
+
 // Marks the band's file as failed, keeping the system's reason for the last
 // file operation on this thread; needs no memory.
 inline void note_write_error(band_file& band) {

@@ -8,7 +8,8 @@
 namespace {
 
 // date, time, band, mode, call sign, then the exchange.
-constexpr std::size_t BAND_TOKEN = 2, MODE_TOKEN = 3, CALL_TOKEN = 4;
+constexpr std::size_t DATE_TOKEN = 0, TIME_TOKEN = 1, BAND_TOKEN = 2, MODE_TOKEN = 3,
+                      CALL_TOKEN = 4;
 
 bool is_rule(std::string_view line) {
   const std::string_view text = trimmed(line);
@@ -32,6 +33,7 @@ void read(log_reader& log, qso_sink& sink) {
       ++sink.skipped.cut_short;
       continue;
     }
+    sink.note_when(tokens[DATE_TOKEN], tokens[TIME_TOKEN]);
     sink.offer(band_of_mhz_name(tokens[BAND_TOKEN]), tokens[CALL_TOKEN],
                mode_of(tokens[MODE_TOKEN]));
   }

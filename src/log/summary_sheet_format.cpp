@@ -34,6 +34,7 @@ void read(log_reader& log, qso_sink& sink) {
   // Its lines are named as they stand in the whole file.
   inner.place = opening_line;
   if (sink.places != nullptr) sink.places->counter = &inner.place;
+  if (sink.checked != nullptr) sink.checked->counter = &inner.place;
   format.read(inner, sink);
 }
 

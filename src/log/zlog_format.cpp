@@ -57,6 +57,7 @@ bool recognises(std::string_view, std::string_view) { return true; }
     if (!is_blank_line(qso)) ++sink.skipped.unknown_band;
     return;
   }
+  if (sink.timed()) sink.note_when(zlog_date(qso), zlog_time(qso));
   sink.take(band, nth_token(qso, CALL_TOKEN), zlog_mode(qso, MODE_COLUMN));
 }
 

@@ -26,8 +26,8 @@ void distribute_log(distributed& d, const std::string& base, bool by_mode = fals
   ASSERT_TRUE(start_reading(reader, log));
   d.format = recognise_format(first_line_of(log_start(reader)), log_start(reader));
   std::string refused;
-  create_band_files(d.bands, d.format.band_count, base, log, refused);
-  distribute(reader, d.format, by_mode, d.bands, d.format.band_count);
+  create_band_files({d.bands, d.format.band_count}, base, log, refused);
+  distribute(reader, d.format, by_mode, {d.bands, d.format.band_count});
 }
 
 std::string failure_of(const std::string& base) {

@@ -30,9 +30,9 @@ TEST_F(read_error_test, ends_the_distribution_with_a_read_error) {
   ::close(dir);
   std::array<band_file, BAND_COUNT> bands;
   std::string refused;
-  create_band_files(bands, BAND_COUNT, "R", log, refused);
+  create_band_files(bands, "R", log, refused);
   try {
-    distribute(reader, ZLOG_FORMAT, false, bands, BAND_COUNT);
+    distribute(reader, ZLOG_FORMAT, false, bands);
     ADD_FAILURE() << "no failure";
   } catch (const run_failure& f) {
     EXPECT_EQ(f.message, "text2call: Read Error\n");

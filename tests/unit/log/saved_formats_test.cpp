@@ -13,7 +13,7 @@
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
-#include "sheet/dupe_list.h"
+#include "sheet/sheet_dupes.h"
 #include "unit_support.h"
 
 namespace {
@@ -118,7 +118,7 @@ TEST_F(saved_formats_test, names_its_duplicates_by_their_qso_numbers) {
   qso_sink sink{bands, ZLO_FORMAT.key, false, {}};
   sink.places = &places;
   ZLO_FORMAT.read(reader, sink);
-  EXPECT_EQ(dupe_lines(bands, BAND_COUNT, places, {name, ZLO_FORMAT.key, false, true}),
+  EXPECT_EQ(dupes_through_sheets(bands, BAND_COUNT, places, ZLO_FORMAT.key, {name, false, true}),
             (std::vector<std::string>{"LOG.ZLO:#4: JA2BCD on 7MHz worked before at #2",
                                       "LOG.ZLO:#5: JA1ABC on 7MHz worked before at #1"}));
 }
