@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "log/qso_fields.h"
@@ -54,8 +55,9 @@ void note_record_time(const char* record, char (&text)[32], qso_sink& sink) {
 }  // namespace
 
 bool zlog_lengths_fit(const char* record) {
-  return std::ranges::all_of(FIELDS,
-                             [&](const zlog_field& f) { return byte_at(record, f.at) <= f.size; });
+  // std::all_of rather than the ranges one, which the browser build's libc++ lacks.
+  return std::all_of(std::begin(FIELDS), std::end(FIELDS),
+                     [&](const zlog_field& f) { return byte_at(record, f.at) <= f.size; });
 }
 
 bool zlog_indexes_fit(const char* record) {
