@@ -258,8 +258,10 @@ struct station_writer {
   }
 };
 
-void put_station(station_writer& writer, const entry_record& r, entry_shape shape,
-                 record_text& scratch) {
+// Inlined into the walk over the stations, with the record's put: a call for
+// every station costs its time.
+[[gnu::always_inline]] inline void put_station(station_writer& writer, const entry_record& r,
+                                               entry_shape shape, record_text& scratch) {
   writer.put(r, shape);
   if (writer.listing != nullptr) writer.listed(scratch.spell(r));
 }
