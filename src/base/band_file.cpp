@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-void grow_records(record_store& records) {
+void grow_records(band_file& band) {
   constexpr std::size_t FIRST = 1024;
+  record_store& records = band.records;
   const std::size_t size = records.size();
+  if (size >= FIRST && band.room != nullptr && band.room->slice_records() > size) {
+    if (entry_record* slice = band.room->take_slice()) {
+      records.move_into(slice, band.room->slice_records());
+      return;
+    }
+  }
   records.reserve(size < FIRST ? FIRST : size < MAX_LINE + 1 ? MAX_LINE + 1 : 2 * size);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/entry_record.h"
+#include "base/record_room.h"
 #include "base/record_store.h"
 #include "platform/file.h"
 
@@ -37,6 +38,9 @@ struct band_file {
   std::size_t block = 0;      // the largest piece a key has needed
   bool failed = false;        // a write failed: nothing more goes out
   std::uint32_t error = 0;    // why, as last_file_error_code gave it
+  // Where the records go once they outgrow their first block; null for the
+  // heap alone.
+  record_room* room = nullptr;
 };
 
 // A band with more entries than its sheet may hold: it gets no sheet, and
@@ -57,13 +61,13 @@ inline void note_write_error(band_file& band) {
 void add_entry(band_file& band, std::string_view entry);
 
 // Grows a band's records: a little at first, then at once to what a full
-// sheet holds, so that a full band is copied once and touches no page it
-// does not fill.
-void grow_records(record_store& records);
+// sheet holds, in a slice of the band's room where it has one, so that a full
+// band is copied once and touches no page it does not fill.
+void grow_records(band_file& band);
 
 // As add_entry, for an entry of `size` bytes already made a record.
 inline void add_record(band_file& band, const entry_record& r, std::size_t size) {
-  if (band.records.size() == band.records.capacity()) grow_records(band.records);
+  if (band.records.size() == band.records.capacity()) grow_records(band);
   band.records.push_back(r);
   band.pending += size + 2;
   ++band.lines;

@@ -39,7 +39,8 @@ inline std::uint64_t load(const char* at) {
 
 // One to eight bytes, the rest zero, without reading past them: two loads
 // that overlap for four bytes and more, three single bytes below that.
-inline std::uint64_t gather(const char* at, std::size_t size) {
+// Inlined: the readers ask it once a QSO.
+[[gnu::always_inline]] inline std::uint64_t gather(const char* at, std::size_t size) {
   if (size >= 4) {
     std::uint32_t low;
     std::uint32_t high;

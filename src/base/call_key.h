@@ -41,9 +41,11 @@ entry_record spelt_call_record(std::uint64_t first, std::size_t n, std::string_v
 // The entry of a call of `n` bytes (one to eight, gathered as byte_words
 // gathers them) whose key is the call reversed, straight as a record: nearly
 // every QSO of a log. `mode` is the mode's word, empty for none; the key, a
-// blank and the word fit a record. `size` gets the entry's length.
-inline entry_record reversed_call_record(std::uint64_t call, std::size_t n, std::string_view mode,
-                                         std::size_t& size) {
+// blank and the word fit a record. `size` gets the entry's length. Inlined:
+// it is asked once a QSO.
+[[gnu::always_inline]] inline entry_record reversed_call_record(std::uint64_t call, std::size_t n,
+                                                                std::string_view mode,
+                                                                std::size_t& size) {
   const std::uint64_t first = byte_words::byte_swap(call) >> (64 - 8 * n);
   if (mode.empty()) {
     size = n;

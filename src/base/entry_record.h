@@ -25,8 +25,10 @@ inline constexpr std::size_t LONG_ENTRY = 0xFF;
 inline std::size_t record_length(const entry_record& r) { return r.low & 0xFF; }
 
 // The record of two text words (byte i of the text is byte i of the words'
-// low end, as byte_words counts) and the text's length.
-inline entry_record record_of_words(std::uint64_t first, std::uint64_t second, std::size_t size) {
+// low end, as byte_words counts) and the text's length. Inlined: a record is
+// made once a QSO.
+[[gnu::always_inline]] inline entry_record record_of_words(std::uint64_t first,
+                                                           std::uint64_t second, std::size_t size) {
   return {byte_words::byte_swap(first), byte_words::byte_swap(second | std::uint64_t{size} << 56)};
 }
 

@@ -13,7 +13,7 @@ constexpr int DATE_TOKEN = 1, TIME_TOKEN = 2, CALL_TOKEN = 5;
 // 160 m to 10 m: the first six rows of the band table.
 constexpr int CCC_BANDS = 6;
 
-int band_of(std::string_view line) {
+[[gnu::always_inline]] inline int band_of(std::string_view line) {
   if (line.size() <= BAND_COLUMN) return NO_BAND;
   switch (line[13]) {
     case '6':
@@ -35,7 +35,8 @@ bool recognises(std::string_view first_line, std::string_view) {
   return !first_line.empty() && first_line.front() == 'C';
 }
 
-void read_qso(std::string_view qso, qso_sink& sink) {
+// Inlined into the loop over the lines, with the band and the sink's take.
+[[gnu::always_inline]] inline void read_qso(std::string_view qso, qso_sink& sink) {
   const int band = band_of(qso);
   // These logs carry no mode that the sheet could tell apart.
   if (band != NO_BAND) {

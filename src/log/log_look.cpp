@@ -1,6 +1,10 @@
 #include "log/log_look.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "base/byte_words.h"
+#include "base/entry_record.h"
 
 bool is_binary_byte(unsigned char byte) {
   if (byte == 0x7F) return true;
@@ -39,15 +43,43 @@ log_look look_of_file(input_file& file) {
   return look_of_bytes({bytes.data(), size}, size < bytes.size());
 }
 
+namespace {
+
+bool holds_binary(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return is_binary_byte(static_cast<unsigned char>(c)); });
+}
+
+// Whether the word has a byte below a blank or a DEL: every binary byte is one
+// of those. A bit-trick that may say yes for a text word too, never no for a
+// binary one; the few words it names are looked at byte by byte.
+bool may_hold_binary(std::uint64_t word) {
+  constexpr std::uint64_t BLANKS = 0x2020202020202020ULL;
+  const std::uint64_t below_blank = (word - BLANKS) & ~word & byte_words::HIGH;
+  return (below_blank | byte_words::bytes_equal_to(word, 0x7F)) != 0;
+}
+
+// As holds_binary for a record's entry, its two words looked at whole as the
+// record holds them: its padding and length byte made blanks, which are text.
+bool record_holds_binary(const entry_record& r, record_text& scratch) {
+  const std::size_t size = record_length(r);
+  // Byte 0 stands highest in `high`, byte 8 in `low`.
+  const std::uint64_t high_text = size == 0 ? 0 : size >= 8 ? ~0ULL : ~0ULL << (8 * (8 - size));
+  const std::uint64_t low_text = size <= 8 ? 0 : ~0ULL << (8 * (16 - size));
+  constexpr std::uint64_t BLANKS = 0x2020202020202020ULL;
+  const std::uint64_t high = (r.high & high_text) | (BLANKS & ~high_text);
+  const std::uint64_t low = (r.low & low_text) | (BLANKS & ~low_text);
+  return (may_hold_binary(high) || may_hold_binary(low)) && holds_binary(scratch.spell(r));
+}
+
+}  // namespace
+
 bool entries_hold_binary(const band_set& bands) {
-  bool found = false;
-  for (const band_file& band : bands) {
-    if (found) break;
-    for_each_entry(band, [&](std::string_view entry) {
-      found = found || std::any_of(entry.begin(), entry.end(), [](char c) {
-                return is_binary_byte(static_cast<unsigned char>(c));
-              });
-    });
-  }
-  return found;
+  record_text scratch;
+  for (const band_file& band : bands)
+    for (const entry_record& r : band.records)
+      if (record_length(r) == LONG_ENTRY ? holds_binary(band.long_entries[r.high])
+                                         : record_holds_binary(r, scratch))
+        return true;
+  return false;
 }

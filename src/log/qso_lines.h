@@ -14,5 +14,7 @@ template <void (*read_qso)(std::string_view qso, qso_sink& sink)>
 void read_qso_lines(log_reader& log, qso_sink& sink) {
   std::string_view line;
   if (!next_line(log, line)) return;
-  for_each_line(log, [&](std::string_view qso) { read_qso(qso, sink); });
+  // Inlined, with read_qso: the loop over the lines is the reader's whole work.
+  for_each_line(
+      log, [&](std::string_view qso) __attribute__((always_inline)) { read_qso(qso, sink); });
 }

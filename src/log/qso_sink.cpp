@@ -46,6 +46,10 @@ void qso_sink::make_room(band_file& band, std::size_t room) {
   band.block = std::max(band.block, room);
 }
 
+void qso_sink::add_ruled(band_file& band, std::string_view call, std::string_view mode) const {
+  add_entry(band, ruled_entry(key, call, mode).text());
+}
+
 ruled_entry::ruled_entry(key_rule key, std::string_view call, std::string_view mode) {
   if (entry_room(call, mode) > sizeof small_) {
     large_.resize(entry_room(call, mode));

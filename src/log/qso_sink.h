@@ -36,9 +36,10 @@ inline std::size_t entry_room(std::string_view call, std::string_view mode) {
 
 // The entry of a call of one to eight bytes whose key is the call reversed,
 // straight as a record: nearly every QSO of a log. False for any other call.
-// `size` gets the entry's length.
-inline bool short_entry_record(key_rule key, std::string_view call, std::string_view mode,
-                               entry_record& r, std::size_t& size) {
+// `size` gets the entry's length. Inlined into take, which asks it once a QSO.
+[[gnu::always_inline]] inline bool short_entry_record(key_rule key, std::string_view call,
+                                                      std::string_view mode, entry_record& r,
+                                                      std::size_t& size) {
   const std::size_t n = call.size();
   if (n - 1 >= 8 || (!mode.empty() && n + 1 + mode.size() > RECORD_TEXT)) return false;
   const std::uint64_t word = byte_words::gather(call.data(), n);
@@ -95,7 +96,8 @@ struct qso_sink {
 
   // `band` is a row of the band table the log's format knows; `mode` the
   // mode's word, empty for none. A band file that cannot be written ends the run.
-  void take(int band, std::string_view call, std::string_view mode) {
+  // Inlined: left to itself the compiler calls it, once a QSO.
+  [[gnu::always_inline]] void take(int band, std::string_view call, std::string_view mode) {
     if (checked != nullptr) return checked->add(band, call, mode, when);
     band_file& to = bands[band];
     if (places != nullptr) places->note(band);
@@ -105,7 +107,7 @@ struct qso_sink {
     entry_record r;
     std::size_t size;
     if (short_entry_record(key, call, mode, r, size)) return add_record(to, r, size);
-    add_entry(to, ruled_entry(key, call, mode).text());
+    add_ruled(to, call, mode);
   }
   // As take, for a QSO that may lack its call or name no band the format
   // knows, or whose call holds a blank, a line end or a Ctrl-Z: such a QSO is
@@ -119,6 +121,9 @@ struct qso_sink {
   // Writes what the band holds before a key of `room` bytes would overfill
   // its piece.
   void make_room(band_file& band, std::size_t room);
+  // The entry of a call that is no short reversed key. Out of line, so that
+  // take keeps the frame of a leaf for nearly every QSO.
+  void add_ruled(band_file& band, std::string_view call, std::string_view mode) const;
 };
 
 // Writes what the band holds and has not yet written, put together in

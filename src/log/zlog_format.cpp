@@ -14,7 +14,7 @@ constexpr std::size_t BAND_COLUMN = 61;
 constexpr std::size_t MODE_COLUMN = 64;
 constexpr int CALL_TOKEN = 4;
 
-int band_of(std::string_view line) {
+[[gnu::always_inline]] inline int band_of(std::string_view line) {
   if (line.size() <= BAND_COLUMN) return NO_BAND;
   switch (line[61]) {
     case '9':
@@ -49,7 +49,8 @@ int band_of(std::string_view line) {
 
 bool recognises(std::string_view, std::string_view) { return true; }
 
-void read_qso(std::string_view qso, qso_sink& sink) {
+// Inlined into the loop over the lines, with the band and the sink's take.
+[[gnu::always_inline]] inline void read_qso(std::string_view qso, qso_sink& sink) {
   const int band = band_of(qso);
   if (band == NO_BAND) {
     // Only a line that is skipped pays for being counted.

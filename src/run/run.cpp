@@ -224,7 +224,11 @@ int run(const std::vector<std::string>& words, report& out) {
       opts.html && saved == nullptr ? identity_of_log(start) : log_identity{};
   print(out, format.recognition);
 
+  // The records of large bands in one room of table memory; declared before
+  // the bands, which must not outlive it.
+  record_room records_room(static_cast<std::size_t>(format.band_count), MAX_LINE + 1);
   std::array<band_file, BAND_COUNT> band_files;
+  for (band_file& band : band_files) band.room = &records_room;
   const band_set bands(band_files, format.band_count);
   output_file page_file;
   const std::string page_staged = staged_name(page_name);

@@ -195,7 +195,8 @@ struct station_writer {
   // one goes out as one word. Inlined into both callers: a call for every
   // station costs a band's sheet some 2 %.
   [[gnu::always_inline]] void write_field(const char* call, std::size_t size, unsigned char group) {
-    open_field(group);
+    // Most stations follow one of their group on the same line: nothing to open.
+    if (group != previous_group || on_line == 0) open_field(group);
     const std::size_t width = field_width();
     const std::size_t field = 1 + std::max(size, width);
     // The fixed-size stores may run past the field.
@@ -233,18 +234,22 @@ struct station_writer {
     write_field(spelt_call.data(), call_size, group);
   }
 
+  // A record's entry spelt out and put as text. Kept out of line, so that
+  // the record's put below stays small enough to inline.
+  [[gnu::noinline]] void put_spelt(const entry_record& r) { put(scratch.spell(r)); }
+
   // As put, for the entry of a record: a key of up to eight bytes that is the
   // call reversed is spelt straight from the record's word.
-  void put(const entry_record& r, entry_shape shape) {
+  [[gnu::always_inline]] void put(const entry_record& r, entry_shape shape) {
     const std::size_t size = record_length(r);
     const std::size_t key_size = shape.kind == entry_shape::key_mode ? shape.key_size : size;
     if (shape.kind == entry_shape::other ||
         (shape.kind == entry_shape::key_mode && !layout.by_mode) || key_size > 8)
-      return put(scratch.spell(r));
+      return put_spelt(r);
     const std::uint64_t inside = ~0ULL >> (64 - 8 * key_size);
     const std::uint64_t key = first_word(r) & inside;
     if (layout.key == key_rule::portable_suffix && byte_words::bytes_equal_to(key, '/') != 0)
-      return put(scratch.spell(r));
+      return put_spelt(r);
     const std::uint64_t call =
         byte_words::from_memory_order(byte_words::byte_swap(key) >> (64 - 8 * key_size));
     char spelt[8];
@@ -253,8 +258,10 @@ struct station_writer {
   }
 };
 
-void put_station(station_writer& writer, const entry_record& r, entry_shape shape,
-                 record_text& scratch) {
+// Inlined into the walk over the stations, with the record's put: a call for
+// every station costs its time.
+[[gnu::always_inline]] inline void put_station(station_writer& writer, const entry_record& r,
+                                               entry_shape shape, record_text& scratch) {
   writer.put(r, shape);
   if (writer.listing != nullptr) writer.listed(scratch.spell(r));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,4 +53,52 @@ TEST_F(write_entries_test, writes_only_the_records_asked_for) {
   ASSERT_TRUE(write_entries(band, 1, 3, buffer, sizeof buffer));
   ASSERT_TRUE(close_output(band.file));
   EXPECT_EQ(read_file("BAND"), lines_of({entries[1], entries[2]}));
+}
+
+TEST(grow_records, moves_a_growing_band_into_its_room_and_past_it_keeping_every_entry) {
+  struct row {
+    bool with_room;
+    std::size_t entries;
+    bool takes_slice;
+    bool in_room;  // where the records stand at the end
+  };
+  const row rows[] = {
+      {true, 1000, false, false},           // within the first block: no slice taken
+      {true, 1025, true, true},             // past it: into a slice
+      {true, MAX_LINE + 1, true, true},     // a slice holds a full sheet and one more
+      {true, MAX_LINE + 2, true, false},    // past the slice: onto the heap
+      {false, MAX_LINE + 1, false, false},  // no room: the heap all the way
+  };
+  for (const row& r : rows) {
+    record_room room(2, MAX_LINE + 1);
+    band_file band;
+    if (r.with_room) band.room = &room;
+    std::vector<std::string> entries;
+    for (std::size_t i = 0; i < r.entries; ++i) {
+      entries.push_back(std::string("K").append(std::to_string(i)));
+      add_entry(band, entries.back());
+    }
+    EXPECT_EQ(entries_of(band), entries) << r.entries;
+    // A band that took the first slice leaves the second, and nothing after it.
+    const auto next = reinterpret_cast<std::uintptr_t>(room.take_slice());
+    ASSERT_NE(next, 0U);
+    EXPECT_EQ(room.take_slice() == nullptr, r.takes_slice) << r.entries;
+    const auto records = reinterpret_cast<std::uintptr_t>(band.records.data());
+    EXPECT_EQ(records + (MAX_LINE + 1) * sizeof(entry_record) == next, r.in_room) << r.entries;
+  }
+}
+
+TEST(record_room, hands_out_each_slice_once_zeroed) {
+  record_room room(3, 1000);
+  entry_record* slices[3];
+  for (entry_record*& s : slices) {
+    s = room.take_slice();
+    ASSERT_NE(s, nullptr);
+    for (std::size_t i = 0; i < 1000; ++i) EXPECT_TRUE(same_record(s[i], entry_record{0, 0}));
+    s[999] = record_of("LAST");
+  }
+  EXPECT_EQ(slices[1], slices[0] + 1000);
+  EXPECT_EQ(slices[2], slices[1] + 1000);
+  EXPECT_EQ(room.take_slice(), nullptr);  // all three handed out
+  EXPECT_TRUE(same_record(slices[1][999], record_of("LAST")));
 }

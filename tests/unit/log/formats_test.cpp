@@ -70,16 +70,23 @@ TEST_F(formats_test, zlog_routes_by_the_frequency_columns) {
 TEST_F(formats_test, zlog_keys_the_fourth_token_and_takes_the_mode_with_the_option) {
   std::string short_line = zlog_line("QE5JKL", "7");
   short_line.resize(64);  // ends before the mode column
-  const std::string text =
-      dos({zlog_line("QA1ABC", "7", "SSB"),  // the first line is a header
-           zlog_line("QA1ABC", "7", "SSB"), zlog_line("QB2XYZ/3", "7", " W"), short_line}) +
-      zlog_line("QC3DEF", "7", "FM");  // no line end
-  // The mode is the word from column 64 up to a blank: none where a blank
-  // stands there.
+  // The mode's word ends the line.
+  std::string mode_last = zlog_line("QD4GHI", "7", "RTTY");
+  mode_last.resize(mode_last.size() - 2);
+  // A word past the eight bytes looked at first.
+  const std::string long_mode = zlog_line("QF6MNO", "7", "CONTESTIA");
+  const std::string text = dos({zlog_line("QA1ABC", "7", "SSB"),  // the first line is a header
+                                zlog_line("QA1ABC", "7", "SSB"), zlog_line("QB2XYZ/3", "7", " W"),
+                                short_line, mode_last, long_mode}) +
+                           zlog_line("QC3DEF", "7", "FM");  // no line end
+  // The mode is the word from column 64 up to a blank or the line's end: none
+  // where a blank stands there.
   EXPECT_EQ(read_as(ZLOG_FORMAT, text, true)[2],
-            (std::vector<std::string>{"CBA1AQ SSB", "ZYX2BQ/3", "LKJ5EQ", "FED3CQ FM"}));
-  EXPECT_EQ(read_as(ZLOG_FORMAT, text, false)[2],
-            (std::vector<std::string>{"CBA1AQ", "ZYX2BQ/3", "LKJ5EQ", "FED3CQ"}));
+            (std::vector<std::string>{"CBA1AQ SSB", "ZYX2BQ/3", "LKJ5EQ", "IHG4DQ RTTY",
+                                      "ONM6FQ CONTESTIA", "FED3CQ FM"}));
+  EXPECT_EQ(
+      read_as(ZLOG_FORMAT, text, false)[2],
+      (std::vector<std::string>{"CBA1AQ", "ZYX2BQ/3", "LKJ5EQ", "IHG4DQ", "ONM6FQ", "FED3CQ"}));
 }
 
 TEST_F(formats_test, ccc_routes_by_the_wavelength_and_ignores_the_mode) {

@@ -60,6 +60,14 @@ TEST(entries_hold_binary, looks_at_every_entry_of_the_bands_asked_for) {
       {"CBA1AQ", 0, 12, false},
       {"CB\0A1AQ"s, 0, 12, true},
       {"CBA1AQ \x01"s, 11, 12, true},
+      // Each word of a record's sixteen bytes, its last text byte too; control
+      // bytes that text may hold are no binary bytes.
+      {"CBA1AQ/1 S\x7F"s, 5, 12, true},
+      {"ABCDEFGHIJKLMN\x1F"s, 2, 12, true},
+      {"ABCDEFG\x02"s, 2, 12, true},
+      {"CBA1AQ \tW\x1A\x1B\r\f"s, 2, 12, false},
+      {"ABCDEFGHIJKLMNO", 2, 12, false},
+      {"", 2, 12, false},
       // Too long for a record: kept whole elsewhere.
       {"\0ABCDEFGHIJKLMNOPQRSTUVWXYZ"s, 3, 12, true},
       // A band past the ones the format has is not looked at.
