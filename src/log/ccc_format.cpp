@@ -6,7 +6,8 @@
 
 namespace {
 
-// The band in metres ends in column 14.
+// The band in metres (the band table's ADIF name without its "m") ends in
+// column 14.
 constexpr std::size_t BAND_COLUMN = 14;
 constexpr int CALL_TOKEN = 5;
 // 160 m to 10 m: the first six rows of the band table.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/band_table.h"
 #include "log/qso_fields.h"
 
 int band_of_saved_index(unsigned index) {
-  // -1 for 10, 18 and 24 MHz, which no sheet has; the table ends at 5600 MHz.
-  constexpr int ROWS[] = {0, 1, 2, NO_BAND, 3, NO_BAND, 4, NO_BAND, 5, 6, 7, 8, 9, 10, 11};
-  return index < std::size(ROWS) ? ROWS[index] : NO_BAND;
+  // 10, 18 and 24 MHz have an index but no sheet; the table ends at 5600 MHz.
+  for (int b = 0; b < BAND_COUNT; ++b)
+    if (BANDS[b].saved_index == index) return b;
+  return NO_BAND;
 }
 
 bool has_extension(std::string_view name, std::string_view extension) {

@@ -8,8 +8,8 @@
 
 namespace {
 
-// The band in MHz is right-aligned to end in column 61; its last few
-// characters tell every band apart.
+// The band in MHz (the band table's `mhz`) is right-aligned to end in column
+// 61; its last few characters tell every band apart.
 constexpr std::size_t BAND_COLUMN = 61;
 constexpr std::size_t MODE_COLUMN = 64;
 constexpr int CALL_TOKEN = 4;

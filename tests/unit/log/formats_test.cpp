@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/band_table.h"
 #include "log/log_format.h"
 #include "log/qso_sink.h"
 #include "unit_support.h"
@@ -98,6 +99,21 @@ TEST_F(formats_test, ccc_routes_by_the_wavelength_and_ignores_the_mode) {
   // The fifth token, reversed whole; a line without one gives an empty key.
   EXPECT_EQ(entries[4], (std::vector<std::string>{"1/CBA1AQ", ""}));
   EXPECT_EQ(band_of(CCC_FORMAT, ccc_line("QA1ABC", "15").substr(0, 14)), NO_BAND);
+}
+
+// The column logs' switches tell the bands by their last characters: they
+// must read every band the band table names as its row.
+TEST_F(formats_test, column_logs_read_each_band_as_the_band_table_names_it) {
+  for (int b = 0; b < ZLOG_FORMAT.band_count; ++b)
+    EXPECT_EQ(band_of(ZLOG_FORMAT, zlog_line("QA1ABC", std::string(BANDS[b].mhz))), b)
+        << BANDS[b].mhz;
+  // CCC writes the band in metres: ADIF's name without its unit.
+  for (int b = 0; b < CCC_FORMAT.band_count; ++b) {
+    const std::string_view adif = BANDS[b].adif;
+    ASSERT_TRUE(adif.ends_with("m") && !adif.ends_with("cm")) << adif;
+    const std::string metres(adif.substr(0, adif.size() - 1));
+    EXPECT_EQ(band_of(CCC_FORMAT, ccc_line("QA1ABC", metres)), b) << metres;
+  }
 }
 
 TEST(recognise_format, takes_a_first_c_for_ccc_and_anything_else_for_zlog) {
