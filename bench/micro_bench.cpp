@@ -78,9 +78,10 @@ void read_log_into_sink(benchmark::State& state) {
     state.ResumeTiming();
     log_reader reader;
     if (!start_reading(reader, file)) std::abort();
-    const log_format format = recognise_format(first_line_of(log_start(reader)), log_start(reader));
-    qso_sink sink{bands, format.key, true, {}};
-    format.read(reader, sink);
+    log_reader inner;
+    const recognised_log log = recognise_text_log(reader, inner);
+    qso_sink sink{bands, log.format.key, true, {}};
+    log.format.read(log.qsos, sink);
     for (const band_file& band : bands) qsos += band.lines;
     benchmark::DoNotOptimize(bands[0].records.size());
   }

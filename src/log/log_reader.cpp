@@ -52,6 +52,8 @@ bool fill_from_source(log_reader& reader) {
   while (reader.end - before < READ_BLOCK) {
     if (!next_line(*reader.source, line) || reader.source_ends(line)) {
       reader.at_end = true;
+      // The outer file's read error ends this text early too.
+      reader.failed = reader.failed || reader.source->failed;
       break;
     }
     if (reader.buffer.size() < reader.end + line.size() + 1)

@@ -201,13 +201,11 @@ int run(const std::vector<std::string>& words, report& out) {
   const bool readable =
       or_out_of_memory(operation::DISTRIBUTE, [&] { return start_reading(log, log_file); });
   if (!readable) fail(operation::DISTRIBUTE, "Open Error");
-  const std::string_view start = log_start(log);
-  // A file a logging program saved is told by its name or its bytes; any
-  // other log by its text.
-  const log_format* const saved = recognise_saved_log(log_name, log_file);
-  const log_format format =
-      saved != nullptr ? *saved : recognise_format(first_line_of(start), start);
-  const bool more_than_first_line = saved == nullptr && holds_more_than_first_line(start);
+  const bool more_than_first_line = holds_more_than_first_line(log_start(log));
+  // The log a summary sheet holds, read through the sheet's own reader.
+  log_reader inner;
+  const recognised_log recognised = recognise_log(log_name, log_file, log, inner);
+  const log_format& format = recognised.format;
   print(out, format.recognition);
 
   std::array<band_file, BAND_COUNT> bands;
@@ -224,9 +222,10 @@ int run(const std::vector<std::string>& words, report& out) {
   }
   print(out, "now distributing.  Wait...\r");
   qso_places places;
-  const distribution_counts counts = distribute(log, format, opts.by_mode, bands, format.band_count,
-                                                opts.dupes ? &places : nullptr);
+  const distribution_counts counts = distribute(recognised.qsos, format, opts.by_mode, bands,
+                                                format.band_count, opts.dupes ? &places : nullptr);
   // What reading took is free for the sheets.
+  stop_reading(inner);
   stop_reading(log);
   print(out, "just distributed ...                 \n");
   // Building a sheet puts its band's entries in order: the log's order is
@@ -235,7 +234,7 @@ int run(const std::vector<std::string>& words, report& out) {
   if (opts.dupes)
     dupes = or_out_of_memory(operation::BUILD_SHEET, [&] {
       return dupe_lines(bands, format.band_count, places,
-                        {log_name, format.key, opts.by_mode, saved != nullptr});
+                        {log_name, format.key, opts.by_mode, recognised.saved});
     });
 
   const sheet_layout layout{opts.per_line, format.column_width, format.key, opts.by_mode,
@@ -268,7 +267,7 @@ int run(const std::vector<std::string>& words, report& out) {
   }
   if (opts.html) {
     page.log_name = log_name;
-    page.format_name = format.name;
+    page.format_name = kind_name(recognised);
     page.made = date_made(out);
     page.per_line = opts.per_line;
     page.by_mode = opts.by_mode;
@@ -283,6 +282,6 @@ int run(const std::vector<std::string>& words, report& out) {
   staged.in_place = true;
   print_total(out, total);
   for (const std::string& line : dupes) out.text.append(line).append("\n");
-  out.notes.append(run_notes(log_name, more_than_first_line, counts, total));
+  out.notes.append(run_notes(log_name, !recognised.saved && more_than_first_line, counts, total));
   return 0;
 }

@@ -24,10 +24,12 @@ void distribute_log(distributed& d, const std::string& base, bool by_mode = fals
   if (!open_log(log, base, base).opened) fail(operation::DISTRIBUTE, "Open Error");
   log_reader reader;
   ASSERT_TRUE(start_reading(reader, log));
-  d.format = recognise_format(first_line_of(log_start(reader)), log_start(reader));
+  log_reader inner;
+  const recognised_log recognised = recognise_text_log(reader, inner);
+  d.format = recognised.format;
   std::string refused;
   create_band_files(d.bands, d.format.band_count, base, log, refused);
-  distribute(reader, d.format, by_mode, d.bands, d.format.band_count);
+  distribute(recognised.qsos, d.format, by_mode, d.bands, d.format.band_count);
 }
 
 std::string failure_of(const std::string& base) {

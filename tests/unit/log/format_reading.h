@@ -50,6 +50,26 @@ inline format_reading read_with(const log_format& format, std::string_view text)
   return read_from(format, reader);
 }
 
+// A text log read as the run reads it: recognised, a summary sheet unwrapped
+// first, then read by the reader of its kind.
+struct recognised_reading {
+  const log_format* format;
+  std::string kind;  // as the page names it
+  format_reading got;
+};
+
+inline recognised_reading read_recognised(log_reader& reader) {
+  log_reader inner;
+  const recognised_log log = recognise_text_log(reader, inner);
+  return {&log.format, kind_name(log), read_from(log.format, log.qsos)};
+}
+
+inline recognised_reading read_recognised(std::string_view text) {
+  log_reader reader;
+  start_reading_text(reader, std::vector<char>(text.begin(), text.end()));
+  return read_recognised(reader);
+}
+
 // As read_with, from the file `name`, in the blocks the reader takes.
 inline format_reading read_file_with(const log_format& format, const std::string& name) {
   input_file file;
@@ -60,6 +80,14 @@ inline format_reading read_file_with(const log_format& format, const std::string
     return unreadable;
   }
   return read_from(format, reader);
+}
+
+// As read_recognised, from the file `name`, in the blocks the reader takes.
+inline recognised_reading read_file_recognised(const std::string& name) {
+  input_file file;
+  log_reader reader;
+  if (!open_input(file, name) || !start_reading(reader, file)) return {nullptr, "unreadable", {}};
+  return read_recognised(reader);
 }
 
 inline bool operator==(const format_reading& a, const format_reading& b) {

@@ -34,10 +34,7 @@ TEST(recognise_format, tries_the_signatures_in_order) {
       {"", &ZLOG_FORMAT},
   };
   for (const row& r : rows) {
-    const log_format format = recognise_format(first_line_of(r.start), r.start);
-    EXPECT_EQ(format.recognition, r.format->recognition) << r.start;
-    EXPECT_EQ(format.read, r.format->read) << r.start;
-    EXPECT_EQ(format.band_count, r.format->band_count) << r.start;
+    EXPECT_EQ(&match_format(first_line_of(r.start), r.start), r.format) << r.start;
   }
 }
 

@@ -16,10 +16,16 @@
 
 namespace {
 
+// The duplicates of `text` read as the run reads it, which must take it for
+// a log of `format`.
 std::vector<std::string> dupes_of(const log_format& format, const std::string& text,
                                   bool by_mode = false) {
-  log_reader reader;
-  start_reading_text(reader, std::vector<char>(text.begin(), text.end()));
+  log_reader outer;
+  start_reading_text(outer, std::vector<char>(text.begin(), text.end()));
+  log_reader inner;
+  const recognised_log log = recognise_text_log(outer, inner);
+  EXPECT_EQ(&log.format, &format) << text;
+  log_reader& reader = log.qsos;
   std::array<band_file, BAND_COUNT> bands;
   qso_places places;
   places.counter = &reader.place;
@@ -77,7 +83,7 @@ TEST(dupe_lines, name_each_later_qso_of_a_station_by_its_line_and_the_first_one)
        false,
        {"LOG.TXT:4: JA1AAA on 7MHz worked before at line 3"}},
       {"the log inside a summary sheet, by the lines of the whole file",
-       SUMMARY_SHEET_FORMAT,
+       ZLOG_FORMAT,
        dos({"<SUMMARYSHEET VERSION=R2.0>", "<CALLSIGN>JA9XYZ</CALLSIGN>", "<LOGSHEET TYPE=ZLOG>",
             ZLOG_HEADER, zlog_line("QA1ABC", "21"), zlog_line("QA1ABC", "21"), "</LOGSHEET>",
             "</SUMMARYSHEET>"}),
