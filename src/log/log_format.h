@@ -26,19 +26,22 @@ struct qso_sink;
 //   letters of call and mode upper-cased. Right for every other export, whose
 //   fields another program wrote and may be empty, in any case, or on a band
 //   this program has no sheet for.
+//
+// The fields a family of rows shares have defaults, so that the family's
+// maker (zlog_family.h) fills them in; every row still gives them all.
 struct log_format {
   // The console line that names the kind of log, line end included.
-  std::string_view recognition;
+  std::string_view recognition = {};
   // What the help calls this kind.
   std::string_view name;
   // The program whose export this is, as the warning about a log with no QSO
   // on a known band asks after it; empty for a kind it does not name.
   std::string_view exporter = {};
   // The bands it can name: the first rows of the band table.
-  int band_count;
-  key_rule key;
+  int band_count = 0;
+  key_rule key = key_rule::portable_suffix;
   // Width of one station's field on the sheet.
-  std::int16_t column_width;
+  std::int16_t column_width = 0;
   // Whether a log is of this kind, from its first line (CRs dropped) and as
   // much of its start as is read.
   // Null for a saved file, which recognises_file tells instead.

@@ -8,6 +8,7 @@
 #include "base/band_table.h"
 #include "log/log_format.h"
 #include "log/saved_records.h"
+#include "log/zlog_family.h"
 #include "log/zlog_record.h"
 
 namespace {
@@ -43,13 +44,9 @@ void read(log_reader& log, qso_sink& sink) {
 
 }  // namespace
 
-const log_format ZLO_FORMAT = {
-    .recognition = "Recognized this logfile as one of the zLog-binary-types.\n",
+const log_format ZLO_FORMAT = zlog_file_row({
     .name = "zLog's own file, older",
-    .band_count = BAND_COUNT,
-    .key = key_rule::portable_suffix,
-    .column_width = 9,
     .read = read,
     .recognises_file = has_its_shape,
     .extensions = {".ZLO"},
-};
+});

@@ -5,6 +5,7 @@
 #include "log/qso_lines.h"
 #include "log/qso_sink.h"
 #include "log/zlog_columns.h"
+#include "log/zlog_family.h"
 
 namespace {
 
@@ -63,13 +64,9 @@ void read_qso(std::string_view qso, qso_sink& sink) {
 
 int zlog_band(std::string_view line) { return band_of(line); }
 
-const log_format ZLOG_FORMAT = {
-    .recognition = "Recognized this logfile as one of the zLog-types.\n",
+const log_format ZLOG_FORMAT = zlog_text_row({
     .name = "zLog-type DOS text",
     .exporter = "zLog",
-    .band_count = BAND_COUNT,
-    .key = key_rule::portable_suffix,
-    .column_width = 9,
     .recognises = recognises,
     .read = read_qso_lines<read_qso>,
-};
+});

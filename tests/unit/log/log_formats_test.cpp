@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/band_table.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
 
@@ -39,6 +40,26 @@ TEST(recognise_format, tries_the_signatures_in_order) {
 }
 
 }  // namespace
+
+// A row that leaves out what its family's maker would have filled in still
+// builds: this is what notices.
+TEST(log_format, every_row_names_its_console_line_bands_and_width) {
+  const log_format* const rows[] = {
+      &ZLOG_FORMAT,     &CCC_FORMAT,       &ZLOG_LONG_FORMAT, &ZLOG_ALL_FORMAT,
+      &CTESTWIN_FORMAT, &JARL_LIST_FORMAT, &ADIF_FORMAT,      &CABRILLO_FORMAT,
+      &ZLOX_FORMAT,     &ZLO_FORMAT,       &LG8_FORMAT,
+  };
+  for (const log_format* row : rows) {
+    EXPECT_TRUE(row->recognition.starts_with("Recognized this logfile as one of the ") &&
+                row->recognition.ends_with("-types.\n"))
+        << row->name;
+    EXPECT_GT(row->band_count, 0) << row->name;
+    EXPECT_LE(row->band_count, BAND_COUNT) << row->name;
+    EXPECT_GT(row->column_width, 0) << row->name;
+    EXPECT_NE(row->read, nullptr) << row->name;
+    EXPECT_TRUE((row->recognises == nullptr) != (row->recognises_file == nullptr)) << row->name;
+  }
+}
 
 TEST(recognise_format, looks_past_a_utf8_byte_order_mark) {
   struct row {
