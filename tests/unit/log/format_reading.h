@@ -1,8 +1,9 @@
 #pragma once
 
-// Reads a log held in a string through one format's reader into a real sink
-// whose band files are never opened (a small log never fills a write block),
-// and gives what reached each band as "<band row> <call> <mode>", sorted.
+// Reads a log through one format's reader into real bands whose files are
+// never opened (a small log never fills a write block): the one way the unit
+// tests read a log into bands. Most tests then look at what reached each band
+// as "<band row> <call> <mode>", sorted.
 
 #include <algorithm>
 #include <array>
@@ -11,9 +12,33 @@
 #include <vector>
 
 #include "base/band_file.h"
+#include "base/qso_place.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
+
+// What a reader handed to its sink.
+struct bands_read {
+  std::array<band_file, BAND_COUNT> bands;
+  skipped_qsos skipped;
+  std::int32_t calls_guessed = 0;
+  qso_places places;  // where each QSO stands, when asked for
+};
+
+// Reads what `reader` still gives through `format`'s reader into `into`, the
+// modes kept apart or not as `by_mode` says; with `note_places`, where each
+// QSO stands goes to into.places as a run naming its duplicates keeps it.
+inline void read_into_bands(const log_format& format, log_reader& reader, bool by_mode,
+                            bands_read& into, bool note_places = false) {
+  qso_sink sink{into.bands, format.key, by_mode, {}};
+  if (note_places) {
+    into.places.counter = &reader.place;
+    sink.places = &into.places;
+  }
+  format.read(reader, sink);
+  into.skipped = sink.skipped;
+  into.calls_guessed = sink.calls_guessed;
+}
 
 struct format_reading {
   std::vector<std::string> qsos;
@@ -22,14 +47,13 @@ struct format_reading {
 };
 
 inline format_reading read_from(const log_format& format, log_reader& reader) {
-  std::array<band_file, BAND_COUNT> bands;
-  qso_sink sink{bands, format.key, true, {}};
-  format.read(reader, sink);
+  bands_read read;
+  read_into_bands(format, reader, true, read);
   format_reading got;
-  got.skipped = sink.skipped;
-  got.calls_guessed = sink.calls_guessed;
+  got.skipped = read.skipped;
+  got.calls_guessed = read.calls_guessed;
   for (int b = 0; b < BAND_COUNT; ++b) {
-    const band_file& band = bands[static_cast<std::size_t>(b)];
+    const band_file& band = read.bands[static_cast<std::size_t>(b)];
     for (const std::string_view entry : entries_of(band)) {
       const std::size_t blank = entry.find(' ');
       const std::string_view key = entry.substr(0, blank);

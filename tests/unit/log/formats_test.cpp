@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/band_table.h"
+#include "format_reading.h"
 #include "log/log_format.h"
 #include "log/qso_sink.h"
 #include "unit_support.h"
@@ -21,13 +22,12 @@ std::array<std::vector<std::string>, BAND_COUNT> read_as(const log_format& forma
   EXPECT_TRUE(open_input(file, "F.TXT"));
   log_reader reader;
   EXPECT_TRUE(start_reading(reader, file));
-  std::array<band_file, BAND_COUNT> bands;
-  qso_sink sink{bands, format.key, by_mode, {}};
-  format.read(reader, sink);
+  bands_read read;
+  read_into_bands(format, reader, by_mode, read);
   std::array<std::vector<std::string>, BAND_COUNT> entries;
   for (int b = 0; b < BAND_COUNT; ++b) {
-    entries[b] = entries_of(bands[b]);
-    EXPECT_EQ(bands[b].lines, static_cast<std::int32_t>(entries[b].size()));
+    entries[b] = entries_of(read.bands[b]);
+    EXPECT_EQ(read.bands[b].lines, static_cast<std::int32_t>(entries[b].size()));
   }
   return entries;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "log/format_reading.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
@@ -25,14 +26,10 @@ std::vector<std::string> dupes_of(const log_format& format, const std::string& t
   log_reader inner;
   const recognised_log log = recognise_text_log(outer, inner);
   EXPECT_EQ(&log.format, &format) << text;
-  log_reader& reader = log.qsos;
-  std::array<band_file, BAND_COUNT> bands;
-  qso_places places;
-  places.counter = &reader.place;
-  qso_sink sink{bands, format.key, by_mode, {}};
-  sink.places = &places;
-  format.read(reader, sink);
-  return dupe_lines(bands, format.band_count, places, {"LOG.TXT", format.key, by_mode, false});
+  bands_read read;
+  read_into_bands(format, log.qsos, by_mode, read, true);
+  return dupe_lines(read.bands, format.band_count, read.places,
+                    {"LOG.TXT", format.key, by_mode, false});
 }
 
 TEST(dupe_lines, name_each_later_qso_of_a_station_by_its_line_and_the_first_one) {
