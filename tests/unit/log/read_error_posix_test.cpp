@@ -10,6 +10,7 @@
 
 #include "base/failure.h"
 #include "log/distribution.h"
+#include "log/log_lookup.h"
 #include "unit_support.h"
 
 using read_error_test = in_fresh_dir;
