@@ -80,7 +80,7 @@ void read_log_into_sink(benchmark::State& state) {
     if (!start_reading(reader, file)) std::abort();
     log_reader inner;
     const recognised_log log = recognise_text_log(reader, inner);
-    qso_sink sink{bands, log.format.key, true, {}};
+    qso_sink sink{bands, log.format.keyed_by, true, {}};
     log.format.read(log.qsos, sink);
     for (const band_file& band : bands) qsos += band.lines;
     benchmark::DoNotOptimize(bands[0].records.size());
@@ -101,7 +101,7 @@ void fill_band(band_file& band) {
   create_bands(bands, dir, file);
   log_reader reader;
   if (!start_reading(reader, file)) std::abort();
-  qso_sink sink{bands, ZLOG_FORMAT.key, true, {}};
+  qso_sink sink{bands, ZLOG_FORMAT.keyed_by, true, {}};
   ZLOG_FORMAT.read(reader, sink);
   if (bands[0].lines != BAND_ENTRIES) std::abort();
   for_each_entry(bands[0], [&](std::string_view e) { add_entry(band, e); });
@@ -137,7 +137,7 @@ void build_band_sheet(benchmark::State& state) {
   input_file log;
   if (!open_input(log, log_name)) std::abort();
   band.name = dir.file("B.19D");
-  const sheet_layout layout{8, ZLOG_FORMAT.column_width, ZLOG_FORMAT.key, true};
+  const sheet_layout layout{8, ZLOG_FORMAT.column_width, ZLOG_FORMAT.keyed_by, true};
   sheet_carry carry;
   sheet_workspace work;
   const std::vector<entry_record> as_read(band.records.begin(), band.records.end());

@@ -24,7 +24,7 @@ void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, cons
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
                                std::array<band_file, BAND_COUNT>& bands, int count,
                                qso_places* places) {
-  qso_sink sink{bands, format.key, by_mode, {}};
+  qso_sink sink{bands, format.keyed_by, by_mode, {}};
   or_out_of_memory(operation::DISTRIBUTE, [&] { sink.reserve_staging(); });
   if (places != nullptr) {
     places->counter = &log.place;

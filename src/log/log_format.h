@@ -39,7 +39,8 @@ struct log_format {
   std::string_view exporter = {};
   // The bands it can name: the first rows of the band table.
   int band_count = 0;
-  key_rule key = key_rule::portable_suffix;
+  // The rule its call keys are made by.
+  key_rule keyed_by = key_rule::portable_suffix;
   // Width of one station's field on the sheet.
   std::int16_t column_width = 0;
   // Whether a log is of this kind, from its first line (CRs dropped) and as

@@ -46,12 +46,12 @@ void qso_sink::make_room(band_file& band, std::size_t room) {
   band.block = std::max(band.block, room);
 }
 
-ruled_entry::ruled_entry(key_rule key, std::string_view call, std::string_view mode) {
+ruled_entry::ruled_entry(key_rule rule, std::string_view call, std::string_view mode) {
   if (entry_room(call, mode) > sizeof small_) {
     large_.resize(entry_room(call, mode));
     entry_ = large_.data();
   }
-  size_ = make_key(key, call, entry_);
+  size_ = make_key(rule, call, entry_);
   if (!mode.empty()) {
     entry_[size_++] = ' ';
     std::memcpy(entry_ + size_, mode.data(), mode.size());

@@ -14,7 +14,7 @@
 constexpr log_format zlog_row(std::string_view recognition, log_format row) {
   row.recognition = recognition;
   row.band_count = BAND_COUNT;
-  row.key = key_rule::portable_suffix;
+  row.keyed_by = key_rule::portable_suffix;
   row.column_width = 9;
   return row;
 }

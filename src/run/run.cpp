@@ -237,10 +237,10 @@ int run(const std::vector<std::string>& words, report& out) {
   if (opts.dupes)
     dupes = or_out_of_memory(operation::BUILD_SHEET, [&] {
       return dupe_lines(bands, format.band_count, places,
-                        {log_name, format.key, opts.by_mode, recognised.saved});
+                        {log_name, format.keyed_by, opts.by_mode, recognised.saved});
     });
 
-  const sheet_layout layout{opts.per_line, format.column_width, format.key, opts.by_mode,
+  const sheet_layout layout{opts.per_line, format.column_width, format.keyed_by, opts.by_mode,
                             opts.utf8};
   sheet_carry carry;
   sheet_workspace work;
@@ -265,7 +265,7 @@ int run(const std::vector<std::string>& words, report& out) {
     if (opts.html)
       or_out_of_memory(operation::BUILD_SHEET, [&] {
         page.bands.back().stations = stations;
-        page.bands.back().groups = sheet_groups(band, format.key, opts.by_mode);
+        page.bands.back().groups = sheet_groups(band, format.keyed_by, opts.by_mode);
       });
   }
   if (opts.html) {

@@ -30,7 +30,7 @@ struct bands_read {
 // QSO stands goes to into.places as a run naming its duplicates keeps it.
 inline void read_into_bands(const log_format& format, log_reader& reader, bool by_mode,
                             bands_read& into, bool note_places = false) {
-  qso_sink sink{into.bands, format.key, by_mode, {}};
+  qso_sink sink{into.bands, format.keyed_by, by_mode, {}};
   if (note_places) {
     into.places.counter = &reader.place;
     sink.places = &into.places;
@@ -58,7 +58,7 @@ inline format_reading read_from(const log_format& format, log_reader& reader) {
       const std::size_t blank = entry.find(' ');
       const std::string_view key = entry.substr(0, blank);
       std::string call(key.size() + 8, '\0');
-      call.resize(make_key(format.key, key, call.data()));
+      call.resize(make_key(format.keyed_by, key, call.data()));
       const std::string mode =
           blank == std::string_view::npos ? "-" : std::string(entry.substr(blank + 1));
       got.qsos.push_back(std::to_string(b) + " " + call + " " + mode);

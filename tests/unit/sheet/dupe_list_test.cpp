@@ -29,7 +29,7 @@ std::vector<std::string> dupes_of(const log_format& format, const std::string& t
   bands_read read;
   read_into_bands(format, log.qsos, by_mode, read, true);
   return dupe_lines(read.bands, format.band_count, read.places,
-                    {"LOG.TXT", format.key, by_mode, false});
+                    {"LOG.TXT", format.keyed_by, by_mode, false});
 }
 
 TEST(dupe_lines, name_each_later_qso_of_a_station_by_its_line_and_the_first_one) {
