@@ -2,7 +2,7 @@
 #include <iterator>
 
 #include "log/log_format.h"
-#include "log/saved_records.h"
+#include "log/saved_qsos.h"
 #include "log/summary_sheet.h"
 
 namespace {

@@ -20,7 +20,7 @@ struct skipped_qsos {
   std::int32_t no_call = 0;
   std::int32_t unknown_band = 0;  // none of the twelve, or no band at all
   std::int32_t cut_short = 0;     // the record ends before its fields do
-  std::int32_t damaged = 0;       // a saved record whose field is past its room or table
+  std::int32_t damaged = 0;       // a saved QSO whose field is past its room or table
   // Wider than its parts: a saved file may count far more QSOs than it holds.
   std::int64_t total() const { return std::int64_t{no_call} + unknown_band + cut_short + damaged; }
 };

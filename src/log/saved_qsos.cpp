@@ -1,4 +1,4 @@
-#include "log/saved_records.h"
+#include "log/saved_qsos.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,9 +24,9 @@ std::uint32_t little_endian(const char* bytes, int count) {
   return value;
 }
 
-void read_counted_records(log_reader& log, qso_sink& sink, std::size_t count_at, int count_bytes,
-                          std::uint64_t first, std::size_t size,
-                          void (*take)(const char* record, qso_sink& sink)) {
+void read_counted_qsos(log_reader& log, qso_sink& sink, std::size_t count_at, int count_bytes,
+                       std::uint64_t first, std::size_t size,
+                       void (*take)(const char* qso, qso_sink& sink)) {
   char count[4];
   if (log.file == nullptr) return;
   const auto wanted = static_cast<std::size_t>(count_bytes);
@@ -36,13 +36,13 @@ void read_counted_records(log_reader& log, qso_sink& sink, std::size_t count_at,
     return;
   }
   if (static_cast<std::size_t>(got) < wanted) return;
-  read_saved_records(log, sink, first, size, little_endian(count, count_bytes), take);
+  read_saved_qsos(log, sink, first, size, little_endian(count, count_bytes), take);
 }
 
-void read_saved_records(log_reader& log, qso_sink& sink, std::uint64_t first, std::size_t size,
-                        std::uint64_t count, void (*take)(const char* record, qso_sink& sink)) {
+void read_saved_qsos(log_reader& log, qso_sink& sink, std::uint64_t first, std::size_t size,
+                     std::uint64_t count, void (*take)(const char* qso, qso_sink& sink)) {
   if (log.file == nullptr) return;
-  // A few records at a time: no memory grows with the log.
+  // A few saved QSOs at a time: no memory grows with the log.
   constexpr std::size_t BLOCK = 16 * 1024;
   char block[BLOCK];
   const std::size_t per_block = BLOCK / size;
