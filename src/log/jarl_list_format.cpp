@@ -8,7 +8,7 @@
 namespace {
 
 // date, time, band, mode, call sign, then the exchange.
-constexpr std::size_t BAND_TOKEN = 2, MODE_TOKEN = 3, CALL_TOKEN = 4;
+constexpr std::size_t BAND_FIELD = 2, MODE_FIELD = 3, CALL_FIELD = 4;
 
 bool is_rule(std::string_view line) {
   const std::string_view text = trimmed(line);
@@ -23,17 +23,17 @@ void read(log_reader& log, qso_sink& sink) {
   std::string_view line;
   // The first line names the columns.
   if (!next_line(log, line)) return;
-  std::vector<std::string_view> tokens;
+  std::vector<std::string_view> fields;
   while (next_line(log, line)) {
     // A blank line is a rule of nothing.
     if (is_rule(line)) continue;
-    split_tokens(line, tokens);
-    if (tokens.size() <= CALL_TOKEN) {
+    split_fields(line, fields);
+    if (fields.size() <= CALL_FIELD) {
       ++sink.skipped.cut_short;
       continue;
     }
-    sink.offer(band_of_mhz_name(tokens[BAND_TOKEN]), tokens[CALL_TOKEN],
-               mode_of(tokens[MODE_TOKEN]));
+    sink.offer(band_of_mhz_name(fields[BAND_FIELD]), fields[CALL_FIELD],
+               mode_of(fields[MODE_FIELD]));
   }
 }
 

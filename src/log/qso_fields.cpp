@@ -33,14 +33,14 @@ std::string_view column_field(std::string_view line, std::size_t from, std::size
 
 bool is_blank_line(std::string_view line) { return trimmed(line).empty(); }
 
-void split_tokens(std::string_view text, std::vector<std::string_view>& tokens) {
-  tokens.clear();
+void split_fields(std::string_view text, std::vector<std::string_view>& fields) {
+  fields.clear();
   std::size_t at = 0;
   while (at < text.size()) {
     while (at < text.size() && is_gap(text[at])) ++at;
     const std::size_t start = at;
     while (at < text.size() && !is_gap(text[at])) ++at;
-    if (at > start) tokens.push_back(text.substr(start, at - start));
+    if (at > start) fields.push_back(text.substr(start, at - start));
   }
 }
 
@@ -123,9 +123,9 @@ std::string_view mode_of(std::string_view mode) {
   return word.substr(0, word.find_first_of(" \t"));
 }
 
-bool is_call_shaped(std::string_view token) {
+bool is_call_shaped(std::string_view field) {
   bool letter = false;
-  for (const char c : token) {
+  for (const char c : field) {
     if (is_letter(c))
       letter = true;
     else if (!is_digit(c) && c != '/')
