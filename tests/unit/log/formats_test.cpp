@@ -116,7 +116,7 @@ TEST_F(formats_test, column_logs_read_each_band_as_the_band_table_names_it) {
   }
 }
 
-TEST(recognise_format, takes_a_first_c_for_ccc_and_anything_else_for_zlog) {
+TEST(match_format, takes_a_first_c_for_ccc_and_anything_else_for_zlog) {
   EXPECT_EQ(&match_format("CCC log", "CCC log\r\n"), &CCC_FORMAT);
   for (const char* first : {"", "c", " C", "mon day"})
     EXPECT_EQ(&match_format(first, first), &ZLOG_FORMAT) << first;

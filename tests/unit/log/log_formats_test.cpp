@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(recognise_format, tries_the_signatures_in_order) {
+TEST(match_format, tries_the_signatures_in_order) {
   struct row {
     std::string start;
     const log_format* format;
@@ -61,7 +61,7 @@ TEST(log_format, every_row_names_its_console_line_bands_and_width) {
   }
 }
 
-TEST(recognise_format, looks_past_a_utf8_byte_order_mark) {
+TEST(match_format, looks_past_a_utf8_byte_order_mark) {
   struct row {
     std::string text;
     const log_format* format;
