@@ -15,6 +15,8 @@ constexpr char CTRL_Z = 0x1A;
 // a CR is never a line feed, so this gives the same lines as dropping every CR
 // of the file before cutting, at the cost of one short search per line.
 std::size_t drop_crs(char* line, std::size_t size) {
+  // An empty text held whole has no buffer at all.
+  if (size == 0) return 0;
   char* cr = static_cast<char*>(std::memchr(line, '\r', size));
   if (cr == nullptr) return size;
   char* out = cr;
