@@ -207,7 +207,8 @@ int run(const std::vector<std::string>& words, report& out) {
   const bool more_than_first_line = holds_more_than_first_line(log_start(log));
   // The log a summary sheet holds, read through the sheet's own reader.
   log_reader inner;
-  const recognised_log recognised = recognise_log(log_name, log_file, log, inner);
+  const recognised_log recognised = or_out_of_memory(
+      operation::DISTRIBUTE, [&] { return recognise_log(log_name, log_file, log, inner); });
   const log_format& format = recognised.format;
   print(out, format.recognition);
 
