@@ -64,4 +64,4 @@ std::string_view mode_of(std::string_view mode);
 bool is_call_shaped(std::string_view field);
 
 // A Maidenhead locator: two letters A-R, two digits, perhaps two letters A-X.
-bool is_grid_locator(std::string_view field);
+bool is_grid_locator(std::string_view t);
