@@ -101,6 +101,7 @@ recognised_log recognise_text_log(log_reader& log, log_reader& inner) {
     return {match_format(first_line, log_start(log)), log, false, false};
   unwrap_summary_sheet(log, inner);
   const std::string inner_first = first_line_of(log_start(inner));
+  // A summary sheet inside one is no log this program knows.
   if (is_summary_sheet(inner_first)) return {ZLOG_FORMAT, inner, false, true};
   return {match_format(inner_first, log_start(inner)), inner, false, true};
 }

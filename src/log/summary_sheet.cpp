@@ -1,5 +1,7 @@
 #include "log/summary_sheet.h"
 
+#include <cstdint>
+
 #include "log/qso_fields.h"
 
 namespace {
