@@ -145,9 +145,9 @@ void build_band_sheet(benchmark::State& state) {
     state.PauseTiming();
     // build_sheet closes the file and orders the records in place; every
     // pass gets a fresh file and the records as the distribution left them.
+    band.records.clear();
     band.records.reserve(as_read.size());
-    std::copy(as_read.begin(), as_read.end(), band.records.data());
-    band.records.set_size(as_read.size());
+    for (const entry_record& r : as_read) band.records.push_back(r);
     if (!create_output(band.file, band.name, log)) std::abort();
     state.ResumeTiming();
     benchmark::DoNotOptimize(build_sheet(band, layout, carry, work));

@@ -31,6 +31,7 @@ const std::string LOG_NAME = "B.TXT";
 struct choice {
   sheet_layout layout;
   std::int16_t column_count;
+  bool listed;  // the walk lists its stations, as for the page and the duplicates
 };
 
 choice read_choice(std::uint8_t shape, std::uint8_t flags) {
@@ -45,6 +46,7 @@ choice read_choice(std::uint8_t shape, std::uint8_t flags) {
   c.layout.by_mode = (flags & 4) != 0;
   c.layout.utf8 = (flags & 16) != 0;
   c.column_count = static_cast<std::int16_t>((flags & 8) != 0 ? shape : 0);
+  c.listed = (flags & 0x20) != 0;
   return c;
 }
 
@@ -72,6 +74,30 @@ void fill_band(band_file& band, const std::vector<std::string>& entries) {
   require(write_pending(band, staging), "fuzz: write the band file");
 }
 
+// The walk lists the model's stations, each by its last entry, and every
+// entry falls among those last entries at a station of its own key and mode.
+void check_listing(const sheet_listing& listing, const std::vector<std::string>& entries,
+                   const sheet_layout& layout) {
+  const std::vector<std::string> stations = model_stations(entries);
+  require(listing.stations.size() == stations.size(), "the walk lists every station once");
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    const listed_station& s = listing.stations[i];
+    require(s.last == stations[i], "a station is listed by the last entry of its run");
+    require(s.group == (stations[i].empty() ? 0 : static_cast<unsigned char>(stations[i][0])),
+            "a station's group is its entry's first byte");
+    require(s.mode == (layout.by_mode ? model_token(stations[i], 2) : std::string()),
+            "a station's mode is its entry's second token when modes count");
+  }
+  for (const std::string& e : entries) {
+    const auto at = std::lower_bound(
+        listing.stations.begin(), listing.stations.end(), e,
+        [](const listed_station& s, const std::string& entry) { return s.last < entry; });
+    require(at != listing.stations.end() && model_token(at->last, 1) == model_token(e, 1) &&
+                model_token(at->last, 2) == model_token(e, 2),
+            "an entry falls at its own station among the last entries");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -97,7 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int16_t model_count = c.column_count;
     const std::string expected = model_sheet(BAND_FILE, entries, c.layout, model_count);
     try {
-      const std::int16_t stations = build_sheet(band, c.layout, carry, work);
+      sheet_listing listing;
+      listing.with_entries = true;
+      const std::int16_t stations =
+          build_sheet(band, c.layout, carry, work, c.listed ? &listing : nullptr);
       require(entries.size() <= MAX_LINE, "a band over MAX_LINE gets no sheet");
       std::string sheet;
       require(read_bytes(BAND_FILE, sheet), "the sheet stands under the band file's name");
@@ -122,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       require(sheet == expected, "the sheet is the model's, header to footer");
       require(carry.column_count == model_count, "the carry leaves the sheet as the model's");
+      if (c.listed) check_listing(listing, entries, c.layout);
     } catch (const run_failure& f) {
       require(entries.size() > MAX_LINE && f.message == "read_file: Over MAX_LINE\n",
               "a sheet fails only for a band over MAX_LINE, and says so");

@@ -39,6 +39,12 @@ struct band_file {
   std::uint32_t error = 0;    // why, as last_file_error_code gave it
 };
 
+// A band with more entries than its sheet may hold: it gets no sheet, and
+// ends the run when one is asked for.
+inline bool over_limit(const band_file& band) {
+  return band.lines > static_cast<std::int32_t>(MAX_LINE);
+}
+
 // Marks the band's file as failed, keeping the system's reason for the last
 // file operation on this thread; needs no memory.
 inline void note_write_error(band_file& band) {

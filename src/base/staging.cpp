@@ -18,8 +18,9 @@ bool staged_for(std::string_view entry, std::string_view leaf) {
   if (!entry.starts_with(leaf)) return false;
   entry.remove_prefix(leaf.size());
   if (!entry.starts_with(STAGED_MARK) || entry.size() == STAGED_MARK.size()) return false;
-  return std::ranges::all_of(entry.substr(STAGED_MARK.size()),
-                             [](char c) { return c >= '0' && c <= '9'; });
+  const std::string_view digits = entry.substr(STAGED_MARK.size());
+  // std::all_of rather than the ranges one, which the browser build's libc++ lacks.
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void remove_stale_staged(const std::vector<std::string>& names, const input_file& log) {

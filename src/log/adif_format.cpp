@@ -16,7 +16,7 @@ constexpr std::size_t MAX_FIELD = std::size_t{1} << 30;
 // stand across two reads of the file. A field is kept up to LINE_HOLD bytes,
 // as a line is: no value this program reads is longer.
 struct record {
-  std::string call, band, freq, mode;
+  std::string call, band, freq, mode, date, time;
   bool open = false;      // a field of it has been read
   bool damaged = false;   // a field of it is longer than the file: no QSO
   std::int64_t line = 0;  // where its first field stands
@@ -44,6 +44,7 @@ void hand_over(const record& r, qso_sink& sink) {
     band = band_of_name(name);
   else if (const long long khz = khz_of_mhz_text(value_of(r.freq)); khz >= 0)
     band = band_of_khz(khz);
+  sink.note_when(value_of(r.date), value_of(r.time));
   sink.offer(band, value_of(r.call), mode_of(value_of(r.mode)));
 }
 
@@ -54,7 +55,7 @@ void hand_over(const record& r, qso_sink& sink) {
 struct field_scan {
   enum class state { text, name, length, type, data };
   state at = state::text;
-  char name[5] = {};            // the tag's name, while it is short enough to be one this reads
+  char name[8] = {};            // the tag's name, while it is short enough to be one this reads
   std::size_t name_size = 0;    // how long it is, however long
   std::size_t length = 0;       // the field's, as far as its digits go
   bool digits = false;          // the length has a digit
@@ -114,6 +115,10 @@ void start_data(field_scan& f, record& r, std::uint64_t left, qso_sink& sink) {
     f.into = &r.freq;
   else if (name_is(f, "MODE"))
     f.into = &r.mode;
+  else if (name_is(f, "QSO_DATE"))
+    f.into = &r.date;
+  else if (name_is(f, "TIME_ON"))
+    f.into = &r.time;
   if (f.into != nullptr) f.into->clear();
 }
 

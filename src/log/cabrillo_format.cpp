@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view QSO_TAG = "QSO:";
 // After the tag: frequency, mode, date, time, the sending call; then the sent
 // exchange, the worked call, the received exchange, perhaps a transmitter id.
-constexpr std::size_t FREQUENCY = 0, MODE = 1, SENDING_CALL = 4;
+constexpr std::size_t FREQUENCY = 0, MODE = 1, DATE = 2, TIME = 3, SENDING_CALL = 4;
 
 // A band designator, or a frequency in kHz.
 int band_of(std::string_view frequency) {
@@ -159,6 +159,7 @@ void read(log_reader& log, qso_sink& sink) {
       // Out of the column its like lines keep the call in: a guess worth a word.
       if (column != std::string_view::npos && !call.empty()) ++sink.calls_guessed;
     }
+    sink.note_when(t[DATE], t[TIME]);
     sink.offer(band_of(t[FREQUENCY]), call, mode_of(t[MODE]));
   });
 }

@@ -9,7 +9,8 @@ namespace {
 // The band in metres (the band table's ADIF name without its "m") ends in
 // column 14.
 constexpr std::size_t BAND_COLUMN = 14;
-constexpr int CALL_TOKEN = 5;
+// Month and day, then the time, stand first.
+constexpr int DATE_TOKEN = 1, TIME_TOKEN = 2, CALL_TOKEN = 5;
 // 160 m to 10 m: the first six rows of the band table.
 constexpr int CCC_BANDS = 6;
 
@@ -38,10 +39,12 @@ bool recognises(std::string_view first_line, std::string_view) {
 void read_qso(std::string_view qso, qso_sink& sink) {
   const int band = band_of(qso);
   // These logs carry no mode that the sheet could tell apart.
-  if (band != NO_BAND)
+  if (band != NO_BAND) {
+    if (sink.timed()) sink.note_when(nth_token(qso, DATE_TOKEN), nth_token(qso, TIME_TOKEN));
     sink.take(band, nth_token(qso, CALL_TOKEN), {});
-  else if (!is_blank_line(qso))
+  } else if (!is_blank_line(qso)) {
     ++sink.skipped.unknown_band;
+  }
 }
 
 }  // namespace

@@ -32,7 +32,10 @@ void read(log_reader& log, qso_sink& sink) {
   // The first line counts the stations worked.
   if (!next_line(log, line)) return;
   while (next_line(log, line)) {
-    if (!is_blank_line(line)) offer_columns(line, COLUMNS, band_of, sink);
+    if (is_blank_line(line)) continue;
+    // Month and day, then the time, behind the QSO's number.
+    sink.note_when(column_field(line, 4, 10), column_field(line, 10, 16));
+    offer_columns(line, COLUMNS, band_of, sink);
   }
 }
 

@@ -4,10 +4,10 @@
 #include "base/staging.h"
 #include "log/qso_sink.h"
 
-void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, const std::string& base,
-                       const input_file& log, std::string& refused) {
-  for (int b = 0; b < count; ++b) {
-    band_file& band = bands[static_cast<std::size_t>(b)];
+void create_band_files(band_set bands, const std::string& base, const input_file& log,
+                       std::string& refused) {
+  for (int b = 0; b < bands.count(); ++b) {
+    band_file& band = bands[b];
     band.name = base;
     band.name.append(BANDS[b].extension);
     band.staged = staged_name(band.name);
@@ -22,8 +22,7 @@ void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, cons
 }
 
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
-                               std::array<band_file, BAND_COUNT>& bands, int count,
-                               qso_places* places) {
+                               band_set bands, qso_places* places) {
   qso_sink sink{bands, format.keyed_by, by_mode, {}};
   or_out_of_memory(operation::DISTRIBUTE, [&] { sink.reserve_staging(); });
   if (places != nullptr) {
@@ -33,8 +32,7 @@ distribution_counts distribute(log_reader& log, const log_format& format, bool b
   or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
   // A log that could not be read to its end gives no sheets that look complete.
   if (log.failed) fail(operation::DISTRIBUTE, "Read Error");
-  for (int b = 0; b < count; ++b) {
-    band_file& band = bands[static_cast<std::size_t>(b)];
+  for (band_file& band : bands) {
     if (!write_pending(band, sink.staging)) {
       note_write_error(band);
       fail(operation::DISTRIBUTE, "Write Error");
@@ -43,8 +41,7 @@ distribution_counts distribute(log_reader& log, const log_format& format, bool b
   distribution_counts counts;
   counts.skipped = sink.skipped;
   counts.calls_guessed = sink.calls_guessed;
-  for (int b = 0; b < count; ++b) {
-    band_file& band = bands[static_cast<std::size_t>(b)];
+  for (band_file& band : bands) {
     counts.routed += band.lines;
     if (band.lines == 0) remove_output(band.file, band.staged);
   }

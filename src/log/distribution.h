@@ -5,17 +5,18 @@
 #include <string>
 
 #include "base/band_file.h"
+#include "base/band_set.h"
 #include "base/band_table.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
 #include "platform/file.h"
 
-// Creates the band files of the first `count` bands, named after `base`;
+// Creates the band files of the set's bands, named after `base`;
 // ends the run when one cannot be created, and `refused` then names the file
 // and the system's reason.
-void create_band_files(std::array<band_file, BAND_COUNT>& bands, int count, const std::string& base,
-                       const input_file& log, std::string& refused);
+void create_band_files(band_set bands, const std::string& base, const input_file& log,
+                       std::string& refused);
 
 // What the distribution did with the log's QSOs.
 struct distribution_counts {
@@ -28,5 +29,4 @@ struct distribution_counts {
 // the files of bands that stayed empty are removed again. With `places`,
 // where each QSO taken stands in the log goes there too.
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
-                               std::array<band_file, BAND_COUNT>& bands, int count,
-                               qso_places* places = nullptr);
+                               band_set bands, qso_places* places = nullptr);

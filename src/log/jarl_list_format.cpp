@@ -8,7 +8,8 @@
 namespace {
 
 // date, time, band, mode, call sign, then the exchange.
-constexpr std::size_t BAND_FIELD = 2, MODE_FIELD = 3, CALL_FIELD = 4;
+constexpr std::size_t DATE_FIELD = 0, TIME_FIELD = 1, BAND_FIELD = 2, MODE_FIELD = 3,
+                      CALL_FIELD = 4;
 
 bool is_rule(std::string_view line) {
   const std::string_view text = trimmed(line);
@@ -32,6 +33,7 @@ void read(log_reader& log, qso_sink& sink) {
       ++sink.skipped.cut_short;
       continue;
     }
+    sink.note_when(fields[DATE_FIELD], fields[TIME_FIELD]);
     sink.offer(band_of_mhz_name(fields[BAND_FIELD]), fields[CALL_FIELD],
                mode_of(fields[MODE_FIELD]));
   }

@@ -15,7 +15,7 @@ constexpr std::size_t STAGING = WRITE_BLOCK + 32;
 // Sheets never need the entries of a band that is over the limit: they are
 // dropped once they are written, so such a band costs no more memory.
 void forget_written(band_file& band) {
-  if (band.lines <= static_cast<std::int32_t>(MAX_LINE)) return;
+  if (!over_limit(band)) return;
   band.records.clear();
   band.long_entries.clear();
   band.unwritten = 0;

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "base/band_file.h"
+#include "base/band_set.h"
 #include "base/band_table.h"
 #include "base/byte_words.h"
 #include "base/call_key.h"
 #include "base/qso_place.h"
+#include "log/timed_qsos.h"
 
 // A QSO's mode is its word as the log writes it ("CW", "SSB", "FT8"), empty
 // where it has none: modes are told apart by the whole word.
@@ -71,7 +73,7 @@ inline bool writes_before(std::size_t pending, std::size_t block, std::size_t ro
 // key (with a blank and the mode's word when the run counts modes apart),
 // and stays in memory for the band's sheet.
 struct qso_sink {
-  std::array<band_file, BAND_COUNT>& bands;
+  band_set bands;
   key_rule keyed_by;
   bool by_mode;
   skipped_qsos skipped;
@@ -82,11 +84,20 @@ struct qso_sink {
   std::vector<char> staging = {};
   // Null unless the run names its duplicates.
   qso_places* places = nullptr;
+  // Set when the logs are checked against each other: every QSO goes there,
+  // with the time the reader noted, and no band file is written.
+  timed_qsos* checked = nullptr;
+  qso_when when = {};
+
+  // Whether the reader is to note each QSO's time before it hands it in.
+  bool timed() const { return checked != nullptr; }
+  void note_when(std::string_view date, std::string_view time) { when = {date, time}; }
 
   // `band` is a row of the band table the log's format knows; `mode` the
   // mode's word, empty for none. A band file that cannot be written ends the run.
   void take(int band, std::string_view call, std::string_view mode) {
-    band_file& to = bands[static_cast<std::size_t>(band)];
+    if (checked != nullptr) return checked->add(band, call, mode, when);
+    band_file& to = bands[band];
     if (places != nullptr) places->note(band);
     if (!by_mode) mode = {};
     const std::size_t room = entry_room(call, mode);

@@ -36,6 +36,7 @@ void read(log_reader& log, qso_sink& sink) {
     // The column heading stands before the first QSO.
     if (!in_qsos && line.starts_with("Date")) continue;
     in_qsos = true;
+    sink.note_when(column_field(line, 0, 10), column_field(line, 11, 16));
     offer_columns(line, COLUMNS, band_of_mhz_name, sink);
   }
 }

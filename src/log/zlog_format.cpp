@@ -57,6 +57,7 @@ void read_qso(std::string_view qso, qso_sink& sink) {
     if (!is_blank_line(qso)) ++sink.skipped.unknown_band;
     return;
   }
+  if (sink.timed()) sink.note_when(zlog_date(qso), zlog_time(qso));
   sink.take(band, nth_token(qso, CALL_TOKEN), zlog_mode(qso, MODE_COLUMN));
 }
 

@@ -29,6 +29,7 @@ void read(log_reader& log, qso_sink& sink) {
       ++sink.skipped.unknown_band;
       continue;
     }
+    sink.note_when(zlog_date(line), zlog_time(line));
     sink.offer(band, nth_token(line, CALL_TOKEN), zlog_mode(line, MODE_COLUMN));
   }
 }

@@ -103,6 +103,9 @@ inline std::ptrdiff_t read_input_fully_at(input_file& file, std::uint64_t offset
 // The file's size in bytes, or false.
 bool input_size(input_file& file, std::uint64_t& size);
 
+// When the file was last changed, in seconds since 1970 (UTC), or false.
+bool input_modified(input_file& file, std::int64_t& seconds);
+
 struct output_file {
   std::intptr_t handle = -1;
   file_identity identity;

@@ -132,6 +132,13 @@ bool input_size(input_file& file, std::uint64_t& size) {
   return true;
 }
 
+bool input_modified(input_file& file, std::int64_t& seconds) {
+  struct stat st;
+  if (::fstat(fd(file.handle), &st) != 0) return false;
+  seconds = static_cast<std::int64_t>(st.st_mtime);
+  return true;
+}
+
 output_file::~output_file() { close_handle(handle); }
 
 namespace {

@@ -216,6 +216,16 @@ bool input_size(input_file& file, std::uint64_t& size) {
   return true;
 }
 
+bool input_modified(input_file& file, std::int64_t& seconds) {
+  FILETIME written;
+  if (!::GetFileTime(as_handle(file.handle), nullptr, nullptr, &written)) return false;
+  // Tenths of microseconds since 1601.
+  const std::uint64_t ticks =
+      static_cast<std::uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime;
+  seconds = static_cast<std::int64_t>(ticks / 10000000) - 11644473600;
+  return true;
+}
+
 output_file::~output_file() { close_handle(handle); }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "run/environment.h"
 
-#include <algorithm>
+#include "run/options.h"
 
 bool colour_wanted(const colour_setting& s) {
   if (s.no_color != nullptr && s.no_color[0] != '\0') return false;
@@ -8,22 +8,6 @@ bool colour_wanted(const colour_setting& s) {
   if (s.clicolor_force != nullptr && std::string_view(s.clicolor_force) != "0") return true;
   return s.on_terminal;
 }
-
-namespace {
-
-// A text of decimal digits only, as a number that stops growing once past
-// `most` (so `most` + 1 stands for any larger one); nothing for any other text.
-std::optional<std::int64_t> decimal_up_to(std::string_view value, std::int64_t most) {
-  if (value.empty()) return std::nullopt;
-  std::int64_t number = 0;
-  for (const char c : value) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = std::min(number * 10 + (c - '0'), most + 1);
-  }
-  return number;
-}
-
-}  // namespace
 
 std::optional<std::int64_t> read_epoch(std::string_view value) {
   // 9999-12-31T23:59:59Z: the last date four digits can show.

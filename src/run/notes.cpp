@@ -8,6 +8,33 @@ std::string counted(std::int64_t count, std::string_view one, std::string_view m
   return std::to_string(count).append(" ").append(count == 1 ? one : many);
 }
 
+// The warning for a file that is no text log to read, or none at all.
+std::string look_warning(const std::string& log_name, log_look look, std::int32_t routed) {
+  std::string line = "tarvik: warning: " + log_name;
+  switch (look) {
+    case log_look::text:
+      return {};
+    case log_look::empty:
+      return line.append(": this log is empty\n");
+    case log_look::no_text:
+      return line.append(": this log holds no text\n");
+    case log_look::ctrl_z_first:
+      return line.append(": this log ends at a Ctrl-Z before any text\n");
+    case log_look::utf16:
+      line.append(
+          ": this log is UTF-16 text, which this program does not read (save it as UTF-8 "
+          "or Shift_JIS)");
+      break;
+    case log_look::binary:
+      line.append(": this is not a text log (it holds binary bytes)");
+      break;
+  }
+  if (routed == 0) return line.append("; nothing of it is on the sheets\n");
+  return line.append("; check the ")
+      .append(counted(routed, "QSO", "QSOs"))
+      .append(" read from it on the sheets\n");
+}
+
 }  // namespace
 
 bool holds_more_than_first_line(std::string_view start) {
@@ -17,9 +44,10 @@ bool holds_more_than_first_line(std::string_view start) {
 }
 
 std::string run_notes(const std::string& log_name, bool more_than_first_line,
-                      const distribution_counts& counts, std::int32_t stations) {
-  std::string notes;
-  if (counts.routed == 0 && more_than_first_line)
+                      const distribution_counts& counts, std::int32_t stations, log_look look) {
+  std::string notes = look_warning(log_name, look, counts.routed);
+  // Of a file that is no text log, no export is asked after.
+  if (counts.routed == 0 && more_than_first_line && look == log_look::text)
     notes.append("tarvik: warning: no QSO of ")
         .append(log_name)
         .append(" is on a band this program knows; is it a ")

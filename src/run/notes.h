@@ -9,11 +9,14 @@
 #include <string_view>
 
 #include "log/distribution.h"
+#include "log/log_look.h"
 
 // Whether the log holds anything after its first line, from its first bytes.
 bool holds_more_than_first_line(std::string_view start);
 
 // The lines for standard error after a normal run on the log opened as
-// `log_name`, whose sheets hold `stations` in all.
+// `log_name`, whose sheets hold `stations` in all; `look` is what the log
+// looked like, a saved file being text here.
 std::string run_notes(const std::string& log_name, bool more_than_first_line,
-                      const distribution_counts& counts, std::int32_t stations);
+                      const distribution_counts& counts, std::int32_t stations,
+                      log_look look = log_look::text);

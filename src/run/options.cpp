@@ -19,11 +19,40 @@ std::int16_t read_num(std::string_view word) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
+std::optional<std::int64_t> decimal_up_to(std::string_view value, std::int64_t most) {
+  if (value.empty()) return std::nullopt;
+  std::int64_t number = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = std::min(number * 10 + (c - '0'), most + 1);
+  }
+  return number;
+}
+
 namespace {
 
 // What an option word did: `value` is the word after it, for an option that
 // takes one.
-enum class option_result { done, took_value, unknown, missing_value };
+enum class option_result { done, took_value, unknown, missing_value, bad_window, bad_language };
+
+// The most minutes either side of a QSO that --window takes: a day.
+constexpr std::int64_t MOST_WINDOW = 1440;
+
+std::optional<int> read_window(std::string_view value) {
+  const std::optional<std::int64_t> minutes = decimal_up_to(value, MOST_WINDOW);
+  if (!minutes || *minutes > MOST_WINDOW) return std::nullopt;
+  return static_cast<int>(*minutes);
+}
+
+option_result set_language(std::string_view value, options& opts) {
+  if (value == "ja")
+    opts.language = page_language::japanese;
+  else if (value == "en")
+    opts.language = page_language::english;
+  else
+    return option_result::bad_language;
+  return option_result::done;
+}
 
 option_result apply_option(std::string_view word, const std::string* value, options& opts) {
   if (word == "--help" || word == "-h") {
@@ -36,7 +65,7 @@ option_result apply_option(std::string_view word, const std::string* value, opti
   }
   for (const auto& [name, flag] :
        {std::pair{"--utf8", &options::utf8}, std::pair{"--dupes", &options::dupes},
-        std::pair{"--html", &options::html}}) {
+        std::pair{"--html", &options::html}, std::pair{"--check", &options::check}}) {
     if (word != name) continue;
     opts.*flag = true;
     return option_result::done;
@@ -44,6 +73,20 @@ option_result apply_option(std::string_view word, const std::string* value, opti
   if (word.starts_with("--output-dir=")) {
     opts.output_dir = std::string(word.substr(13));
     return option_result::done;
+  }
+  if (word == "--window" || word.starts_with("--window=")) {
+    const bool joined = word.size() > 8;
+    if (!joined && value == nullptr) return option_result::missing_value;
+    const std::optional<int> minutes = read_window(joined ? word.substr(9) : *value);
+    if (!minutes) return option_result::bad_window;
+    opts.window = *minutes;
+    return joined ? option_result::done : option_result::took_value;
+  }
+  if (word.starts_with("--lang=")) return set_language(word.substr(7), opts);
+  if (word == "--lang") {
+    if (value == nullptr) return option_result::missing_value;
+    const option_result set = set_language(*value, opts);
+    return set == option_result::done ? option_result::took_value : set;
   }
   if (word == "--output-dir" || word == "-o") {
     if (value == nullptr) return option_result::missing_value;
@@ -58,6 +101,25 @@ option_result apply_option(std::string_view word, const std::string* value, opti
 // filename or Num, as it always was.
 bool is_option_word(std::string_view word) {
   return word.starts_with("--") || word == "-h" || word == "-o";
+}
+
+}  // namespace
+
+namespace {
+
+// The words of --check: logs and folders of logs, and a last word m.
+std::optional<options> check_arguments(std::vector<std::string_view> rest, options& opts,
+                                       std::string& why) {
+  if (!rest.empty() && rest.back() == "m") {
+    opts.by_mode = true;
+    rest.pop_back();
+  }
+  if (rest.empty()) {
+    why = "tarvik: --check: name the logs, or the folders of logs, to check\n";
+    return std::nullopt;
+  }
+  for (const std::string_view word : rest) opts.logs.emplace_back(word);
+  return opts;
 }
 
 }  // namespace
@@ -95,12 +157,20 @@ std::optional<options> parse_arguments(const std::vector<std::string>& words, st
       case option_result::unknown:
         return refuse(word + std::string(": no such option; tarvik --help lists them"));
       case option_result::missing_value:
+        if (word == "--window") return refuse("--window: give the minutes, from 0 to 1440");
+        if (word == "--lang") return refuse("--lang: give ja or en");
         return refuse(word + std::string(": give the folder the band files and sheets go into"));
+      case option_result::bad_window:
+        return refuse(word + std::string(": give the minutes, from 0 to 1440"));
+      case option_result::bad_language:
+        return refuse((word == "--lang" ? word + " " + *next : word) +
+                      ": the page's language is ja or en");
     }
   }
   if (opts.what != action::run) return opts;
   if (opts.output_dir && opts.output_dir->empty())
     return refuse("the folder for the band files and sheets has no name");
+  if (opts.check) return check_arguments(rest, opts, why);
   switch (rest.size()) {
     case 0:
       return refuse("no log named: give its name without .TXT, as in tarvik allja1");

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/html_page.h"
+
 inline constexpr std::int16_t DEFAULT_STATIONS_PER_LINE = 8;
 
 enum class action { run, help, version };
@@ -18,8 +20,15 @@ struct options {
   bool utf8 = false;     // sheets in UTF-8 rather than Shift_JIS
   bool dupes = false;    // list the QSOs the sheets pass over
   bool html = false;     // a page of the sheets to print, beside them
+  // The page's words as asked for; none: in the user's language.
+  std::optional<page_language> language;
   // Where band files and sheets go; none: beside the log.
   std::optional<std::string> output_dir;
+  // --check: the logs and folders of logs to check against each other, and
+  // the minutes on each side within which two QSOs are one.
+  bool check = false;
+  std::vector<std::string> logs;
+  int window = 5;
 };
 
 // The options of a well-formed command line, `words` being the words after
@@ -32,3 +41,7 @@ std::optional<options> parse_arguments(const std::vector<std::string>& words, st
 // Num as a decimal text-to-long conversion with a 32-bit long gives it,
 // reduced to its low 16 bits: " +12abc" gives 12, "65544" gives 8.
 std::int16_t read_num(std::string_view word);
+
+// A text of decimal digits only, as a number that stops growing once past
+// `most` (so `most` + 1 stands for any larger one); nothing for any other text.
+std::optional<std::int64_t> decimal_up_to(std::string_view value, std::int64_t most);

@@ -11,16 +11,21 @@
 #include <vector>
 
 #include "base/band_file.h"
+#include "base/band_set.h"
 #include "base/failure.h"
 #include "base/path_name.h"
 #include "base/shift_jis.h"
 #include "base/staging.h"
+#include "check/check_run.h"
 #include "log/distribution.h"
 #include "log/log_format.h"
+#include "log/log_identity.h"
+#include "log/log_look.h"
 #include "log/log_lookup.h"
 #include "log/log_reader.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/language.h"
 #include "platform/path.h"
 #include "run/environment.h"
 #include "run/notes.h"
@@ -86,7 +91,7 @@ void write_page(output_file& file, const std::string& name, const std::string& s
 // in place, a failure, however it comes, takes the staged ones away again and
 // names the files whose writes failed, with the system's reason.
 struct staged_run {
-  std::array<band_file, BAND_COUNT>& bands;
+  band_set bands;
   output_file& page;
   const std::string& page_staged;
   report& out;
@@ -112,16 +117,13 @@ struct staged_run {
 
 // Once every file is complete: the sheets and the page go in place, and the
 // old files of bands left empty go.
-void put_files_in_place(std::array<band_file, BAND_COUNT>& bands, int count, output_file* page,
-                        const std::string& page_name, const std::string& page_staged,
-                        const input_file& log, report& out) {
+void put_files_in_place(band_set bands, output_file* page, const std::string& page_name,
+                        const std::string& page_staged, const input_file& log, report& out) {
   std::string refused;
   const bool put = or_out_of_memory(operation::BUILD_SHEET, [&] {
     std::vector<staged_file> files;
-    for (int b = 0; b < count; ++b) {
-      band_file& band = bands[static_cast<std::size_t>(b)];
+    for (band_file& band : bands)
       files.push_back({&band.name, &band.staged, &band.file, band.lines > 0});
-    }
     if (page != nullptr) files.push_back({&page_name, &page_staged, page, true});
     return put_in_place(files, log, refused);
   });
@@ -162,6 +164,13 @@ int run(const std::vector<std::string>& words, report& out) {
   if (opts.what == action::version) {
     print_version(out);
     return 0;
+  }
+  if (opts.check) {
+    const check_outcome checked =
+        check_contest({opts.logs, opts.by_mode, opts.window, opts.html, opts.output_dir});
+    out.text.append(checked.text);
+    out.notes.append(checked.notes);
+    return checked.status;
   }
   out.colour = colour_wanted({std::getenv("NO_COLOR"), std::getenv("CLICOLOR_FORCE"),
                               std::getenv("TERM"), standard_output_is_console()});
@@ -204,51 +213,57 @@ int run(const std::vector<std::string>& words, report& out) {
   const bool readable =
       or_out_of_memory(operation::DISTRIBUTE, [&] { return start_reading(log, log_file); });
   if (!readable) fail(operation::DISTRIBUTE, "Open Error");
-  const bool more_than_first_line = holds_more_than_first_line(log_start(log));
+  const std::string_view start = log_start(log);
+  const bool more_than_first_line = holds_more_than_first_line(start);
+  // Read while the start is at hand, as unwrapping a summary sheet reads on:
+  // the page names whose log it is.
+  const log_identity identity_at_start = opts.html ? identity_of_log(start) : log_identity{};
   // The log a summary sheet holds, read through the sheet's own reader.
   log_reader inner;
   const recognised_log recognised = or_out_of_memory(
       operation::DISTRIBUTE, [&] { return recognise_log(log_name, log_file, log, inner); });
   const log_format& format = recognised.format;
+  const log_identity identity = recognised.saved ? log_identity{} : identity_at_start;
+  // A saved file is binary by nature; a text log had better be text.
+  log_look look = recognised.saved ? log_look::text : look_of_file(log_file);
   print(out, format.recognition);
 
-  std::array<band_file, BAND_COUNT> bands;
+  std::array<band_file, BAND_COUNT> band_files;
+  const band_set bands(band_files, format.band_count);
   output_file page_file;
   const std::string page_staged = staged_name(page_name);
   staged_run staged{bands, page_file, page_staged, out};
   std::string refused;
   try {
     or_out_of_memory(operation::DISTRIBUTE,
-                     [&] { create_band_files(bands, format.band_count, base, log_file, refused); });
+                     [&] { create_band_files(bands, base, log_file, refused); });
   } catch (const run_failure&) {
     if (!refused.empty()) out.notes.append("tarvik: cannot create " + refused + "\n");
     throw;
   }
   print(out, "now distributing.  Wait...\r");
   qso_places places;
-  const distribution_counts counts = distribute(recognised.qsos, format, opts.by_mode, bands,
-                                                format.band_count, opts.dupes ? &places : nullptr);
+  const distribution_counts counts =
+      distribute(recognised.qsos, format, opts.by_mode, bands, opts.dupes ? &places : nullptr);
   // What reading took is free for the sheets.
   stop_reading(inner);
   stop_reading(log);
   print(out, "just distributed ...                 \n");
-  // Building a sheet puts its band's entries in order: the log's order is
-  // read first.
-  std::vector<std::string> dupes;
-  if (opts.dupes)
-    dupes = or_out_of_memory(operation::BUILD_SHEET, [&] {
-      return dupe_lines(bands, format.band_count, places,
-                        {log_name, format.keyed_by, opts.by_mode, recognised.saved});
-    });
-
+  // A log that looked like text at its start may still hold binary further on.
+  if (look == log_look::text && !recognised.saved && entries_hold_binary(bands))
+    look = log_look::binary;
   const sheet_layout layout{opts.per_line, format.column_width, format.keyed_by, opts.by_mode,
                             opts.utf8};
   sheet_carry carry;
   sheet_workspace work;
   std::int32_t total = 0;
+  // The page and the duplicates come from the sheets' own walk, and only
+  // when they were asked for.
   page_input page;
-  for (int b = 0; b < format.band_count; ++b) {
-    band_file& band = bands[static_cast<std::size_t>(b)];
+  dupe_finder dupes({log_name, opts.by_mode, recognised.saved});
+  const bool listed = opts.html || opts.dupes;
+  for (int b = 0; b < bands.count(); ++b) {
+    band_file& band = bands[b];
     if (opts.html) page.bands.push_back({std::string(band_name(b)), band.name, 0, {}});
     if (band.lines == 0) {
       print_empty_band(out, b, band.name);
@@ -256,36 +271,51 @@ int run(const std::vector<std::string>& words, report& out) {
     }
     // A failure while the sheet is built ends the run with its message on this line.
     print_band_start(out, b, band.name);
-    if (band.lines > static_cast<std::int32_t>(MAX_LINE))
+    if (over_limit(band))
       out.notes.append("tarvik: " + band.name + ": more than " + std::to_string(MAX_LINE) +
                        " QSOs on one band; this program keeps at most " + std::to_string(MAX_LINE) +
                        " per band\n");
-    const std::int16_t stations = build_sheet(band, layout, carry, work);
+    sheet_listing listing;
+    listing.with_entries = opts.dupes;
+    if (opts.dupes) or_out_of_memory(operation::BUILD_SHEET, [&] { dupes.before_sheet(band); });
+    const std::int16_t stations =
+        build_sheet(band, layout, carry, work, listed ? &listing : nullptr);
     print_band_count(out, stations);
     total += stations;
-    if (opts.html)
-      or_out_of_memory(operation::BUILD_SHEET, [&] {
+    or_out_of_memory(operation::BUILD_SHEET, [&] {
+      if (opts.dupes)
+        dupes.after_sheet(b, band, places.of_band[static_cast<std::size_t>(b)], listing);
+      // Last: the page takes the calls and modes.
+      if (opts.html) {
         page.bands.back().stations = stations;
-        page.bands.back().groups = sheet_groups(band, format.keyed_by, opts.by_mode);
-      });
+        page.bands.back().groups = page_groups(listing.stations);
+      }
+    });
   }
+  const std::vector<std::string> dupe_lines =
+      opts.dupes ? or_out_of_memory(operation::BUILD_SHEET, [&] { return dupes.lines(); })
+                 : std::vector<std::string>();
   if (opts.html) {
     page.log_name = log_name;
     page.format_name = kind_name(recognised);
+    page.owner = identity.owner;
+    page.contest = identity.contest;
+    page.language = opts.language.value_or(language_of_locale(user_language()));
     page.made = date_made(out);
     page.per_line = opts.per_line;
     page.by_mode = opts.by_mode;
     page.total = total;
-    if (opts.dupes) page.dupes = dupes;
+    if (opts.dupes) page.dupes = dupe_lines;
     const std::string text =
         or_out_of_memory(operation::BUILD_SHEET, [&] { return html_page(page); });
     write_page(page_file, page_name, page_staged, text, log_file, out);
   }
-  put_files_in_place(bands, format.band_count, opts.html ? &page_file : nullptr, page_name,
-                     page_staged, log_file, out);
+  put_files_in_place(bands, opts.html ? &page_file : nullptr, page_name, page_staged, log_file,
+                     out);
   staged.in_place = true;
   print_total(out, total);
-  for (const std::string& line : dupes) out.text.append(line).append("\n");
-  out.notes.append(run_notes(log_name, !recognised.saved && more_than_first_line, counts, total));
+  for (const std::string& line : dupe_lines) out.text.append(line).append("\n");
+  out.notes.append(
+      run_notes(log_name, !recognised.saved && more_than_first_line, counts, total, look));
   return 0;
 }

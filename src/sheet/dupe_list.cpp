@@ -1,17 +1,13 @@
 #include "sheet/dupe_list.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <optional>
+#include <string_view>
 #include <utility>
 
-#include "base/tokens.h"
+#include "base/band_table.h"
 
 namespace {
-
-struct found_dupe {
-  std::int64_t order;
-  std::string line;
-};
 
 std::string place_text(const dupe_naming& naming, std::int64_t where) {
   return std::string(naming.numbered ? "#" : "").append(std::to_string(where));
@@ -19,37 +15,47 @@ std::string place_text(const dupe_naming& naming, std::int64_t where) {
 
 }  // namespace
 
-std::vector<std::string> dupe_lines(const std::array<band_file, BAND_COUNT>& bands, int count,
-                                    const qso_places& places, const dupe_naming& naming) {
-  std::vector<found_dupe> found;
-  for (int b = 0; b < count; ++b) {
-    const band_file& band = bands[static_cast<std::size_t>(b)];
-    const std::vector<qso_place>& where = places.of_band[static_cast<std::size_t>(b)];
-    if (band.lines == 0 || band.lines > static_cast<std::int32_t>(MAX_LINE)) continue;
-    const std::vector<std::string> entries = entries_of(band);
-    // A station is its call key and its mode, as the sheet tells them apart.
-    std::unordered_map<std::string, std::int64_t> first_place;
-    for (std::size_t i = 0; i < entries.size() && i < where.size(); ++i) {
-      const std::string_view key = nth_token(entries[i], 1);
-      const std::string_view mode = nth_token(entries[i], 2);
-      std::string station(key);
-      station.append(1, '\0').append(mode);
-      const auto [at, first] = first_place.try_emplace(std::move(station), where[i].where);
-      if (first) continue;
-      std::string line = naming.log_name;
-      line.append(":").append(place_text(naming, where[i].where)).append(": ");
-      line.append(call_of_key(naming.key, key)).append(" on ").append(band_name(b));
-      if (naming.by_mode && !mode.empty()) line.append(" ").append(mode);
-      line.append(" worked before at ")
-          .append(naming.numbered ? "" : "line ")
-          .append(place_text(naming, at->second));
-      found.push_back({where[i].order, std::move(line)});
+void dupe_finder::before_sheet(const band_file& band) {
+  written_.assign(band.records.begin(), band.records.end());
+}
+
+void dupe_finder::after_sheet(int b, const band_file& band, const std::vector<qso_place>& where,
+                              const sheet_listing& listing) {
+  const std::vector<listed_station>& stations = listing.stations;
+  // Where each station was first worked, once it was.
+  std::vector<std::optional<std::int64_t>> first(stations.size());
+  record_text scratch;
+  for (std::size_t i = 0; i < written_.size() && i < where.size(); ++i) {
+    // Stations stand in the sheet's order, each ending at its last entry:
+    // an entry's is the first whose last entry does not sort before it.
+    const std::string_view entry = entry_text(band, written_[i], scratch);
+    const auto at = std::lower_bound(
+        stations.begin(), stations.end(), entry,
+        [](const listed_station& s, std::string_view e) { return std::string_view(s.last) < e; });
+    if (at == stations.end()) continue;
+    std::optional<std::int64_t>& seen = first[static_cast<std::size_t>(at - stations.begin())];
+    if (!seen) {
+      seen = where[i].where;
+      continue;
     }
+    std::string line = naming_.log_name;
+    line.append(":").append(place_text(naming_, where[i].where)).append(": ");
+    line.append(at->call).append(" on ").append(band_name(b));
+    if (naming_.by_mode && !at->mode.empty()) line.append(" ").append(at->mode);
+    line.append(" worked before at ")
+        .append(naming_.numbered ? "" : "line ")
+        .append(place_text(naming_, *seen));
+    found_.push_back({where[i].order, std::move(line)});
   }
-  std::sort(found.begin(), found.end(),
-            [](const found_dupe& a, const found_dupe& b) { return a.order < b.order; });
+  written_.clear();
+}
+
+std::vector<std::string> dupe_finder::lines() {
+  std::stable_sort(found_.begin(), found_.end(),
+                   [](const found_dupe& a, const found_dupe& b) { return a.order < b.order; });
   std::vector<std::string> lines;
-  lines.reserve(found.size());
-  for (found_dupe& d : found) lines.push_back(std::move(d.line));
+  lines.reserve(found_.size());
+  for (found_dupe& d : found_) lines.push_back(std::move(d.line));
+  found_.clear();
   return lines;
 }

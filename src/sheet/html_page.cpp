@@ -1,15 +1,19 @@
 #include "sheet/html_page.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "base/shift_jis_unicode.h"
 
 namespace {
 
-// Calls are read at arm's length off a printed page: 11pt at least. The grid
-// of stations takes its column count from the page, everything else is here.
-// No '<' or '&' anywhere, so that the style reads the same as XML.
+// Calls are read at arm's length off a printed page: 11pt at least. A
+// band's sheet is measured in its own font's ch, so that its grid and the
+// note under it reckon with the width its calls take; the rules that depend
+// on the band come after this. The margin boxes head every printed page
+// once; the running line is the screen's. No '<' or '&' anywhere, so that
+// the style reads the same as XML.
 constexpr std::string_view STYLE = R"(
 :root { color-scheme: light; }
 html {
@@ -17,8 +21,8 @@ html {
     "Hiragino Sans", "Yu Gothic", Meiryo, sans-serif;
   color: #111; background: #fff; line-height: 1.35;
 }
-body { max-width: 64rem; margin: 1.5rem auto; padding: 0 1.5rem; }
-.call, .dupes pre {
+body { max-width: 120rem; margin: 1.5rem auto; padding: 0 1.5rem; }
+.sheet, .dupes pre {
   font-family: "DejaVu Sans Mono", "Noto Sans Mono", Consolas, Menlo, "Noto Sans Mono CJK JP",
     "MS Gothic", monospace;
 }
@@ -44,97 +48,172 @@ section.band, section.dupes { break-before: page; margin-top: 2.5rem; }
 }
 h2 { font-size: 1.5rem; margin: .35rem 0 .6rem; }
 h2 .count { font-weight: normal; font-size: 1rem; color: #444; }
+.sheet { container-type: inline-size; font-size: 1.05rem; }
+.fewer {
+  display: none; margin: 0 0 .4rem; color: #555; font-size: .8rem;
+  font-family: "Noto Sans", "DejaVu Sans", "Segoe UI", Arial, "Noto Sans CJK JP", sans-serif;
+}
 .group {
-  display: grid; grid-template-columns: 2.4rem 1fr; align-items: baseline;
+  display: grid; grid-template-columns: 3ch 1fr; align-items: baseline;
   border-top: 1px solid #ddd; padding: .3rem 0; break-inside: avoid;
 }
 .group h3 {
-  margin: 0; font-size: 1.15rem;
+  margin: 0; font-size: 1.1em;
   font-family: "Noto Sans CJK JP", "Hiragino Sans", "Yu Gothic", Meiryo, "MS Gothic",
     "Microsoft YaHei", sans-serif;
 }
-ol.stations { list-style: none; margin: 0; padding: 0; display: grid; gap: .15rem .7rem; }
-ol.stations li { display: flex; flex-wrap: wrap; align-items: baseline; column-gap: .3rem; }
-.call { font-size: 1.05rem; overflow-wrap: anywhere; }
+ol.stations { list-style: none; margin: 0; padding: 0; display: grid; gap: .15rem 1ch; }
+ol.stations li { display: flex; align-items: baseline; column-gap: .5ch; white-space: nowrap; }
+.call.long { white-space: normal; overflow-wrap: anywhere; }
 .call.none { color: #888; font-style: italic; }
-.mode { font-size: .8rem; color: #444; }
+.mode { font-size: .75em; color: #444; }
 .dupes pre { font-size: .95rem; white-space: pre-wrap; margin: 0; }
 @media screen and (max-width: 40rem) {
   body { padding: 0 .75rem; }
   .report th, .report td { padding: .2rem .3rem; }
 }
 @page {
-  margin: 12mm 10mm 14mm;
+  size: A4; margin: 12mm 10mm 14mm;
   @bottom-right { content: counter(page) " / " counter(pages); font-size: 8pt; color: #555; }
 }
 @media print {
   html { font-size: 10.5pt; }
   body { max-width: none; margin: 0; padding: 0; }
   section.band, section.dupes { margin-top: 0; }
-  .group { grid-template-columns: 1.8rem 1fr; }
-  ol.stations { gap: .1rem .5rem; }
-  .call, .dupes pre { font-size: 11pt; }
-  .mode { font-size: 7.5pt; }
-  .running { font-size: 8pt; }
+  .running { display: none; }
+  .sheet { font-size: 11pt; }
+  ol.stations { row-gap: .1rem; }
+  .dupes pre { font-size: 11pt; }
+  .fewer { font-size: 8pt; }
 }
 )";
 
-// The log's bytes as text, the four characters that mean something to HTML
-// escaped.
-void append_text(std::string& out, std::string_view bytes) {
+// The page's own words, in UTF-8, with nothing in them that HTML or a CSS
+// string would read as more than text.
+struct page_words {
+  std::string_view lang, title, owner, contest, format, made, per_line, counted, once_per_mode,
+      band, file, stations, total, no_call, duplicates, no_duplicates;
+  // "N stations", as a count is said.
+  std::string_view station_one, station_many;
+  // The note of a sheet that shows fewer stations a line than asked, around the number.
+  std::string_view fewer_before, fewer_after;
+  int no_call_width;  // in tenths of a ch
+};
+
+constexpr page_words ENGLISH = {
+    .lang = "en",
+    .title = " \xE2\x80\x93 dupe sheets",
+    .owner = "Call",
+    .contest = "Contest",
+    .format = "Format",
+    .made = "Made",
+    .per_line = "Stations a line",
+    .counted = "Stations",
+    .once_per_mode = "once per mode",
+    .band = "Band",
+    .file = "File",
+    .stations = "Stations",
+    .total = "Total",
+    .no_call = "(no call)",
+    .duplicates = "Duplicates",
+    .no_duplicates = "No duplicates",
+    .station_one = " station",
+    .station_many = " stations",
+    .fewer_before = "Fewer than ",
+    .fewer_after = " stations a line: no more of these calls fit side by side in this width.",
+    .no_call_width = 90,
+};
+
+constexpr page_words JAPANESE = {
+    .lang = "ja",
+    .title =
+        " \xE2\x80\x93 \xE3\x83\x87\xE3\x83\xA5\xE3\x83\xBC\xE3\x83\x97\xE3\x82"
+        "\xB7\xE3\x83\xBC\xE3\x83\x88",  // デュープシート
+    .owner =
+        "\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\xAB\xE3\x82\xB5\xE3\x82\xA4"
+        "\xE3\x83\xB3",  // コールサイン
+    .contest = "\xE3\x82\xB3\xE3\x83\xB3\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88",  // コンテスト
+    .format = "\xE3\x83\xAD\xE3\x82\xB0\xE3\x81\xAE\xE5\xBD\xA2\xE5\xBC\x8F",   // ログの形式
+    .made = "\xE4\xBD\x9C\xE6\x88\x90\xE6\x97\xA5",                             // 作成日
+    .per_line = "1\xE8\xA1\x8C\xE3\x81\xAE\xE5\xB1\x80\xE6\x95\xB0",            // 1行の局数
+    .counted =
+        "\xE5\xB1\x80\xE3\x81\xAE\xE6\x95\xB0\xE3\x81\x88\xE6\x96"
+        "\xB9",  // 局の数え方
+    .once_per_mode =
+        "\xE3\x83\xA2\xE3\x83\xBC\xE3\x83\x89\xE3\x81\x94\xE3\x81"
+        "\xA8\xE3\x81\xAB"
+        "1\xE5\xB1\x80",                                         // モードごとに1局
+    .band = "\xE3\x83\x90\xE3\x83\xB3\xE3\x83\x89",              // バンド
+    .file = "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB",  // ファイル
+    .stations = "\xE5\xB1\x80\xE6\x95\xB0",                      // 局数
+    .total = "\xE5\x90\x88\xE8\xA8\x88",                         // 合計
+    .no_call =
+        "(\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\xAB\xE3\x81\xAA\xE3\x81"
+        "\x97)",                                                          // (コールなし)
+    .duplicates = "\xE9\x87\x8D\xE8\xA4\x87QSO",                          // 重複QSO
+    .no_duplicates = "\xE9\x87\x8D\xE8\xA4\x87\xE3\x81\xAA\xE3\x81\x97",  // 重複なし
+    .station_one = "\xE5\xB1\x80",                                        // 局
+    .station_many = "\xE5\xB1\x80",
+    .fewer_before =
+        "\xE3\x81\x93\xE3\x81\xAE\xE5\xB9\x85\xE3\x81\xAB\xE3\x81"
+        "\xAF"
+        "1\xE8\xA1\x8C\xE3\x81\xAB",  // この幅には1行に
+    .fewer_after =
+        "\xE5\xB1\x80\xE3\x81\x8C\xE4\xB8\xA6\xE3\x81\xB3\xE3\x81"
+        "\xBE\xE3\x81\x9B\xE3\x82\x93\xE3\x80\x82\xE5\xB1\x80\xE6\x95"
+        "\xB0\xE3\x82\x92\xE6\xB8\x9B\xE3\x82\x89\xE3\x81\x97\xE3\x81"
+        "\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99\xE3\x80\x82",
+    // 局が並びません。局数を減らしています。
+    .no_call_width = 120,
+};
+
+const page_words& words_of(page_language language) {
+  return language == page_language::japanese ? JAPANESE : ENGLISH;
+}
+
+// A character that means something where a text goes, and what stands for it.
+struct escape {
+  char32_t code;
+  std::string_view as;
+};
+
+// In element content and quoted attributes.
+constexpr escape HTML_ESCAPES[] = {
+    {U'<', "&lt;"}, {U'>', "&gt;"}, {U'&', "&amp;"}, {U'"', "&quot;"}};
+
+// Inside a quoted CSS string, within a style element: a quote or backslash
+// would end or bend the string, and '<' or '&' would be markup to an XML
+// reader, so those go as hexadecimal escapes.
+constexpr escape CSS_ESCAPES[] = {
+    {U'"', "\\22 "}, {U'\\', "\\5c "}, {U'<', "\\3c "}, {U'&', "\\26 "}};
+
+// The log's bytes, Shift_JIS, in UTF-8, the table's characters escaped.
+void append_escaped(std::string& out, std::string_view bytes, std::span<const escape> table) {
   for (std::size_t at = 0; at < bytes.size();) {
     const shift_jis_char c = read_shift_jis(bytes, at);
     at += c.size;
-    switch (c.code) {
-      case U'<':
-        out.append("&lt;");
-        break;
-      case U'>':
-        out.append("&gt;");
-        break;
-      case U'&':
-        out.append("&amp;");
-        break;
-      case U'"':
-        out.append("&quot;");
-        break;
-      default:
-        append_utf8(out, c.code);
-    }
+    const auto found =
+        std::find_if(table.begin(), table.end(), [&](const escape& e) { return e.code == c.code; });
+    if (found != table.end())
+      out.append(found->as);
+    else
+      append_utf8(out, c.code);
   }
 }
 
-// The log's bytes inside a quoted CSS string, within a style element: a
-// quote or backslash would end or bend the string, and '<' or '&' would be
-// markup to an XML reader, so those go as hexadecimal escapes.
+void append_text(std::string& out, std::string_view bytes) {
+  append_escaped(out, bytes, HTML_ESCAPES);
+}
+
 void append_css_text(std::string& out, std::string_view bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    const shift_jis_char c = read_shift_jis(bytes, at);
-    at += c.size;
-    switch (c.code) {
-      case U'"':
-        out.append("\\22 ");
-        break;
-      case U'\\':
-        out.append("\\5c ");
-        break;
-      case U'<':
-        out.append("\\3c ");
-        break;
-      case U'&':
-        out.append("\\26 ");
-        break;
-      default:
-        append_utf8(out, c.code);
-    }
-  }
+  append_escaped(out, bytes, CSS_ESCAPES);
 }
 
 void append_number(std::string& out, std::int64_t n) { out.append(std::to_string(n)); }
 
-void append_count(std::string& out, std::int32_t stations) {
+void append_count(std::string& out, std::int32_t stations, const page_words& w) {
   append_number(out, stations);
-  out.append(stations == 1 ? " station" : " stations");
+  out.append(stations == 1 ? w.station_one : w.station_many);
 }
 
 // A bar's width as a share of the longest, in tenths of a percent.
@@ -160,60 +239,154 @@ void append_page_name(std::string& out, std::size_t band) {
   append_number(out, static_cast<std::int64_t>(band) + 1);
 }
 
-void append_style(std::string& out, const page_input& in) {
+// Where a station's width counts past this, in tenths of a ch, it is no call
+// but whatever the log held: it may break rather than run off the page.
+constexpr int LONG_STATION = 320;
+
+// How wide the text is in a monospaced font, in tenths of its ch: a
+// two-byte character is two.
+int text_width(std::string_view bytes) {
+  int width = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const shift_jis_char c = read_shift_jis(bytes, at);
+    at += c.size;
+    width += c.size == 2 ? 20 : 10;
+  }
+  return width;
+}
+
+// One station as the grid shows it: the call, then its mode in three
+// quarters of the size behind half a ch.
+int station_width(const page_station& s, const page_words& w) {
+  int width = s.call.empty() ? w.no_call_width : text_width(s.call);
+  if (!s.mode.empty()) width += 5 + (text_width(s.mode) * 3 + 3) / 4;
+  return width;
+}
+
+// The widest station of a band, as the grid's columns need it.
+int widest_station(const page_band& band, const page_words& w) {
+  int widest = 10;
+  for (const page_group& g : band.groups)
+    for (const page_station& s : g.stations)
+      widest = std::max(widest, std::min(station_width(s, w), LONG_STATION));
+  return widest;
+}
+
+void append_tenths(std::string& out, int tenths) {
+  append_number(out, tenths / 10);
+  if (tenths % 10 != 0) out.append(".").append(std::to_string(tenths % 10));
+}
+
+// The band's grid: as many columns as its widest station lets stand side by
+// side, never more than the line's count; and the note that says so where
+// the sheet is narrower than that count of them needs. The heading's column
+// is 3ch and the gap between stations 1ch.
+void append_band_grid(std::string& out, std::size_t b, int per_line, int widest) {
+  const int columns = std::max(per_line, 1);
+  out.append("#");
+  append_page_name(out, b);
+  out.append(" ol.stations { grid-template-columns: repeat(auto-fill, minmax(max(");
+  append_tenths(out, widest);
+  out.append("ch, (100% - ");
+  append_number(out, columns - 1);
+  out.append("ch) / ");
+  append_number(out, columns);
+  // A hair under the share, so that rounding never makes it one column fewer.
+  out.append(" - 0.1px), 1fr)); }\n@container not (min-width: ");
+  append_tenths(out, 30 + columns * widest + (columns - 1) * 10);
+  out.append("ch) { #");
+  append_page_name(out, b);
+  out.append(" .fewer { display: block; } }\n");
+}
+
+// What heads every printed page, as a CSS string: whose log, which
+// contest, the log, and what the page is of.
+void append_running(std::string& out, const page_input& in, std::string_view own_words) {
+  out.append("\"");
+  for (const std::string* named : {&in.owner, &in.contest})
+    if (!named->empty()) {
+      append_css_text(out, *named);
+      out.append(" \\B7  ");
+    }
+  append_css_text(out, in.log_name);
+  if (!own_words.empty()) out.append(" \\B7  ").append(own_words);
+  out.append("\"");
+}
+
+void append_style(std::string& out, const page_input& in, const page_words& w) {
   out.append("<style>");
   out.append(STYLE);
-  out.append("ol.stations { grid-template-columns: repeat(");
-  append_number(out, std::max(in.per_line, 1));
-  out.append(", minmax(0, 1fr)); }\n");
-  // A phone cannot show a sheet's line: as many columns as fit instead.
-  out.append(
-      "@media screen and (max-width: 40rem) { ol.stations { grid-template-columns: "
-      "repeat(auto-fill, minmax(7.5rem, 1fr)); } }\n");
-  out.append("@page { @top-left { content: \"");
-  append_css_text(out, in.log_name);
-  out.append("\"; font-size: 8pt; color: #555; } }\n");
+  out.append("@page { @top-left { content: ");
+  append_running(out, in, {});
+  out.append("; font-size: 8pt; color: #555; } }\n");
   for (std::size_t b = 0; b < in.bands.size(); ++b) {
     if (in.bands[b].stations <= 0) continue;
+    append_band_grid(out, b, in.per_line, widest_station(in.bands[b], w));
     out.append("#");
     append_page_name(out, b);
     out.append(" { page: ");
     append_page_name(out, b);
     out.append("; }\n@page ");
     append_page_name(out, b);
-    out.append(" { @top-left { content: \"");
-    append_css_text(out, in.log_name);
-    out.append(" \\B7  ");
-    append_css_text(out, in.bands[b].label);
-    out.append("\"; } }\n");
+    out.append(" { @top-left { content: ");
+    // The page's own words go as they are; a band's label as any text.
+    std::string label;
+    append_css_text(label, in.bands[b].label);
+    append_running(out, in, label);
+    out.append("; } }\n");
   }
   if (in.dupes) {
-    out.append("#dupes { page: dupes; }\n@page dupes { @top-left { content: \"");
-    append_css_text(out, in.log_name);
-    out.append(" \\B7  Duplicates\"; } }\n");
+    out.append("#dupes { page: dupes; }\n@page dupes { @top-left { content: ");
+    append_running(out, in, w.duplicates);
+    out.append("; } }\n");
   }
   out.append("</style>\n");
 }
 
-void append_title(std::string& out, const page_input& in) {
+void append_term(std::string& out, std::string_view term) {
+  out.append("<dt>").append(term).append("</dt><dd>");
+}
+
+void append_title(std::string& out, const page_input& in, const page_words& w) {
   out.append("<header class=\"title\">\n<h1 lang=\"ja\">");
   append_text(out, in.log_name);
-  out.append("</h1>\n<dl>\n<dt>Format</dt><dd>");
+  out.append("</h1>\n<dl>\n");
+  if (!in.owner.empty()) {
+    append_term(out, w.owner);
+    append_text(out, in.owner);
+    out.append("</dd>\n");
+  }
+  if (!in.contest.empty()) {
+    append_term(out, w.contest);
+    append_text(out, in.contest);
+    out.append("</dd>\n");
+  }
+  append_term(out, w.format);
   append_text(out, in.format_name);
-  out.append("</dd>\n<dt>Made</dt><dd>");
+  out.append("</dd>\n");
+  append_term(out, w.made);
   append_text(out, in.made);
   out.append("</dd>\n");
-  if (in.by_mode) out.append("<dt>Stations</dt><dd>once per mode</dd>\n");
+  append_term(out, w.per_line);
+  append_number(out, std::max(in.per_line, 1));
+  out.append("</dd>\n");
+  if (in.by_mode) {
+    append_term(out, w.counted);
+    out.append(w.once_per_mode).append("</dd>\n");
+  }
   out.append("</dl>\n</header>\n");
 }
 
-void append_report(std::string& out, const page_input& in) {
+void append_report(std::string& out, const page_input& in, const page_words& w) {
   std::int32_t most = 0;
   for (const page_band& band : in.bands) most = std::max(most, band.stations);
-  out.append(
-      "<table class=\"report\">\n<thead><tr><th scope=\"col\">Band</th><th scope=\"col\">File</th>"
-      "<th scope=\"col\" class=\"n\">Stations</th><th scope=\"col\" class=\"share\">"
-      "</th></tr></thead>\n<tbody>\n");
+  out.append("<table class=\"report\">\n<thead><tr><th scope=\"col\">")
+      .append(w.band)
+      .append(R"(</th><th scope="col">)")
+      .append(w.file)
+      .append(R"(</th><th scope="col" class="n">)")
+      .append(w.stations)
+      .append("</th><th scope=\"col\" class=\"share\"></th></tr></thead>\n<tbody>\n");
   for (const page_band& band : in.bands) {
     const bool empty = band.stations <= 0;
     out.append(empty ? "<tr class=\"empty\"><td>" : "<tr><td>");
@@ -227,16 +400,19 @@ void append_report(std::string& out, const page_input& in) {
     append_share(out, band.stations, most);
     out.append("\"></span></td></tr>\n");
   }
-  out.append("</tbody>\n<tfoot><tr><th scope=\"row\" colspan=\"2\">Total</th><td class=\"n\">");
+  out.append("</tbody>\n<tfoot><tr><th scope=\"row\" colspan=\"2\">")
+      .append(w.total)
+      .append("</th><td class=\"n\">");
   append_number(out, in.total);
   out.append("</td><td></td></tr></tfoot>\n</table>\n");
 }
 
-void append_station(std::string& out, const page_station& s) {
+void append_station(std::string& out, const page_station& s, const page_words& w) {
   if (s.call.empty()) {
-    out.append("<li><span class=\"call none\">(no call)</span>");
+    out.append("<li><span class=\"call none\">").append(w.no_call).append("</span>");
   } else {
-    out.append("<li><span class=\"call\">");
+    out.append(text_width(s.call) > LONG_STATION ? "<li><span class=\"call long\">"
+                                                 : "<li><span class=\"call\">");
     append_text(out, s.call);
     out.append("</span>");
   }
@@ -248,7 +424,7 @@ void append_station(std::string& out, const page_station& s) {
   out.append("</li>\n");
 }
 
-void append_band(std::string& out, const page_input& in, std::size_t b) {
+void append_band(std::string& out, const page_input& in, std::size_t b, const page_words& w) {
   const page_band& band = in.bands[b];
   out.append(R"(<section class="band" id=")");
   append_page_name(out, b);
@@ -259,22 +435,25 @@ void append_band(std::string& out, const page_input& in, std::size_t b) {
   out.append("</p>\n<h2>");
   append_text(out, band.label);
   out.append(" <span class=\"count\">");
-  append_count(out, band.stations);
-  out.append("</span></h2>\n");
+  append_count(out, band.stations, w);
+  out.append("</span></h2>\n<div class=\"sheet\">\n<p class=\"fewer\">");
+  out.append(w.fewer_before);
+  append_number(out, std::max(in.per_line, 1));
+  out.append(w.fewer_after).append("</p>\n");
   for (const page_group& group : band.groups) {
     out.append("<div class=\"group\">\n<h3 lang=\"ja\">");
     append_heading(out, group.heading);
     out.append("</h3>\n<ol class=\"stations\" lang=\"ja\">\n");
-    for (const page_station& s : group.stations) append_station(out, s);
+    for (const page_station& s : group.stations) append_station(out, s, w);
     out.append("</ol>\n</div>\n");
   }
-  out.append("</section>\n");
+  out.append("</div>\n</section>\n");
 }
 
-void append_dupes(std::string& out, const std::vector<std::string>& dupes) {
-  out.append("<section class=\"dupes\" id=\"dupes\">\n<h2>Duplicates</h2>\n");
+void append_dupes(std::string& out, const std::vector<std::string>& dupes, const page_words& w) {
+  out.append("<section class=\"dupes\" id=\"dupes\">\n<h2>").append(w.duplicates).append("</h2>\n");
   if (dupes.empty()) {
-    out.append("<p>No duplicates</p>\n");
+    out.append("<p>").append(w.no_duplicates).append("</p>\n");
   } else {
     out.append("<pre lang=\"ja\">");
     for (const std::string& line : dupes) {
@@ -288,21 +467,27 @@ void append_dupes(std::string& out, const std::vector<std::string>& dupes) {
 
 }  // namespace
 
+page_language language_of_locale(std::string_view name) {
+  return name.starts_with("ja") ? page_language::japanese : page_language::english;
+}
+
 std::string html_page(const page_input& in) {
+  const page_words& w = words_of(in.language);
   std::string out;
-  out.append(
-      "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n"
-      "<meta charset=\"utf-8\" />\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\" />\n<title>");
+  out.append("<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"")
+      .append(w.lang)
+      .append(
+          "\">\n<head>\n<meta charset=\"utf-8\" />\n"
+          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\" />\n<title>");
   append_text(out, in.log_name);
-  out.append(" \xE2\x80\x93 dupe sheets</title>\n");
-  append_style(out, in);
+  out.append(w.title).append("</title>\n");
+  append_style(out, in, w);
   out.append("</head>\n<body>\n");
-  append_title(out, in);
-  append_report(out, in);
+  append_title(out, in, w);
+  append_report(out, in, w);
   for (std::size_t b = 0; b < in.bands.size(); ++b)
-    if (in.bands[b].stations > 0) append_band(out, in, b);
-  if (in.dupes) append_dupes(out, *in.dupes);
+    if (in.bands[b].stations > 0) append_band(out, in, b, w);
+  if (in.dupes) append_dupes(out, *in.dupes, w);
   out.append("</body>\n</html>\n");
   return out;
 }

@@ -3,10 +3,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Texts from the log (calls, modes, names, the duplicates' lines) are its raw
 // bytes, Shift_JIS as on the sheets; the page shows them in UTF-8.
+
+enum class page_language { english, japanese };
+
+// The page's language for a locale name as the platform gives it: Japanese
+// for one that starts with "ja" ("ja_JP.UTF-8", "ja-JP"), else English.
+page_language language_of_locale(std::string_view name);
 
 struct page_station {
   std::string call;
@@ -30,8 +37,10 @@ struct page_band {
 struct page_input {
   std::string log_name;
   std::string format_name;  // the kind of log it was recognised as
+  std::string owner;        // the call the log was kept under, where it names one
+  std::string contest;      // the contest, where the log names it
   std::string made;         // the date the sheets were made, as it is to be shown
-  int per_line;             // stations on a line of the sheet: the grid's columns
+  int per_line;             // stations on a line of the sheet: the grid's most columns
   bool by_mode;
   // Every band of the format in band order, the empty ones too: the report
   // lists them all, sections come only for bands with stations.
@@ -39,6 +48,7 @@ struct page_input {
   std::int32_t total;
   // One line each; none when they were not asked for.
   std::optional<std::vector<std::string>> dupes;
+  page_language language = page_language::english;
 };
 
 // The bands' sheets as one standalone HTML5 page in UTF-8, for the screen and

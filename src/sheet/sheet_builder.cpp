@@ -10,6 +10,7 @@
 #include "base/byte_words.h"
 #include "base/failure.h"
 #include "base/shift_jis.h"
+#include "base/tokens.h"
 #include "platform/cpu.h"
 
 namespace {
@@ -146,6 +147,7 @@ struct station_writer {
   record_text scratch{};
   // A call turned back from its key, for the field writer to copy.
   std::vector<char> spelt_call{};
+  sheet_listing* listing = nullptr;
 
   // The heading of a new group, or the break of a full line.
   void open_field(unsigned char group) {
@@ -211,6 +213,15 @@ struct station_writer {
     }
     out.commit(field);
     close_field(group);
+    if (listing != nullptr) listing->stations.push_back({group, std::string(call, size), {}, {}});
+  }
+
+  // The station just written was the one of `entry`, the last of its run.
+  void listed(std::string_view entry) const {
+    if (listing == nullptr) return;
+    listed_station& s = listing->stations.back();
+    if (layout.by_mode) s.mode = nth_token(entry, 2);
+    if (listing->with_entries) s.last = entry;
   }
 
   void put(std::string_view entry) {
@@ -242,6 +253,12 @@ struct station_writer {
   }
 };
 
+void put_station(station_writer& writer, const entry_record& r, entry_shape shape,
+                 record_text& scratch) {
+  writer.put(r, shape);
+  if (writer.listing != nullptr) writer.listed(scratch.spell(r));
+}
+
 void write_stations(station_writer& writer, const entry_record* records, std::size_t count) {
   record_text texts[2];
   entry_shape shape = count > 0 ? shape_of(records[0]) : entry_shape{entry_shape::other};
@@ -253,10 +270,10 @@ void write_stations(station_writer& writer, const entry_record* records, std::si
           same_record(records[i], records[i + 1]) ||
           ((shape.kind == entry_shape::other || next_shape.kind == entry_shape::other) &&
            same_station(texts[0].spell(records[i]), texts[1].spell(records[i + 1])));
-      if (!same) writer.put(records[i], shape);
+      if (!same) put_station(writer, records[i], shape, texts[0]);
       shape = next_shape;
     } else {
-      writer.put(records[i], shape);
+      put_station(writer, records[i], shape, texts[0]);
     }
   }
 }
@@ -268,7 +285,10 @@ void write_stations(station_writer& writer, const std::vector<std::string_view>&
     // ask for the text of one a few steps ahead.
     if (i + PREFETCH_AHEAD < count) prefetch(entries[i + PREFETCH_AHEAD].data());
     // Of a run of entries of the same station, the last one stands for it.
-    if (i + 1 == count || !same_station(entries[i], entries[i + 1])) writer.put(entries[i]);
+    if (i + 1 == count || !same_station(entries[i], entries[i + 1])) {
+      writer.put(entries[i]);
+      writer.listed(entries[i]);
+    }
   }
 }
 
@@ -322,13 +342,16 @@ void text_buffer::grow(std::size_t at_least) {
 }
 
 std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
-                         sheet_workspace& work) {
-  if (band.lines > static_cast<std::int32_t>(MAX_LINE)) fail(operation::LOAD_BAND, "Over MAX_LINE");
+                         sheet_workspace& work, sheet_listing* listing) {
+  if (over_limit(band)) fail(operation::LOAD_BAND, "Over MAX_LINE");
 
   sheet_output out{band, work.out};
   station_writer writer{out, layout, carry};
+  writer.listing = listing;
   or_out_of_memory(operation::TAKE_TOKEN, [&] {
     if (work.out.size < WRITE_BLOCK) work.out.grow(WRITE_BLOCK);
+    // At most a station an entry: no list grown and copied on the way.
+    if (listing != nullptr) listing->stations.reserve(band.records.size());
     put_sheet(band, layout, out, writer, work);
   });
   out.flush();

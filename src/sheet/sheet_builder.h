@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,9 +45,28 @@ struct sheet_workspace {
   text_buffer out;
 };
 
+// A station as its sheet lists it.
+struct listed_station {
+  unsigned char group;  // its key's first byte (0 for an empty entry): what heads its group
+  std::string call;     // as the sheet spells it
+  std::string mode;     // empty unless entries hold modes
+  // The last of its entries in the sheet's order, kept when asked for: an
+  // entry is of this station exactly when it sorts after the station before
+  // and not after this.
+  std::string last;
+};
+
+// What the walk over a band's stations gives beside the sheet's bytes, for
+// the page and the duplicates; a plain run asks for none of it.
+struct sheet_listing {
+  bool with_entries = false;  // keep each station's last entry
+  std::vector<listed_station> stations;
+};
+
 // Rewrites the band's file as its dupe sheet: every distinct station once (once
 // per mode when entries hold modes), sorted, grouped under the full-width form
 // of the key's first character. Gives the number of stations on it; ends the
-// run on a band over the entry limit or a write error.
+// run on a band over the entry limit or a write error. With `listing`, every
+// station on the sheet goes there too, in the sheet's order.
 std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
-                         sheet_workspace& work);
+                         sheet_workspace& work, sheet_listing* listing = nullptr);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Prints pages with headless Chromium and reads the PDF back: every station
-# is in its text, the page count leaves a page to each band with stations,
-# and each such band starts a printed page of its own, headed in the margin
-# with its name.
+# Prints pages with headless Chromium and reads the PDF back: A4 pages, every
+# station is in its text whole as often as the page shows it (a call broken
+# across lines is two words there), no word off the page, the page count
+# leaves a page to each band with stations, each such band starts a printed
+# page of its own, headed in the margin with its name, and every page has one
+# such heading. Printed on Letter too, nothing may run off the page.
 #
 #   tests/browser/print_check.sh tarvik BINARY   runs BINARY --html on a small log and on a
 #                                                log of all twelve bands, in a scratch directory
@@ -16,7 +18,7 @@
 set -euo pipefail
 
 chromium=${CHROMIUM:-chromium}
-for tool in "$chromium" pdftotext pdfinfo; do
+for tool in "$chromium" pdftotext pdfinfo awk; do
   command -v "$tool" >/dev/null || { echo "print_check: $tool not found" >&2; exit 2; }
 done
 
@@ -30,14 +32,30 @@ fail() {
 }
 
 # The page printed to PDF as the browser prints it by default, without the
-# browser's own date and address lines.
+# browser's own date and address lines; with a third word, on that paper
+# instead of the page's own.
 print_page() {
-  local html=$1 pdf=$2
+  local html=$1 pdf=$2 paper=${3:-}
+  if [ -n "$paper" ]; then
+    sed "s/size: A4;/size: $paper;/" "$html" >"$scratch/paper.html"
+    html=$scratch/paper.html
+  fi
   # A browser that hangs fails the check rather than the CI job's time.
   timeout 180 "$chromium" --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$scratch/profile" --print-to-pdf="$pdf" "file://$(realpath "$html")" \
     >"$scratch/chromium.log" 2>&1 || true
   [ -s "$pdf" ] || { cat "$scratch/chromium.log" >&2; return 1; }
+}
+
+# Words of the PDF whose box reaches past its page's edges, one a line.
+words_off_the_page() {
+  pdftotext -bbox "$1" - | awk '
+    /<page / { match($0, /width="[0-9.]+"/); w = substr($0, RSTART + 7, RLENGTH - 8) + 0 }
+    /<word / {
+      match($0, /xMin="[-0-9.]+"/); x0 = substr($0, RSTART + 6, RLENGTH - 7) + 0
+      match($0, /xMax="[-0-9.]+"/); x1 = substr($0, RSTART + 6, RLENGTH - 7) + 0
+      if (x0 < 0 || x1 > w) { sub(/.*">/, ""); sub(/<.*/, ""); print }
+    }'
 }
 
 check_page() {
@@ -50,8 +68,13 @@ check_page() {
   fi
   [ -n "${PRINT_CHECK_KEEP:-}" ] && mkdir -p "$PRINT_CHECK_KEEP" && cp "$pdf" "$PRINT_CHECK_KEEP/"
 
-  local pages
+  local pages size
   pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+  size=$(pdfinfo "$pdf" | sed -n 's/^Page size: *//p')
+  case "$size" in
+    *"(A4)") ;;
+    *) fail "$name" "pages of $size, not A4" ;;
+  esac
   mapfile -t bands < <(sed -n 's/^band //p' "$expect")
   mapfile -t calls < <(sed -n 's/^call //p' "$expect")
   # The title page, then at least a page for each band.
@@ -60,31 +83,63 @@ check_page() {
   fi
 
   # Every call as a word of the text, taken in the order it was drawn (in
-  # reading order a call of two fonts comes apart). A long one may be cut
-  # across lines, so it is looked for in the text without its blanks.
+  # reading order a call of two fonts comes apart), as many times as the page
+  # shows it: a call cut across lines is two words. One too long for any line
+  # may be cut, so it is looked for in the text without its blanks.
   pdftotext -raw -enc UTF-8 "$pdf" "$scratch/text"
-  tr -s '[:space:]' '\n' <"$scratch/text" | sort -u >"$scratch/words"
+  tr -s '[:space:]' '\n' <"$scratch/text" | sort | uniq -c | awk '{ print $2 " " $1 }' \
+    >"$scratch/words"
   tr -d '[:space:]' <"$scratch/text" >"$scratch/joined"
-  local missing=0 call
+  grep -o '<span class="call">[^<]*</span>' "$html" | sed 's/<[^>]*>//g' |
+    sed 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&amp;/\&/g' | sort | uniq -c |
+    awk '{ print $2 " " $1 }' >"$scratch/shown"
+  local missing=0 call printed times
   for call in "${calls[@]}"; do
     if [ ${#call} -le 12 ]; then
-      grep -qxF -- "$call" "$scratch/words" && continue
+      times=$(awk -v c="$call" '$1 == c { print $2 }' "$scratch/shown")
+      printed=$(awk -v c="$call" '$1 == c { print $2 }' "$scratch/words")
+      [ "${printed:-0}" -ge "${times:-1}" ] && continue
     else
       grep -qF -- "$call" "$scratch/joined" && continue
     fi
-    [ $missing -lt 5 ] && fail "$name" "station $call not in the printed text"
+    [ $missing -lt 5 ] && fail "$name" "station $call not whole in the printed text (${printed:-0} of ${times:-1})"
     missing=$((missing + 1))
   done
-  [ $missing -gt 5 ] && fail "$name" "$((missing - 5)) more stations not in the printed text"
+  [ $missing -gt 5 ] && fail "$name" "$((missing - 5)) more stations not whole in the printed text"
+
+  local off
+  off=$(words_off_the_page "$pdf" | head -3 | tr '\n' ' ')
+  [ -z "$off" ] || fail "$name" "words off the A4 page: $off"
+  if print_page "$html" "$scratch/letter.pdf" letter; then
+    case "$(pdfinfo "$scratch/letter.pdf" | sed -n 's/^Page size: *//p')" in
+      *"(letter)") ;;
+      *) fail "$name" "no Letter pages printed" ;;
+    esac
+    off=$(words_off_the_page "$scratch/letter.pdf" | head -3 | tr '\n' ' ')
+    [ -z "$off" ] || fail "$name" "words off the Letter page: $off"
+  else
+    fail "$name" "chromium printed no PDF on Letter"
+  fi
+
+  # The heading of the title page starts every other page's heading; each page
+  # has that one line.
+  local title_head page_heads p
+  pdftotext -raw -enc UTF-8 -f 1 -l 1 "$pdf" "$scratch/page"
+  title_head=$(grep -m1 -v '^[[:space:]]*$' "$scratch/page" || true)
+  for ((p = 2; p <= pages; p++)); do
+    pdftotext -raw -enc UTF-8 -f "$p" -l "$p" "$pdf" "$scratch/page"
+    page_heads=$(grep -cF -- "$title_head · " "$scratch/page" || true)
+    [ "$page_heads" -eq 1 ] || fail "$name" "page $p has $page_heads headings"
+  done
 
   # Each band's heading on a page of its own, after the title page and after
   # the band before it, and that page's margin line naming the band.
-  local page=1 band found top p
+  local page=1 band found top
   for band in "${bands[@]}"; do
     found=0
     for ((p = page + 1; p <= pages; p++)); do
       pdftotext -raw -enc UTF-8 -f "$p" -l "$p" "$pdf" "$scratch/page"
-      if grep -qE "^$(printf '%s' "$band" | sed 's/\./\\./g') [0-9]+ stations?$" "$scratch/page"; then
+      if grep -qE "^$(printf '%s' "$band" | sed 's/\./\\./g') [0-9]+( stations?|局)$" "$scratch/page"; then
         found=$p
         break
       fi
@@ -141,6 +196,9 @@ check_tarvik() {
         for (i = 0; i < 30 + 40 * (b - 1); i++) {
           call = sprintf("Q%c%d%c%c%c", 64 + b, i % 10, 65 + int(i / 10) % 26,
                          65 + int(i / 260) % 26, 65 + i * 7 % 26)
+          # Portable calls, some of the longest, break where a line may.
+          if (i % 7 == 3) call = call "/" (i % 10)
+          else if (i % 29 == 5) call = call "/" (10 + i % 90)
           zlog(call, band[b], "CW")
           if (i % 3 == 0) zlog(call, band[b], "SSB")
         }
@@ -155,20 +213,32 @@ check_tarvik() {
     awk 'NR > 1 { print "call " $4 }' "$run/ALLBAND.TXT" | sort -u
   } >"$run/ALLBAND.expect"
 
-  local log
-  for log in SMALL ALLBAND; do
-    local args=(--html "$log")
-    [ "$log" = ALLBAND ] && args+=(8 m)
-    if ! (cd "$run" && "$tarvik" "${args[@]}" >"$scratch/$log.out" 2>&1); then
+  # The page at few and many stations a line, with and without modes, and in
+  # Japanese; PRINT_CHECK_NUMS gives other counts.
+  local runs=("SMALL --lang=en" "SMALL --lang=ja")
+  local num
+  for num in ${PRINT_CHECK_NUMS:-1 8 16}; do
+    runs+=("ALLBAND $num" "ALLBAND $num m")
+  done
+  local spec log args copy
+  for spec in "${runs[@]}"; do
+    read -r log args <<<"$spec"
+    copy="$scratch/${log}_${args// /_}"
+    copy=${copy//=/_}
+    mkdir -p "$copy"
+    cp "$run/$log.TXT" "$copy/"
+    # shellcheck disable=SC2086 # the words of the run
+    if ! (cd "$copy" && LC_ALL=C "$tarvik" --html "$log" $args >"$scratch/$log.out" 2>&1); then
       cat "$scratch/$log.out"
-      fail "$log" "tarvik ${args[*]} failed"
+      fail "$spec" "tarvik --html $spec failed"
       continue
     fi
-    if [ ! -s "$run/$log.HTML" ]; then
-      fail "$log" "tarvik ${args[*]} left no $log.HTML"
+    if [ ! -s "$copy/$log.HTML" ]; then
+      fail "$spec" "tarvik --html $spec left no $log.HTML"
       continue
     fi
-    check_page "$run/$log.HTML" "$run/$log.expect"
+    mv "$copy/$log.HTML" "$copy/$(basename "$copy").HTML"
+    check_page "$copy/$(basename "$copy").HTML" "$run/$log.expect"
   done
 }
 

@@ -6,6 +6,7 @@
 //   tarvik_write_pages DIR
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "base/band_table.h"
 #include "base/call_key.h"
 #include "sheet/html_page.h"
+#include "sheet/sheet_builder.h"
 #include "sheet/sheet_groups.h"
 
 namespace {
@@ -50,9 +52,29 @@ page_input frame(const std::string& base, int per_line, bool by_mode) {
   return in;
 }
 
-void add_band(page_input& in, int band, const band_file& held, key_rule key) {
+// The band's groups as its sheet's walk lists them; the sheet is written to
+// `scratch` and taken away again.
+std::vector<page_group> groups_of(band_file& held, key_rule key, bool by_mode,
+                                  const std::string& scratch) {
+  if (held.lines == 0) return {};
+  held.name = scratch;
+  const input_file none;
+  if (!create_output(held.file, scratch, none)) {
+    std::fprintf(stderr, "tarvik_write_pages: cannot create %s\n", scratch.c_str());
+    std::exit(1);
+  }
+  const sheet_layout layout{8, 12, key, by_mode};
+  sheet_carry carry;
+  sheet_workspace work;
+  sheet_listing listing;
+  build_sheet(held, layout, carry, work, &listing);
+  std::remove(scratch.c_str());
+  return page_groups(listing.stations);
+}
+
+void add_band(page_input& in, int band, band_file& held, key_rule key, const std::string& scratch) {
   page_band b{label_of(band), file_of(in.log_name.substr(0, in.log_name.size() - 4), band), 0,
-              sheet_groups(held, key, in.by_mode)};
+              groups_of(held, key, in.by_mode, scratch)};
   for (const page_group& g : b.groups) b.stations += static_cast<std::int32_t>(g.stations.size());
   in.total += b.stations;
   in.bands.push_back(std::move(b));
@@ -73,7 +95,8 @@ std::string call_for(int band, int i) {
 
 // Entries of every band as the distribution holds them, `counts[b]` stations
 // on band b, every third worked in a second mode with modes on.
-written_page generated(const std::string& base, const std::vector<int>& counts, bool by_mode) {
+written_page generated(const std::string& dir, const std::string& base,
+                       const std::vector<int>& counts, bool by_mode) {
   written_page page{base, frame(base, 8, by_mode), {}};
   for (int b = 0; b < static_cast<int>(counts.size()); ++b) {
     band_file held;
@@ -90,7 +113,7 @@ written_page generated(const std::string& base, const std::vector<int>& counts, 
       }
       page.calls.push_back(call);
     }
-    add_band(page.input, b, held, key_rule::portable_suffix);
+    add_band(page.input, b, held, key_rule::portable_suffix, dir + "/" + base + ".SHEET");
   }
   return page;
 }
@@ -149,15 +172,15 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   std::vector<written_page> pages;
-  pages.push_back(generated("SMALL", {9, 0, 4}, false));
+  pages.push_back(generated(dir, "SMALL", {9, 0, 4}, false));
   std::vector<int> every_band;
   for (int b = 0; b < BAND_COUNT; ++b) every_band.push_back(20 + 45 * b);
-  written_page all = generated("ALLBAND", every_band, true);
+  written_page all = generated(dir, "ALLBAND", every_band, true);
   all.input.dupes = std::vector<std::string>{"1.9MHz  QA0AA     CW   0301 0302",
                                              "14MHz   QD0AA/0   CW   0911 1204"};
   pages.push_back(std::move(all));
   pages.push_back(text_page());
-  pages.push_back(generated("EMPTY", std::vector<int>(7, 0), false));
+  pages.push_back(generated(dir, "EMPTY", std::vector<int>(7, 0), false));
   for (const written_page& page : pages) {
     if (!write_page(dir, page)) {
       std::fprintf(stderr, "tarvik_write_pages: cannot write %s in %s\n", page.name.c_str(),

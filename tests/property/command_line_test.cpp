@@ -52,9 +52,9 @@ TEST(command_line, prints_help_and_version_and_exits_0) {
     // exit statuses and where to read more; no bell.
     EXPECT_TRUE(r.out.starts_with("Usage: tarvik [OPTION]... BASENAME [NUM] [m]\n")) << r.out;
     for (const char* named :
-         {"-o, --output-dir DIR", "--utf8", "--dupes", "--html", "-h, --help", "--version",
-          "NO_COLOR=", "CLICOLOR_FORCE=", ".ZLOX", ".LG8", ".ADI", ".CBR", "Exit status",
-          "grouped under\nthe full-width form of its last character"})
+         {"-o, --output-dir DIR", "--utf8", "--dupes", "--html", "--lang LANG", "-h, --help",
+          "--version", "NO_COLOR=", "CLICOLOR_FORCE=", ".ZLOX", ".LG8", ".ADI", ".CBR",
+          "Exit status", "grouped under\nthe full-width form of its last character"})
       EXPECT_NE(r.out.find(named), std::string::npos) << named;
     // The full documentation as the package ships it: the manual page, or behind
     // a wrapper (Windows under Wine) the texts of the zip.
@@ -63,6 +63,8 @@ TEST(command_line, prints_help_and_version_and_exits_0) {
                                  : "\nFull documentation: man tarvik\n"),
               std::string::npos)
         << r.out;
+    for (const char* named : {"--check LOG...", "--window MIN", "CHECK.CSV", "OWNCALL.CHK"})
+      EXPECT_NE(r.out.find(named), std::string::npos) << named;
     EXPECT_EQ(r.out.find('\a'), std::string::npos);
   }
   // Options may stand anywhere: help among the words of a run is still help.
@@ -149,6 +151,60 @@ TEST(command_line, leaves_a_page_of_the_sheets_beside_them_with_html) {
   // The same log, the same date: the same bytes.
   ASSERT_EQ(run_tarvik(dir, {"--html", "z", "4", "--dupes"}, epoch).exit_code, 0);
   EXPECT_EQ(read_file(dir.path() / "Z.HTML"), page);
+}
+
+TEST(command_line, writes_the_page_in_the_language_asked_for_or_the_user_s) {
+  const std::string log = "header\r\n" + zlog_line("QA1ABC", "14");
+  struct row {
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    std::vector<std::string> words;
+    const char* html_lang;
+  };
+  const row rows[] = {
+      {"", "", "ja_JP.UTF-8", {"z", "--html"}, "ja"},
+      {"", "ja_JP.eucJP", "en_US.UTF-8", {"z", "--html"}, "ja"},
+      // LC_ALL stands above the others, an empty one for none.
+      {"C", "ja_JP", "ja_JP", {"z", "--html"}, "en"},
+      {"ja", "", "", {"z", "--html"}, "ja"},
+      {"", "", "", {"z", "--html"}, "en"},
+      // Asked for, the locale says nothing.
+      {"ja_JP.UTF-8", "", "", {"--lang", "en", "z", "--html"}, "en"},
+      {"C", "", "", {"z", "--html", "--lang=ja"}, "ja"},
+  };
+  for (const row& r : rows) {
+    // Windows takes the user's language from its own settings, not from these.
+    const bool asked = std::find(r.words.begin(), r.words.end(), "--lang") != r.words.end() ||
+                       std::find(r.words.begin(), r.words.end(), "--lang=ja") != r.words.end();
+    if (tool_is_wrapped() && !asked) continue;
+    temp_dir dir("tarvik-cli");
+    write_file(dir.path() / "Z.TXT", log);
+    const process_result result = run_tarvik(
+        dir, r.words, {{"LC_ALL", r.lc_all}, {"LC_MESSAGES", r.lc_messages}, {"LANG", r.lang}});
+    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+    const std::string page = read_file(dir.path() / "Z.HTML");
+    EXPECT_NE(page.find(std::string("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"") +
+                        r.html_lang + "\">"),
+              std::string::npos)
+        << r.lc_all << "/" << r.lc_messages << "/" << r.lang;
+    // The report stays as it is in every language.
+    EXPECT_EQ(result.out, run_tarvik(dir, {"z"}).out);
+  }
+}
+
+TEST(command_line, names_whose_log_it_is_on_the_page_where_the_log_does) {
+  temp_dir dir("tarvik-cli");
+  write_file(dir.path() / "C.LOG",
+             "START-OF-LOG: 3.0\r\nCALLSIGN: JA9XYZ\r\nCONTEST: ALL-JA1\r\n"
+             "QSO:  7012 CW 2017-06-04 0900 JA9XYZ        599 10M    JA1AAA        599 20M\r\n");
+  const process_result r = run_tarvik(dir, {"c", "--html", "--lang=en"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::string page = read_file(dir.path() / "C.HTML");
+  EXPECT_NE(page.find("<dt>Call</dt><dd>JA9XYZ</dd>\n<dt>Contest</dt><dd>ALL-JA1</dd>"),
+            std::string::npos);
+  EXPECT_NE(page.find("@top-left { content: \"JA9XYZ \\B7  ALL-JA1 \\B7  C.LOG \\B7  7MHz\";"),
+            std::string::npos);
 }
 
 TEST(command_line, finds_a_log_named_with_its_extension_or_in_another_case) {

@@ -224,11 +224,12 @@ TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
   temp_dir dir("tarvik-memory");
   write_file(dir.path() / "Z.TXT", log);
   int failed = 0;
-  // Below about 1.6 MiB the binary cannot even be loaded: the system, not the
-  // program, ends it there.
-  for (std::uint64_t kib = 2000; kib <= 6000; kib += 400) {
+  for (std::uint64_t kib = 1600; kib <= 6000; kib += 400) {
     process_request request;
     request.address_space_limit = kib * 1024;
+    // Below about 1.6 MiB, more as the program grows, the binary cannot even
+    // be loaded: such a limit tests nothing.
+    if (run_tarvik(dir.path(), {"--version"}, request).signal != 0) continue;
     // The sheets of the last run that did its job, or none.
     const tree before = read_tree(dir.path());
     const process_result r = run_tarvik(dir.path(), {"Z", "m"}, request);

@@ -29,8 +29,8 @@ void distribute_log(distributed& d, const std::string& base, bool by_mode = fals
   const recognised_log recognised = recognise_text_log(reader, inner);
   d.format = recognised.format;
   std::string refused;
-  create_band_files(d.bands, d.format.band_count, base, log, refused);
-  distribute(recognised.qsos, d.format, by_mode, d.bands, d.format.band_count);
+  create_band_files({d.bands, d.format.band_count}, base, log, refused);
+  distribute(recognised.qsos, d.format, by_mode, {d.bands, d.format.band_count});
 }
 
 std::string failure_of(const std::string& base) {

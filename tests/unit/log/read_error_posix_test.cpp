@@ -39,9 +39,9 @@ TEST_F(read_error_test, ends_the_distribution_with_a_read_error) {
     ASSERT_EQ(&recognised.format, &ZLOG_FORMAT) << lines[0];
     std::array<band_file, BAND_COUNT> bands;
     std::string refused;
-    create_band_files(bands, BAND_COUNT, "R", log, refused);
+    create_band_files(bands, "R", log, refused);
     try {
-      distribute(recognised.qsos, ZLOG_FORMAT, false, bands, BAND_COUNT);
+      distribute(recognised.qsos, ZLOG_FORMAT, false, bands);
       ADD_FAILURE() << "no failure: " << lines[0];
     } catch (const run_failure& f) {
       EXPECT_EQ(f.message, "text2call: Read Error\n") << lines[0];

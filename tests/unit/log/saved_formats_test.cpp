@@ -14,7 +14,7 @@
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
-#include "sheet/dupe_list.h"
+#include "sheet/sheet_dupes.h"
 #include "unit_support.h"
 
 namespace {
@@ -114,10 +114,10 @@ TEST_F(saved_formats_test, names_its_duplicates_by_their_qso_numbers) {
   ASSERT_TRUE(start_reading(reader, log));
   bands_read read;
   read_into_bands(ZLO_FORMAT, reader, false, read, true);
-  EXPECT_EQ(
-      dupe_lines(read.bands, BAND_COUNT, read.places, {name, ZLO_FORMAT.keyed_by, false, true}),
-      (std::vector<std::string>{"LOG.ZLO:#4: JA2BCD on 7MHz worked before at #2",
-                                "LOG.ZLO:#5: JA1ABC on 7MHz worked before at #1"}));
+  EXPECT_EQ(dupes_through_sheets(read.bands, BAND_COUNT, read.places, ZLO_FORMAT.keyed_by,
+                                 {name, false, true}),
+            (std::vector<std::string>{"LOG.ZLO:#4: JA2BCD on 7MHz worked before at #2",
+                                      "LOG.ZLO:#5: JA1ABC on 7MHz worked before at #1"}));
 }
 
 TEST_F(saved_formats_test, reads_each_zlog_record_with_its_band_and_mode) {

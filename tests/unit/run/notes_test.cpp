@@ -68,6 +68,42 @@ TEST(run_notes, summary_line_and_warnings) {
     EXPECT_EQ(run_notes("LOG.ADI", r.more, r.counts, r.stations), r.notes) << r.notes;
 }
 
+TEST(run_notes, names_a_log_that_is_no_text_once) {
+  const std::string SUMMARY =
+      "tarvik: 0 QSOs read, 0 stations on the sheets, 0 duplicates removed\n";
+  struct row {
+    log_look look;
+    distribution_counts counts;
+    std::string notes;
+  };
+  const row rows[] = {
+      // No question after an export beside it.
+      {log_look::binary,
+       {0, {0, 3, 0}},
+       "tarvik: warning: LOG.ADI: this is not a text log (it holds binary bytes); nothing of it "
+       "is on the sheets\n"
+       "tarvik: warning: 3 QSOs skipped: 3 on no band this program knows\n" +
+           SUMMARY},
+      {log_look::binary,
+       {2, {}},
+       "tarvik: warning: LOG.ADI: this is not a text log (it holds binary bytes); check the 2 "
+       "QSOs read from it on the sheets\n"
+       "tarvik: 2 QSOs read, 0 stations on the sheets, 2 duplicates removed\n"},
+      {log_look::utf16,
+       {1, {}},
+       "tarvik: warning: LOG.ADI: this log is UTF-16 text, which this program does not read (save "
+       "it as UTF-8 or Shift_JIS); check the 1 QSO read from it on the sheets\n"
+       "tarvik: 1 QSO read, 0 stations on the sheets, 1 duplicate removed\n"},
+      {log_look::empty, {}, "tarvik: warning: LOG.ADI: this log is empty\n" + SUMMARY},
+      {log_look::no_text, {}, "tarvik: warning: LOG.ADI: this log holds no text\n" + SUMMARY},
+      {log_look::ctrl_z_first,
+       {},
+       "tarvik: warning: LOG.ADI: this log ends at a Ctrl-Z before any text\n" + SUMMARY},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(run_notes("LOG.ADI", true, r.counts, 0, r.look), r.notes) << r.notes;
+}
+
 TEST(holds_more_than_first_line, needs_a_byte_behind_the_first_line) {
   EXPECT_FALSE(holds_more_than_first_line(""));
   EXPECT_FALSE(holds_more_than_first_line("header"));

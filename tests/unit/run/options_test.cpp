@@ -131,6 +131,26 @@ TEST(parse_arguments, takes_options_anywhere_among_the_words) {
   }
 }
 
+TEST(parse_arguments, takes_the_page_s_language) {
+  struct row {
+    std::vector<std::string> words;
+    std::optional<page_language> language;
+  };
+  const row rows[] = {
+      {{"allja1"}, {}},  // none asked: the user's
+      {{"--lang", "ja", "allja1"}, page_language::japanese},
+      {{"allja1", "--lang=en", "5"}, page_language::english},
+      // The last word given stands.
+      {{"--lang=en", "allja1", "--lang", "ja"}, page_language::japanese},
+  };
+  for (const row& r : rows) {
+    const std::optional<options> opts = parse(r.words);
+    ASSERT_TRUE(opts) << r.words.front();
+    EXPECT_EQ(opts->language, r.language) << r.words.front();
+    EXPECT_EQ(opts->typed, "allja1");
+  }
+}
+
 TEST(parse_arguments, says_what_is_wrong_with_a_malformed_line) {
   struct row {
     std::vector<std::string> words;
@@ -154,6 +174,9 @@ TEST(parse_arguments, says_what_is_wrong_with_a_malformed_line) {
       {{"allja", "-o", ""}, "tarvik: the folder for the band files and sheets has no name\n"},
       {{"allja", "--output-dir="},
        "tarvik: the folder for the band files and sheets has no name\n"},
+      {{"allja", "--lang"}, "tarvik: --lang: give ja or en\n"},
+      {{"allja", "--lang", "jp"}, "tarvik: --lang jp: the page's language is ja or en\n"},
+      {{"--lang=JA", "allja"}, "tarvik: --lang=JA: the page's language is ja or en\n"},
       {{"--dupes"}, "tarvik: no log named: give its name without .TXT, as in tarvik allja1\n"},
       {{"--"}, "tarvik: no log named: give its name without .TXT, as in tarvik allja1\n"},
   };
@@ -166,4 +189,46 @@ TEST(parse_arguments, says_what_is_wrong_with_a_malformed_line) {
   std::string why;
   EXPECT_TRUE(parse_arguments({"allja", "8", "m"}, why));
   EXPECT_EQ(why, "");
+}
+
+TEST(parse_arguments, takes_the_logs_of_a_check_and_its_window) {
+  struct row {
+    std::vector<std::string> words;
+    std::vector<std::string> logs;
+    bool by_mode;
+    int window;
+  };
+  const std::vector<row> rows = {
+      {{"--check", "a.log", "b.adi"}, {"a.log", "b.adi"}, false, 5},
+      {{"--check", "logs", "m"}, {"logs"}, true, 5},  // a last word m is the mode option
+      {{"a.log", "--check", "--window", "3"}, {"a.log"}, false, 3},
+      {{"--window=0", "--check", "a", "b", "c"}, {"a", "b", "c"}, false, 0},
+      {{"--check", "m", "a"}, {"m", "a"}, false, 5},  // m only last
+      {{"--check", "--", "--odd", "m"}, {"--odd"}, true, 5},
+  };
+  for (const row& r : rows) {
+    const std::optional<options> opts = parse(r.words);
+    ASSERT_TRUE(opts) << r.words[1];
+    EXPECT_TRUE(opts->check);
+    EXPECT_EQ(opts->logs, r.logs) << r.words[1];
+    EXPECT_EQ(opts->by_mode, r.by_mode) << r.words[1];
+    EXPECT_EQ(opts->window, r.window) << r.words[1];
+  }
+  struct refused {
+    std::vector<std::string> words;
+    const char* why;
+  };
+  const std::vector<refused> refusals = {
+      {{"--check"}, "tarvik: --check: name the logs, or the folders of logs, to check\n"},
+      {{"--check", "m"}, "tarvik: --check: name the logs, or the folders of logs, to check\n"},
+      {{"--check", "a", "--window"}, "tarvik: --window: give the minutes, from 0 to 1440\n"},
+      {{"--check", "a", "--window", "x"}, "tarvik: --window: give the minutes, from 0 to 1440\n"},
+      {{"--check", "a", "--window=1441"},
+       "tarvik: --window=1441: give the minutes, from 0 to 1440\n"},
+  };
+  for (const refused& r : refusals) {
+    std::string why;
+    EXPECT_FALSE(parse_arguments(r.words, why)) << r.words.back();
+    EXPECT_EQ(why, r.why) << r.words.back();
+  }
 }

@@ -13,9 +13,12 @@
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
+#include "sheet/sheet_dupes.h"
 #include "unit_support.h"
 
 namespace {
+
+struct dupe_lines : in_fresh_dir {};
 
 // The duplicates of `text` read as the run reads it, which must take it for
 // a log of `format`.
@@ -28,11 +31,11 @@ std::vector<std::string> dupes_of(const log_format& format, const std::string& t
   EXPECT_EQ(&log.format, &format) << text;
   bands_read read;
   read_into_bands(format, log.qsos, by_mode, read, true);
-  return dupe_lines(read.bands, format.band_count, read.places,
-                    {"LOG.TXT", format.keyed_by, by_mode, false});
+  return dupes_through_sheets(read.bands, format.band_count, read.places, format.keyed_by,
+                              {"LOG.TXT", by_mode, false});
 }
 
-TEST(dupe_lines, name_each_later_qso_of_a_station_by_its_line_and_the_first_one) {
+TEST_F(dupe_lines, name_each_later_qso_of_a_station_by_its_line_and_the_first_one) {
   struct row {
     const char* what;
     const log_format& format;
@@ -67,6 +70,15 @@ TEST(dupe_lines, name_each_later_qso_of_a_station_by_its_line_and_the_first_one)
                    zlog_line("QA1ABC", "1200", "SSB")}),
        true,
        {"LOG.TXT:4: QA1ABC on 1.2GHz SSB worked before at line 3"}},
+      {"a call too long for a record, among calls that are not",
+       ZLOG_FORMAT,
+       head + dos({zlog_line("QA1ABCDEFGHIJ", "14"), zlog_line("QA1ABC", "14"),
+                   zlog_line("QA1ABCDEFGHIJ", "14", "SSB"), zlog_line("QB2XYZ", "14"),
+                   zlog_line("QA1ABCDEFGHIJ", "14"), zlog_line("QA1ABC", "14"),
+                   zlog_line("QB2XYZ", "14", "SSB")}),
+       true,
+       {"LOG.TXT:6: QA1ABCDEFGHIJ on 14MHz CW worked before at line 2",
+        "LOG.TXT:7: QA1ABC on 14MHz CW worked before at line 3"}},
       {"a CCC log, its calls reversed whole",
        CCC_FORMAT,
        "CCC\r\n" + dos({ccc_line("QA1ABC/3", "40"), ccc_line("QA1ABC/3", "40")}),
@@ -96,7 +108,7 @@ TEST(dupe_lines, name_each_later_qso_of_a_station_by_its_line_and_the_first_one)
   for (const row& r : rows) EXPECT_EQ(dupes_of(r.format, r.log, r.by_mode), r.dupes) << r.what;
 }
 
-TEST(dupe_lines, follow_the_log_across_bands) {
+TEST_F(dupe_lines, follow_the_log_across_bands) {
   const std::string log =
       std::string(ZLOG_HEADER) + "\r\n" +
       dos({zlog_line("QA1ABC", "14"), zlog_line("QB2XYZ", "7"), zlog_line("QB2XYZ", "7"),
@@ -105,22 +117,6 @@ TEST(dupe_lines, follow_the_log_across_bands) {
             (std::vector<std::string>{"LOG.TXT:4: QB2XYZ on 7MHz worked before at line 3",
                                       "LOG.TXT:5: QA1ABC on 14MHz worked before at line 2",
                                       "LOG.TXT:6: QB2XYZ on 7MHz worked before at line 3"}));
-}
-
-TEST(dupe_lines, leave_out_a_band_too_full_for_a_sheet) {
-  std::array<band_file, BAND_COUNT> bands;
-  qso_places places;
-  const auto take = [&](int band, std::string_view key) {
-    add_entry(bands[static_cast<std::size_t>(band)], key);
-    places.of_band[static_cast<std::size_t>(band)].push_back({places.taken + 1, places.taken});
-    ++places.taken;
-  };
-  for (std::size_t i = 0; i <= MAX_LINE; ++i) take(3, "CBA1AQ");
-  take(2, "ZYX2BQ");
-  take(2, "ZYX2BQ");
-  EXPECT_EQ(
-      dupe_lines(bands, BAND_COUNT, places, {"LOG.TXT", key_rule::portable_suffix, false, false}),
-      (std::vector<std::string>{"LOG.TXT:10003: QB2XYZ on 7MHz worked before at line 10002"}));
 }
 
 }  // namespace

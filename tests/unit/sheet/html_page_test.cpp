@@ -63,12 +63,83 @@ TEST(html_page, heads_the_page_with_log_format_and_date) {
   const std::string page = html_page(sample());
   EXPECT_EQ(between(page, "<header", "</header>"),
             "<header class=\"title\">\n<h1 lang=\"ja\">SAMPLE.TXT</h1>\n<dl>\n"
-            "<dt>Format</dt><dd>zLog ALL</dd>\n<dt>Made</dt><dd>2026-12-20</dd>\n</dl>\n");
+            "<dt>Format</dt><dd>zLog ALL</dd>\n<dt>Made</dt><dd>2026-12-20</dd>\n"
+            "<dt>Stations a line</dt><dd>8</dd>\n</dl>\n");
   page_input in = sample();
   in.by_mode = true;
   EXPECT_NE(between(html_page(in), "<header", "</header>")
                 .find("<dt>Stations</dt><dd>once per mode</dd>"),
             std::string::npos);
+  // Whose log, of which contest, where the log says; text like any other of it.
+  in.owner = "JA9<XYZ";
+  in.contest = "\x83\x65\x83\x58\x83\x67 CONTEST";  // テスト in Shift_JIS
+  EXPECT_EQ(between(html_page(in), "<dl>", "<dt>Format"),
+            "<dl>\n<dt>Call</dt><dd>JA9&lt;XYZ</dd>\n"
+            "<dt>Contest</dt><dd>\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88 CONTEST</dd>\n");
+}
+
+TEST(html_page, speaks_the_language_asked_for) {
+  page_input in = sample();
+  in.owner = "JA9XYZ";
+  in.by_mode = true;
+  in.dupes = std::vector<std::string>{};
+  in.bands[0].groups[0].stations[0].call = "";
+  const std::string english = html_page(in);
+  in.language = page_language::japanese;
+  const std::string japanese = html_page(in);
+  EXPECT_TRUE(english.starts_with(
+      "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">"));
+  EXPECT_TRUE(japanese.starts_with(
+      "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ja\">"));
+  struct row {
+    const char* english;
+    const char* japanese;
+  };
+  const row rows[] = {
+      {"<title>SAMPLE.TXT \xE2\x80\x93 dupe sheets</title>",
+       "<title>SAMPLE.TXT \xE2\x80\x93 \xE3\x83\x87\xE3\x83\xA5\xE3\x83\xBC\xE3\x83\x97"
+       "\xE3\x82\xB7\xE3\x83\xBC\xE3\x83\x88</title>"},
+      {"<dt>Call</dt>",
+       "<dt>\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\xAB\xE3\x82\xB5\xE3\x82\xA4"
+       "\xE3\x83\xB3</dt>"},
+      {"<dt>Made</dt>", "<dt>\xE4\xBD\x9C\xE6\x88\x90\xE6\x97\xA5</dt>"},
+      {"<dd>once per mode</dd>",
+       "<dd>\xE3\x83\xA2\xE3\x83\xBC\xE3\x83\x89\xE3\x81\x94\xE3\x81\xA8\xE3\x81\xAB"
+       "1\xE5\xB1\x80</dd>"},
+      {"<th scope=\"col\">Band</th>",
+       "<th scope=\"col\">\xE3\x83\x90\xE3\x83\xB3\xE3\x83\x89</th>"},
+      {">Total</th>", ">\xE5\x90\x88\xE8\xA8\x88</th>"},
+      {"<span class=\"count\">1 station</span>", "<span class=\"count\">1\xE5\xB1\x80</span>"},
+      {"<span class=\"call none\">(no call)</span>",
+       "<span class=\"call none\">(\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\xAB\xE3\x81\xAA\xE3\x81"
+       "\x97)</span>"},
+      {"<h2>Duplicates</h2>", "<h2>\xE9\x87\x8D\xE8\xA4\x87QSO</h2>"},
+      {"content: \"JA9XYZ \\B7  SAMPLE.TXT \\B7  Duplicates\";",
+       "content: \"JA9XYZ \\B7  SAMPLE.TXT \\B7  \xE9\x87\x8D\xE8\xA4\x87QSO\";"},
+  };
+  for (const row& r : rows) {
+    EXPECT_NE(english.find(r.english), std::string::npos) << r.english;
+    EXPECT_EQ(english.find(r.japanese), std::string::npos) << r.english;
+    EXPECT_NE(japanese.find(r.japanese), std::string::npos) << r.english;
+    EXPECT_EQ(japanese.find(r.english), std::string::npos) << r.english;
+  }
+}
+
+TEST(language_of_locale, is_japanese_for_a_name_that_starts_with_ja) {
+  struct row {
+    const char* name;
+    page_language language;
+  };
+  const row rows[] = {
+      {"ja_JP.UTF-8", page_language::japanese},
+      {"ja-JP", page_language::japanese},
+      {"ja", page_language::japanese},
+      {"en_US.UTF-8", page_language::english},
+      {"C", page_language::english},
+      {"", page_language::english},
+      {"JA_JP", page_language::english},  // locale names are lower case
+  };
+  for (const row& r : rows) EXPECT_EQ(language_of_locale(r.name), r.language) << r.name;
 }
 
 TEST(html_page, reports_every_band_in_order_with_bars_and_the_total) {
@@ -125,7 +196,7 @@ TEST(html_page, gives_each_band_with_stations_a_section_in_band_order) {
 TEST(html_page, lists_every_station_under_its_heading_in_its_band) {
   const std::string page = html_page(sample());
   const std::string band_1 = between(page, "id=\"band-1\"", "</section>");
-  EXPECT_EQ(between(band_1, "<div", "</section>"),
+  EXPECT_EQ(between(band_1, "<div class=\"group", "</section>"),
             "<div class=\"group\">\n<h3 lang=\"ja\">\xEF\xBC\xA3</h3>\n"  // full-width C
             "<ol class=\"stations\" lang=\"ja\">\n"
             "<li><span class=\"call\">QA1ABC</span></li>\n"
@@ -134,7 +205,7 @@ TEST(html_page, lists_every_station_under_its_heading_in_its_band) {
             "<div class=\"group\">\n<h3 lang=\"ja\">\xEF\xBC\xAB</h3>\n"  // full-width K
             "<ol class=\"stations\" lang=\"ja\">\n"
             "<li><span class=\"call\">QD6K</span></li>\n"
-            "</ol>\n</div>\n");
+            "</ol>\n</div>\n</div>\n");
   const std::string band_3 = between(page, "id=\"band-3\"", "</section>");
   EXPECT_NE(band_3.find(">QA8ZZ<"), std::string::npos);
   EXPECT_EQ(band_3.find(">QA1ABC<"), std::string::npos);
@@ -208,28 +279,66 @@ TEST(html_page, puts_the_mode_beside_each_station_and_marks_an_empty_call) {
   EXPECT_EQ(html_page(sample()).find("class=\"mode\""), std::string::npos);
 }
 
-TEST(html_page, lays_stations_out_in_a_grid_of_the_line_s_count) {
+TEST(html_page, lays_stations_out_as_many_a_line_as_fit_and_no_more_than_asked) {
+  // The widest station in tenths of a ch gives each column's least width; a
+  // share of the line's count its most. The sheet's note shows where the
+  // heading's 3ch, the stations and the 1ch gaps between them are wider.
   struct row {
     int per_line;
-    const char* rule;
+    std::vector<page_station> stations;
+    const char* grid;
+    const char* fewer_below;
   };
   const row rows[] = {
-      {8, "repeat(8, minmax(0, 1fr))"},
-      {3, "repeat(3, minmax(0, 1fr))"},
-      {0, "repeat(1, minmax(0, 1fr))"},  // at least one column
+      {8, {{"QA1ABC", ""}}, "max(6ch, (100% - 7ch) / 8 - 0.1px)", "not (min-width: 58ch)"},
+      {16,
+       {{"JP3KA/0", ""}, {"JQ2EJV/1", ""}},
+       "max(8ch, (100% - 15ch) / 16 - 0.1px)",
+       "not (min-width: 146ch)"},
+      {0, {{"Q", ""}}, "max(1ch, (100% - 0ch) / 1 - 0.1px)", "not (min-width: 4ch)"},
+      // A mode at three quarters of the size, half a ch behind its call.
+      {4, {{"QA1ABC", "SSB"}}, "max(8.8ch, (100% - 3ch) / 4 - 0.1px)", "not (min-width: 41.2ch)"},
+      // A two-byte character is two wide; the page's own words have their width.
+      {2, {{"\x83\x65X", ""}}, "max(3ch, (100% - 1ch) / 2 - 0.1px)", "not (min-width: 10ch)"},
+      {2, {{"", ""}, {"Q", ""}}, "max(9ch, (100% - 1ch) / 2 - 0.1px)", "not (min-width: 22ch)"},
+      // Past a line's worth it is no call: the column stops growing and it may break.
+      {1,
+       {{std::string(40, 'Q'), ""}},
+       "max(32ch, (100% - 0ch) / 1 - 0.1px)",
+       "not (min-width: 35ch)"},
   };
   for (const row& r : rows) {
     page_input in = sample();
     in.per_line = r.per_line;
+    in.bands[2].groups[0].stations = r.stations;
     const std::string page = html_page(in);
-    const std::size_t grid =
-        page.find(std::string("ol.stations { grid-template-columns: ") + r.rule);
-    EXPECT_NE(grid, std::string::npos) << r.per_line;
-    // A narrow screen takes as many as fit: a rule that must come after.
-    const std::size_t narrow = page.find("@media screen and (max-width: 40rem) { ol.stations");
-    EXPECT_NE(narrow, std::string::npos);
-    EXPECT_GT(narrow, grid);
+    EXPECT_NE(page.find(std::string("#band-3 ol.stations { grid-template-columns: "
+                                    "repeat(auto-fill, minmax(") +
+                        r.grid + ", 1fr)); }\n"),
+              std::string::npos)
+        << r.grid << "\n"
+        << between(page, "#band-3 ol", "}");
+    EXPECT_NE(page.find(std::string("@container ") + r.fewer_below +
+                        " { #band-3 .fewer { display: block; } }\n"),
+              std::string::npos)
+        << r.fewer_below;
+    EXPECT_NE(between(page, "id=\"band-3\"", "</section>")
+                  .find(std::string("<p class=\"fewer\">Fewer than ") +
+                        std::to_string(std::max(r.per_line, 1)) + " stations a line"),
+              std::string::npos);
   }
+  // Nothing lets a call break but one too long for any line.
+  page_input in = sample();
+  in.bands[2].groups[0].stations = {{std::string(40, 'Q'), ""}, {"JP3KA/0", ""}};
+  const std::string page = html_page(in);
+  EXPECT_EQ(count_of(page, "overflow-wrap: anywhere"), 2u);  // the log's name, and:
+  EXPECT_NE(page.find(".call.long { white-space: normal; overflow-wrap: anywhere; }"),
+            std::string::npos);
+  EXPECT_NE(page.find("<span class=\"call long\">QQQQ"), std::string::npos);
+  EXPECT_NE(page.find("<span class=\"call\">JP3KA/0</span>"), std::string::npos);
+  EXPECT_NE(page.find("ol.stations li { display: flex; align-items: baseline; column-gap: .5ch; "
+                      "white-space: nowrap; }"),
+            std::string::npos);
 }
 
 TEST(html_page, prints_each_band_from_a_page_of_its_own_named_in_the_margin) {
@@ -239,6 +348,13 @@ TEST(html_page, prints_each_band_from_a_page_of_its_own_named_in_the_margin) {
   const std::string style = between(page, "<style>", "</style>").substr(7);
   EXPECT_NE(style.find("section.band, section.dupes { break-before: page;"), std::string::npos);
   EXPECT_NE(style.find("break-inside: avoid;"), std::string::npos);
+  // A4 unless the printer is told otherwise; one heading a printed page, in
+  // its margin.
+  EXPECT_NE(style.find("@page {\n  size: A4;"), std::string::npos);
+  EXPECT_NE(style.find("@media print {"), std::string::npos);
+  EXPECT_NE(style.find("  .running { display: none; }\n"), std::string::npos);
+  EXPECT_NE(style.find("@page { @top-left { content: \"Q\\22 \\5c \\3c \\26 .TXT\";"),
+            std::string::npos);
   // Named pages for the bands with stations only; the name's quote, backslash,
   // '<' and '&' escaped in the CSS string.
   EXPECT_NE(style.find("#band-1 { page: band-1; }\n@page band-1 { @top-left { content: "
@@ -270,4 +386,36 @@ TEST(html_page, ends_with_the_duplicates_when_they_were_asked_for) {
   EXPECT_EQ(page.find("No duplicates"), std::string::npos);
   // After every band's section.
   EXPECT_GT(page.find("id=\"dupes\""), page.find("id=\"band-3\""));
+}
+
+// Every text that comes from the log or the file system reaches the page
+// escaped, wherever it stands: none of them can open a tag or an entity.
+TEST(html_page, escapes_every_text_it_is_given) {
+  struct row {
+    const char* what;
+    void (*set)(page_input&, const std::string&);
+  };
+  const row rows[] = {
+      {"log name", [](page_input& in, const std::string& t) { in.log_name = t; }},
+      {"format name", [](page_input& in, const std::string& t) { in.format_name = t; }},
+      {"date", [](page_input& in, const std::string& t) { in.made = t; }},
+      {"band label", [](page_input& in, const std::string& t) { in.bands[0].label = t; }},
+      {"band file", [](page_input& in, const std::string& t) { in.bands[0].file = t; }},
+      {"call",
+       [](page_input& in, const std::string& t) { in.bands[0].groups[0].stations[0].call = t; }},
+      {"mode",
+       [](page_input& in, const std::string& t) {
+         in.by_mode = true;
+         in.bands[0].groups[0].stations[0].mode = t;
+       }},
+      {"duplicate", [](page_input& in, const std::string& t) { in.dupes = {{t}}; }},
+  };
+  for (const row& r : rows) {
+    page_input in = sample();
+    r.set(in, "Q<b>&amp;\"");
+    const std::string page = html_page(in);
+    EXPECT_NE(page.find("Q&lt;b&gt;&amp;amp;&quot;"), std::string::npos) << r.what;
+    EXPECT_EQ(page.find("<b>"), std::string::npos) << r.what;
+    EXPECT_EQ(page.find("Q<"), std::string::npos) << r.what;
+  }
 }

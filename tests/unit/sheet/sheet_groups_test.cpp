@@ -65,11 +65,12 @@ std::vector<std::string> modes_of(const std::vector<page_group>& groups) {
   return out;
 }
 
-// A band file of `entries` as the distribution leaves it; the groups are
-// taken before its sheet is built and again after, and the sheet is kept.
+// A band file of `entries` as the distribution leaves it, its sheet built
+// and kept, and the page's groups from what the sheet's walk listed.
 struct sheet_groups_test : in_fresh_dir {
   sheet_layout layout{3, WIDTH, key_rule::portable_suffix, false};
-  std::vector<page_group> before, after;
+  sheet_listing listing;
+  std::vector<page_group> groups;
   std::string sheet;
 
   void build(const std::vector<std::string>& entries) {
@@ -81,11 +82,11 @@ struct sheet_groups_test : in_fresh_dir {
     for (const std::string& e : entries) add_entry(band, e);
     std::vector<char> staging;
     ASSERT_TRUE(write_pending(band, staging));
-    before = sheet_groups(band, layout.key, layout.by_mode);
     sheet_carry carry;
     sheet_workspace work;
-    build_sheet(band, layout, carry, work);
-    after = sheet_groups(band, layout.key, layout.by_mode);
+    listing = {true, {}};
+    build_sheet(band, layout, carry, work, &listing);
+    groups = page_groups(listing.stations);
     sheet = read_file(band.name);
   }
 };
@@ -101,9 +102,9 @@ TEST_F(sheet_groups_test, groups_the_sample_band_as_its_sheet_does) {
       {0x8262, "QC4FGC"}, {0x8262, "QA5HC"},  {0x826A, "QD6K"},
       {0x826A, "QE7ABK"}, {0x8279, "QA8ZZ"},  {0x8279, "QF9ZZ/3"},
   };
-  EXPECT_EQ(stations_of_groups(before), want);
-  ASSERT_EQ(before.size(), 3u);
-  EXPECT_EQ(modes_of(before), std::vector<std::string>(9));
+  EXPECT_EQ(stations_of_groups(groups), want);
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(modes_of(groups), std::vector<std::string>(9));
 }
 
 TEST_F(sheet_groups_test, gives_the_stations_of_the_sheet_in_its_order) {
@@ -138,9 +139,7 @@ TEST_F(sheet_groups_test, gives_the_stations_of_the_sheet_in_its_order) {
     build(r.entries);
     const std::vector<shown> on_sheet = stations_of_sheet(sheet);
     EXPECT_FALSE(on_sheet.empty()) << r.why;
-    EXPECT_EQ(stations_of_groups(before), on_sheet) << r.why;
-    // Building sorts the band's records in place; that changes nothing.
-    EXPECT_EQ(stations_of_groups(after), on_sheet) << r.why;
+    EXPECT_EQ(stations_of_groups(groups), on_sheet) << r.why;
   }
 }
 
@@ -155,8 +154,8 @@ TEST_F(sheet_groups_test, keeps_each_mode_of_a_station_beside_it) {
                                     {0x8262, "QA1ABC"},
                                     {0x8262, "QA1ABC/1"},
                                     {0x826A, "QE7ABK"}};
-  EXPECT_EQ(stations_of_groups(before), calls);
-  EXPECT_EQ(modes_of(before), (std::vector<std::string>{"", "C", "P", "C", "F"}));
+  EXPECT_EQ(stations_of_groups(groups), calls);
+  EXPECT_EQ(modes_of(groups), (std::vector<std::string>{"", "C", "P", "C", "F"}));
 }
 
 TEST_F(sheet_groups_test, spells_shift_jis_calls_back_byte_for_byte) {
@@ -164,5 +163,5 @@ TEST_F(sheet_groups_test, spells_shift_jis_calls_back_byte_for_byte) {
   // The kana pair's key starts with its trail byte 'C'; the katakana key
   // byte 0xB2 has no full-width form and heads its group as it is.
   const std::vector<shown> want = {{0x8262, "\x83\x41\x83\x43"}, {0x00B2, "\xB1\xB2"}};
-  EXPECT_EQ(stations_of_groups(before), want);
+  EXPECT_EQ(stations_of_groups(groups), want);
 }

@@ -1,0 +1,348 @@
+#include "check/check_outputs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <iterator>
+
+#include "base/band_table.h"
+#include "base/shift_jis_unicode.h"
+
+namespace {
+
+std::string place_text(const checked_log& log, std::int64_t place) {
+  return (log.saved_file ? "#" : "") + std::to_string(place);
+}
+
+std::string time_text(std::int64_t minutes) {
+  if (minutes == NO_TIME) return {};
+  const civil_minute c = date_of_minutes(minutes);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d", c.year, c.month, c.day,
+                c.minute / 60, c.minute % 60);
+  return text;
+}
+
+// Where another QSO stands: "FILE:PLACE".
+std::string where(const std::vector<checked_log>& logs, std::uint64_t qso) {
+  std::size_t l = 0;
+  std::size_t i = 0;
+  check_verdicts::locate(qso, l, i);
+  return logs[l].name + ":" + place_text(logs[l], logs[l].qsos.qsos[i].place);
+}
+
+std::string detail_of(const std::vector<checked_log>& logs, const check_verdicts& v, std::size_t l,
+                      std::size_t i) {
+  const verdict what = v.logs[l].of_qso[i];
+  const std::uint64_t partner = v.logs[l].partner[i];
+  if (what == verdict::unchecked && v.logs[l].time[i] == NO_TIME) return "no time";
+  if (partner == NO_QSO) return {};
+  if (what == verdict::busted) {
+    std::size_t pl = 0;
+    std::size_t pi = 0;
+    check_verdicts::locate(partner, pl, pi);
+    return logs[pl].own_call + " " + where(logs, partner);
+  }
+  return where(logs, partner);
+}
+
+void csv_field(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(field);
+    return;
+  }
+  out.push_back('"');
+  for (const char c : field) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+void pad(std::string& out, std::string_view text, std::size_t width) {
+  out.append(text);
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+void pad_left(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out.append(text);
+}
+
+void trim_line_end(std::string& out) {
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+}
+
+constexpr std::string_view CRLF = "\r\n";
+
+// A call or mode as the log keeps it, in UTF-8: ASCII as it stands, other
+// bytes read as the Shift_JIS the Japanese loggers write.
+std::string as_utf8(std::string_view bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::string(bytes);
+  std::string out;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const shift_jis_char c = read_shift_jis(bytes, at);
+    at += c.size;
+    append_utf8(out, c.code);
+  }
+  return out;
+}
+
+void html_text(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '<':
+        out.append("&lt;");
+        break;
+      case '>':
+        out.append("&gt;");
+        break;
+      case '&':
+        out.append("&amp;");
+        break;
+      case '"':
+        out.append("&quot;");
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+}
+
+}  // namespace
+
+log_figures figures_of(const log_verdicts& v) {
+  log_figures f;
+  f.qsos = static_cast<std::int64_t>(v.of_qso.size());
+  for (const verdict x : v.of_qso) ++f.of[static_cast<std::size_t>(x)];
+  return f;
+}
+
+std::string offset_text(int hours) {
+  return hours > 0 ? "+" + std::to_string(hours) : std::to_string(hours);
+}
+
+std::string check_csv(const std::vector<checked_log>& logs, const check_verdicts& v) {
+  std::string whole;
+  write_check_csv(logs, v, [&](std::string& part) {
+    whole += part;
+    part.clear();
+  });
+  return whole;
+}
+
+void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
+                     const std::function<void(std::string&)>& flush) {
+  std::string out = "log,place,own_call,call,band,mode,time,verdict,detail\r\n";
+  std::string detail;
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    if (!logs[l].checked) continue;
+    const timed_qsos& qsos = logs[l].qsos;
+    // What every row of the log starts with, and its own call, quoted once.
+    std::string name;
+    std::string own;
+    csv_field(name, logs[l].name);
+    csv_field(own, logs[l].own_call);
+    for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
+      const timed_qso& q = qsos.qsos[i];
+      out.append(name).push_back(',');
+      out.append(place_text(logs[l], q.place)).push_back(',');
+      out.append(own).push_back(',');
+      csv_field(out, as_utf8(qsos.call_of(q)));
+      out.push_back(',');
+      out.append(band_name(q.band)).push_back(',');
+      csv_field(out, as_utf8(qsos.modes[q.mode]));
+      out.push_back(',');
+      out.append(time_text(v.logs[l].time[i])).push_back(',');
+      out.append(verdict_word(v.logs[l].of_qso[i])).push_back(',');
+      detail = detail_of(logs, v, l, i);
+      csv_field(out, detail);
+      out.append(CRLF);
+      if (out.size() >= CSV_PART) flush(out);
+    }
+  }
+  flush(out);
+}
+
+std::string report_name(const std::string& own_call) {
+  std::string name = own_call;
+  for (char& c : name)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) c = '_';
+  return name + ".CHK";
+}
+
+std::string check_report(const std::vector<checked_log>& logs, const check_verdicts& v,
+                         std::size_t l) {
+  const checked_log& log = logs[l];
+  const log_figures f = figures_of(v.logs[l]);
+  std::string out = "Check of " + log.name + ", the log of " + log.own_call;
+  out.append(CRLF).append(CRLF);
+  const auto figure = [&](std::string_view label, const std::string& value) {
+    pad(out, label, 14);
+    out.append(value).append(CRLF);
+  };
+  figure("QSOs", std::to_string(f.qsos));
+  for (int x = 0; x < VERDICT_COUNT; ++x)
+    figure(verdict_word(static_cast<verdict>(x)),
+           std::to_string(f.of[static_cast<std::size_t>(x)]));
+  figure("not read", std::to_string(log.skipped.total() + log.qsos.too_long));
+  figure("clock offset", offset_text(v.logs[l].offset) + " h");
+  out.append(CRLF);
+  // Each field padded to its column's width and a blank behind it; a longer
+  // one pushes the rest of its line along.
+  const auto line = [&](std::initializer_list<std::string_view> fields) {
+    constexpr std::size_t WIDTHS[] = {7, 12, 7, 5, 16, 11};
+    std::size_t c = 0;
+    for (const std::string_view f : fields) {
+      if (c < std::size(WIDTHS)) {
+        pad(out, f, WIDTHS[c++]);
+        out.push_back(' ');
+      } else {
+        out.append(f);
+      }
+    }
+    trim_line_end(out);
+    out.append(CRLF);
+  };
+  line({"place", "call", "band", "mode", "time", "verdict", "detail"});
+  const timed_qsos& qsos = log.qsos;
+  for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
+    if (v.logs[l].of_qso[i] == verdict::matched) continue;
+    const timed_qso& q = qsos.qsos[i];
+    line({place_text(log, q.place), as_utf8(qsos.call_of(q)), band_name(q.band),
+          as_utf8(qsos.modes[q.mode]), time_text(v.logs[l].time[i]),
+          verdict_word(v.logs[l].of_qso[i]), detail_of(logs, v, l, i)});
+  }
+  return out;
+}
+
+namespace {
+
+constexpr std::string_view HEADINGS[] = {"QSOs",       "matched",    "dupe",       "busted",
+                                         "not-in-log", "wrong-band", "wrong-mode", "unique",
+                                         "unchecked",  "offset"};
+
+void table_row(std::string& out, std::string_view call, const log_figures& f,
+               const std::string& offset) {
+  pad(out, call, 12);
+  const auto column = [&](std::size_t c, const std::string& value) {
+    out.append("  ");
+    pad_left(out, value, HEADINGS[c].size() > 6 ? HEADINGS[c].size() : 6);
+  };
+  column(0, std::to_string(f.qsos));
+  for (std::size_t x = 0; x < VERDICT_COUNT; ++x) column(x + 1, std::to_string(f.of[x]));
+  column(9, offset);
+  trim_line_end(out);
+  out.push_back('\n');
+}
+
+}  // namespace
+
+std::string check_table(const std::vector<checked_log>& logs, const check_verdicts& v) {
+  std::string out;
+  pad(out, "call", 12);
+  for (const std::string_view h : HEADINGS) {
+    out.append("  ");
+    pad_left(out, h, h.size() > 6 ? h.size() : 6);
+  }
+  out.push_back('\n');
+  log_figures total;
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    if (!logs[l].checked) continue;
+    const log_figures f = figures_of(v.logs[l]);
+    total.qsos += f.qsos;
+    for (std::size_t x = 0; x < VERDICT_COUNT; ++x) total.of[x] += f.of[x];
+    table_row(out, logs[l].own_call, f, offset_text(v.logs[l].offset));
+  }
+  table_row(out, "total", total, "");
+  return out;
+}
+
+namespace {
+
+constexpr std::string_view PAGE_STYLE = R"(body { font-family: sans-serif; margin: 1.5rem; }
+table { border-collapse: collapse; margin: .5rem 0 1rem; }
+th, td { border: 1px solid #999; padding: .1rem .4rem; text-align: left; }
+td.n { text-align: right; }
+tr.total td { font-weight: bold; }
+@media print { section { break-before: page; } a { color: inherit; text-decoration: none; } }
+)";
+
+void page_cell(std::string& out, std::string_view text, bool number) {
+  out.append(number ? "<td class=\"n\">" : "<td>");
+  html_text(out, text);
+  out.append("</td>");
+}
+
+void page_row(std::string& out, const std::string& call, std::size_t section, const log_figures& f,
+              const std::string& offset) {
+  out.append(section == 0 ? "<tr class=\"total\"><td>" : "<tr><td>");
+  if (section != 0) out.append("<a href=\"#log-").append(std::to_string(section)).append("\">");
+  html_text(out, call);
+  if (section != 0) out.append("</a>");
+  out.append("</td>");
+  page_cell(out, std::to_string(f.qsos), true);
+  for (const std::int64_t n : f.of) page_cell(out, std::to_string(n), true);
+  page_cell(out, offset, true);
+  out.append("</tr>\n");
+}
+
+}  // namespace
+
+std::string check_page(const std::vector<checked_log>& logs, const check_verdicts& v) {
+  std::size_t checked = 0;
+  for (const checked_log& l : logs) checked += l.checked ? 1 : 0;
+  const std::string title =
+      "Check of " + std::to_string(checked) + (checked == 1 ? " log" : " logs");
+  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n";
+  out.append("<title>").append(title).append("</title>\n<style>\n").append(PAGE_STYLE);
+  out.append("</style>\n</head>\n<body>\n<h1>")
+      .append(title)
+      .append("</h1>\n<table>\n<tr><th>call</th>");
+  for (const std::string_view h : HEADINGS) out.append("<th>").append(h).append("</th>");
+  out.append("</tr>\n");
+  log_figures total;
+  std::size_t section = 0;
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    if (!logs[l].checked) continue;
+    const log_figures f = figures_of(v.logs[l]);
+    total.qsos += f.qsos;
+    for (std::size_t x = 0; x < VERDICT_COUNT; ++x) total.of[x] += f.of[x];
+    page_row(out, logs[l].own_call, ++section, f, offset_text(v.logs[l].offset));
+  }
+  page_row(out, "total", 0, total, "");
+  out.append("</table>\n");
+  section = 0;
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    const checked_log& log = logs[l];
+    if (!log.checked) continue;
+    out.append("<section id=\"log-").append(std::to_string(++section)).append("\">\n<h2>");
+    html_text(out, log.own_call);
+    out.append(": ");
+    html_text(out, log.name);
+    out.append("</h2>\n<p>Clock offset ").append(offset_text(v.logs[l].offset));
+    out.append(" h; QSOs not read: ")
+        .append(std::to_string(log.skipped.total() + log.qsos.too_long))
+        .append(
+            ".</p>\n<table>\n<tr><th>place</th><th>call</th><th>band</th><th>mode</th>"
+            "<th>time</th><th>verdict</th><th>detail</th></tr>\n");
+    const timed_qsos& qsos = log.qsos;
+    for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
+      if (v.logs[l].of_qso[i] == verdict::matched) continue;
+      const timed_qso& q = qsos.qsos[i];
+      out.append("<tr>");
+      page_cell(out, place_text(log, q.place), true);
+      page_cell(out, as_utf8(qsos.call_of(q)), false);
+      page_cell(out, band_name(q.band), false);
+      page_cell(out, as_utf8(qsos.modes[q.mode]), false);
+      page_cell(out, time_text(v.logs[l].time[i]), false);
+      page_cell(out, verdict_word(v.logs[l].of_qso[i]), false);
+      page_cell(out, detail_of(logs, v, l, i), false);
+      out.append("</tr>\n");
+    }
+    out.append("</table>\n</section>\n");
+  }
+  out.append("</body>\n</html>\n");
+  return out;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "log/qso_sink.h"
+#include "log/timed_qsos.h"
+#include "platform/file.h"
+
+// One log given to be checked, as read.
+struct checked_log {
+  std::string name;  // as given, or found in a folder given
+  std::string format_name;
+  std::string own_call;
+  bool saved_file = false;  // its QSOs are named by number, not line
+  bool checked = false;     // read, with an own call and a time: it takes part
+  std::string problem;      // why it does not, for standard error
+  timed_qsos qsos;
+  skipped_qsos skipped;
+  int changed_year = 0;  // of the file's last change, in UTC; 0 unknown
+  file_identity identity;
+};
+
+// Reads every log, one after another, on the run's one thread: a helper
+// beside it bought a tenth of the time and more helpers lost time (the
+// figures are in docs/performance.md). A log that cannot be read, names no
+// own call or is of a kind that keeps no time gets its `problem`.
+void read_checked_logs(std::vector<checked_log>& logs);
+
+// Reads one log. `buffer` is the reading's own, kept from one log to the
+// next: a block the size of a read comes from the system and goes back to it
+// each time it is freed.
+void read_checked_log(checked_log& log, std::vector<char>& buffer);
+void read_checked_log(checked_log& log);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The check of a contest's logs against each other, as the command line asks
+// for it.
+struct check_request {
+  std::vector<std::string> words;  // logs and folders of logs
+  bool by_mode = false;
+  int window = 5;
+  bool html = false;
+  std::optional<std::string> output_dir;
+};
+
+struct check_outcome {
+  std::string text;   // for standard output
+  std::string notes;  // for standard error
+  int status = 0;
+};
+
+// Reads the logs, checks each QSO against the others and writes CHECK.CSV and
+// a report per log (and CHECK.HTML with `html`); status 1 when no log could
+// be checked or an output could not be written.
+check_outcome check_contest(const check_request& request);

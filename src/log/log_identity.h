@@ -1,0 +1,21 @@
+#pragma once
+
+// Whose log it is and of which contest, where the log itself says so.
+
+#include <string>
+#include <string_view>
+
+struct log_identity {
+  std::string owner;    // the call the log was kept under; empty where it names none
+  std::string contest;  // the contest's name or id as the log gives it; empty where none
+};
+
+// Longest value kept of either: a header line is no place for more.
+inline constexpr std::size_t IDENTITY_MOST = 64;
+
+// From the start of a text log (log_start), raw bytes as the log holds them:
+// a Cabrillo log's CALLSIGN: and CONTEST: lines; an ADIF log's first
+// STATION_CALLSIGN, else its first OPERATOR, and its first CONTEST_ID; a JARL
+// summary sheet's <CALLSIGN> and <CONTESTNAME>. Nothing for the other kinds,
+// which name neither.
+log_identity identity_of_log(std::string_view start);

@@ -1,0 +1,196 @@
+#include "check/check_outputs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A contest of two logs, one named with a comma and quotes: a match, a
+// dupe, a busted call, a unique and a QSO not in the other log.
+std::vector<checked_log> two_logs() {
+  std::vector<checked_log> logs(2);
+  logs[0].name = "a,\"1\".LOG";
+  logs[0].own_call = "JA1AAA";
+  logs[1].name = "B.LOG";
+  logs[1].own_call = "JA2BBB";
+  std::int64_t place = 1;
+  for (checked_log& l : logs) l.checked = true, l.qsos.counter = &place;
+  struct qso {
+    std::size_t log;
+    int band;
+    const char* call;
+    const char* time;
+  };
+  const qso qsos[] = {
+      {0, 3, "JA2BBB", "0100"}, {0, 3, "JA2BBB", "0102"}, {0, 4, "JA2BXB", "0110"},
+      {0, 2, "JA5ZZZ", "0120"}, {1, 3, "JA1AAA", "0101"}, {1, 4, "JA1AAA", "0111"},
+      {1, 5, "JA1AAA", "0130"},
+  };
+  for (const qso& q : qsos) {
+    // Lines 2 to 5 of the first log, 7 to 9 of the second.
+    place = q.log == 0 ? place + 1 : place < 7 ? 7 : place + 1;
+    logs[q.log].qsos.add(q.band, q.call, "CW", {"2026-06-04", q.time});
+  }
+  for (checked_log& l : logs) l.qsos.counter = nullptr;
+  return logs;
+}
+
+// RFC 4180 as it stands: CR LF after every record, fields quoted or not, a
+// quote inside a quoted field doubled, no quote in an unquoted one, every
+// record as long as the header. Fails the test at the first fault.
+std::vector<std::vector<std::string>> strict_csv(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::vector<std::string> record;
+    for (;;) {
+      std::string field;
+      if (text[at] == '"') {
+        for (++at;; ++at) {
+          if (at >= text.size()) {
+            ADD_FAILURE() << "a quoted field runs to the end";
+            return {};
+          }
+          if (text[at] == '"') {
+            if (at + 1 < text.size() && text[at + 1] == '"') {
+              field.push_back('"');
+              ++at;
+              continue;
+            }
+            ++at;
+            break;
+          }
+          field.push_back(text[at]);
+        }
+      } else {
+        while (at < text.size() && text[at] != ',' && text[at] != '\r') {
+          if (text[at] == '"' || text[at] == '\n') {
+            ADD_FAILURE() << "a quote or a line feed in an unquoted field at " << at;
+            return {};
+          }
+          field.push_back(text[at++]);
+        }
+      }
+      record.push_back(field);
+      if (at < text.size() && text[at] == ',') {
+        ++at;
+        continue;
+      }
+      if (text.compare(at, 2, "\r\n") != 0) {
+        ADD_FAILURE() << "a record that does not end in CR LF at " << at;
+        return {};
+      }
+      at += 2;
+      break;
+    }
+    if (!records.empty() && record.size() != records[0].size())
+      ADD_FAILURE() << "record " << records.size() << " has " << record.size() << " fields";
+    records.push_back(record);
+  }
+  return records;
+}
+
+TEST(check_csv, is_strict_rfc_4180_with_a_row_per_qso) {
+  const std::vector<checked_log> logs = two_logs();
+  const check_verdicts v = check_logs_against(logs, {false, 5});
+  const std::vector<std::vector<std::string>> expected = {
+      {"log", "place", "own_call", "call", "band", "mode", "time", "verdict", "detail"},
+      {"a,\"1\".LOG", "2", "JA1AAA", "JA2BBB", "14MHz", "CW", "2026-06-04T01:00", "matched",
+       "B.LOG:7"},
+      {"a,\"1\".LOG", "3", "JA1AAA", "JA2BBB", "14MHz", "CW", "2026-06-04T01:02", "dupe",
+       "a,\"1\".LOG:2"},
+      {"a,\"1\".LOG", "4", "JA1AAA", "JA2BXB", "21MHz", "CW", "2026-06-04T01:10", "busted",
+       "JA2BBB B.LOG:8"},
+      {"a,\"1\".LOG", "5", "JA1AAA", "JA5ZZZ", "7MHz", "CW", "2026-06-04T01:20", "unique", ""},
+      {"B.LOG", "7", "JA2BBB", "JA1AAA", "14MHz", "CW", "2026-06-04T01:01", "matched",
+       "a,\"1\".LOG:2"},
+      {"B.LOG", "8", "JA2BBB", "JA1AAA", "21MHz", "CW", "2026-06-04T01:11", "matched",
+       "a,\"1\".LOG:4"},
+      {"B.LOG", "9", "JA2BBB", "JA1AAA", "28MHz", "CW", "2026-06-04T01:30", "not-in-log", ""},
+  };
+  const std::string csv = check_csv(logs, v);
+  EXPECT_EQ(strict_csv(csv), expected);
+  // Quoted only where a field needs it.
+  EXPECT_EQ(csv.substr(0, 56), "log,place,own_call,call,band,mode,time,verdict,detail\r\n\"");
+}
+
+TEST(check_report, gives_the_figures_then_every_qso_not_matched) {
+  const std::vector<checked_log> logs = two_logs();
+  const check_verdicts v = check_logs_against(logs, {false, 5});
+  EXPECT_EQ(check_report(logs, v, 0),
+            "Check of a,\"1\".LOG, the log of JA1AAA\r\n"
+            "\r\n"
+            "QSOs          4\r\n"
+            "matched       1\r\n"
+            "dupe          1\r\n"
+            "busted        1\r\n"
+            "not-in-log    0\r\n"
+            "wrong-band    0\r\n"
+            "wrong-mode    0\r\n"
+            "unique        1\r\n"
+            "unchecked     0\r\n"
+            "not read      0\r\n"
+            "clock offset  0 h\r\n"
+            "\r\n"
+            "place   call         band    mode  time             verdict     detail\r\n"
+            "3       JA2BBB       14MHz   CW    2026-06-04T01:02 dupe        a,\"1\".LOG:2\r\n"
+            "4       JA2BXB       21MHz   CW    2026-06-04T01:10 busted      JA2BBB B.LOG:8\r\n"
+            "5       JA5ZZZ       7MHz    CW    2026-06-04T01:20 unique\r\n");
+  EXPECT_EQ(report_name("JA1AAA/3"), "JA1AAA_3.CHK");
+}
+
+TEST(check_table, has_a_row_per_log_and_the_total) {
+  const std::vector<checked_log> logs = two_logs();
+  const check_verdicts v = check_logs_against(logs, {false, 5});
+  EXPECT_EQ(check_table(logs, v),
+            "call            QSOs  matched    dupe  busted  not-in-log  wrong-band  wrong-mode"
+            "  unique  unchecked  offset\n"
+            "JA1AAA             4        1       1       1           0           0           0"
+            "       1          0       0\n"
+            "JA2BBB             3        2       0       0           1           0           0"
+            "       0          0       0\n"
+            "total              7        3       1       1           1           0           0"
+            "       1          0\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(check_page, has_the_table_and_a_section_per_log) {
+  const std::vector<checked_log> logs = two_logs();
+  const check_verdicts v = check_logs_against(logs, {false, 5});
+  const std::string page = check_page(logs, v);
+  EXPECT_TRUE(
+      page.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
+                       "<meta charset=\"utf-8\"/>\n<title>Check of 2 logs</title>\n"));
+  EXPECT_TRUE(page.ends_with("</table>\n</section>\n</body>\n</html>\n"));
+  const char* const lines[] = {
+      "<tr><th>call</th><th>QSOs</th><th>matched</th><th>dupe</th><th>busted</th>"
+      "<th>not-in-log</th><th>wrong-band</th><th>wrong-mode</th><th>unique</th>"
+      "<th>unchecked</th><th>offset</th></tr>\n",
+      "<tr><td><a href=\"#log-1\">JA1AAA</a></td><td class=\"n\">4</td><td class=\"n\">1</td>"
+      "<td class=\"n\">1</td><td class=\"n\">1</td><td class=\"n\">0</td><td class=\"n\">0</td>"
+      "<td class=\"n\">0</td><td class=\"n\">1</td><td class=\"n\">0</td><td class=\"n\">0</td>"
+      "</tr>\n",
+      "<tr class=\"total\"><td>total</td><td class=\"n\">7</td><td class=\"n\">3</td>"
+      "<td class=\"n\">1</td><td class=\"n\">1</td><td class=\"n\">1</td><td class=\"n\">0</td>"
+      "<td class=\"n\">0</td><td class=\"n\">1</td><td class=\"n\">0</td><td class=\"n\"></td>"
+      "</tr>\n",
+      // The file's name with its quotes escaped.
+      "<section id=\"log-1\">\n<h2>JA1AAA: a,&quot;1&quot;.LOG</h2>\n"
+      "<p>Clock offset 0 h; QSOs not read: 0.</p>\n",
+      "<tr><td class=\"n\">4</td><td>JA2BXB</td><td>21MHz</td><td>CW</td>"
+      "<td>2026-06-04T01:10</td><td>busted</td><td>JA2BBB B.LOG:8</td></tr>\n",
+      "<section id=\"log-2\">\n<h2>JA2BBB: B.LOG</h2>\n",
+      "<tr><td class=\"n\">9</td><td>JA1AAA</td><td>28MHz</td><td>CW</td>"
+      "<td>2026-06-04T01:30</td><td>not-in-log</td><td></td></tr>\n</table>\n</section>\n",
+  };
+  for (const char* line : lines) EXPECT_NE(page.find(line), std::string::npos) << line;
+  // Matched QSOs stand in the table's figures only.
+  EXPECT_EQ(page.find("<td>matched</td>"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "check/own_call.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(own_call_of, reads_the_header_else_the_file_name) {
+  struct row {
+    const char* start;
+    const char* name;
+    const char* call;
+  };
+  const row rows[] = {
+      {"START-OF-LOG: 3.0\nCALLSIGN: ja1abc\nQSO: 14025 CW", "x.log", "JA1ABC"},
+      // A portable call is a call too.
+      {"START-OF-LOG: 3.0\nCALLSIGN: JA1ABC/1\n", "x.log", "JA1ABC/1"},
+      // A header without one: the file's name.
+      {"START-OF-LOG: 3.0\n", "logs/JH2XYZ.LOG", "JH2XYZ"},
+      {"<EOH>\n<STATION_CALLSIGN:6>JA2BBB <OPERATOR:6>JA9OPR", "x.adi", "JA2BBB"},
+      {"<EOH>\n<operator:6:s>ja9opr <CALL:6>JA1AAA", "x.adi", "JA9OPR"},
+      {"mon day time\n", "ja1abc_acag.txt", "JA1ABC"},
+      // The first word that reads as a call: "ALL" and "2026" do not.
+      {"mon day time\n", "ALL-2026-7K1XYZ.TXT", "7K1XYZ"},
+      {"mon day time\n", "contest.txt", ""},
+      // ALLJA1 ends in a digit: no call.
+      {"mon day time\n", "ALLJA1.TXT", ""},
+  };
+  for (const row& r : rows) EXPECT_EQ(own_call_of(r.start, r.name), r.call) << r.start;
+}
+
+TEST(own_call_of, reads_a_summary_sheets_callsign) {
+  EXPECT_EQ(own_call_of("<SUMMARYSHEET VERSION=R2.0>\n<CALLSIGN>JR3QQQ</CALLSIGN>\n<LOGSHEET "
+                        "TYPE=ZLOG>\nmon\n",
+                        "sheet.txt"),
+            "JR3QQQ");
+}
+
+}  // namespace

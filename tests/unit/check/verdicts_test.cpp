@@ -1,0 +1,124 @@
+#include "check/verdicts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "contest_generator.h"
+
+namespace {
+
+TEST(one_edit_apart, is_one_change_add_drop_or_swap) {
+  struct row {
+    const char* a;
+    const char* b;
+    bool apart;
+  };
+  const row rows[] = {
+      {"JA1ABC", "JA1ABD", true},   // a letter changed
+      {"JA1ABC", "JA2ABC", true},   // a digit changed
+      {"JA1ABC", "JA1AABC", true},  // one added
+      {"JA1ABC", "JA1AB", true},    // the last dropped
+      {"JA1ABC", "A1ABC", true},    // the first dropped
+      {"JA1ABC", "JA1BAC", true},   // two side by side swapped
+      {"JA1ABC", "JA1ABC", false},  // the same call is no edit
+      {"JA1ABC", "JA1BCA", false},  // two edits
+      {"JA1ABC", "JA1CBA", false},  // a swap of two apart
+      {"JA1ABC", "JA1A", false},    // two dropped
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(one_edit_apart(r.a, r.b), r.apart) << r.a << " " << r.b;
+    EXPECT_EQ(one_edit_apart(r.b, r.a), r.apart) << r.b << " " << r.a;
+  }
+}
+
+// Every QSO of every log as the generator put it in: each fault with its
+// verdict, every clean QSO matched, each log's clock offset found.
+TEST(check_logs_against, finds_every_fault_put_in_and_flags_no_clean_qso) {
+  for (const unsigned seed : {1U, 2U, 3U, 4U, 5U}) {
+    contest_shape shape;
+    shape.seed = seed;
+    const generated_contest contest = generate_contest(shape);
+    ASSERT_GT(contest.faults, 50) << "seed " << seed;
+    const check_verdicts v = check_logs_against(contest.logs, {false, shape.window});
+    std::int64_t found = 0, wrong = 0;
+    for (std::size_t l = 0; l < contest.logs.size(); ++l) {
+      EXPECT_EQ(v.logs[l].offset, contest.offset[l]) << contest.logs[l].name << " seed " << seed;
+      for (std::size_t i = 0; i < contest.expected[l].size(); ++i) {
+        const expected_qso& e = contest.expected[l][i];
+        const verdict got = v.logs[l].of_qso[i];
+        if (got != e.what) {
+          ++wrong;
+          ADD_FAILURE() << contest.logs[l].name << " QSO " << i + 1 << ": " << verdict_word(got)
+                        << ", not " << verdict_word(e.what) << " (seed " << seed << ")";
+          continue;
+        }
+        if (e.what != verdict::matched) ++found;
+        if (e.what == verdict::busted) {
+          std::size_t pl = 0, pi = 0;
+          check_verdicts::locate(v.logs[l].partner[i], pl, pi);
+          EXPECT_EQ(contest.logs[pl].own_call, e.meant);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GE(found, contest.faults);
+  }
+}
+
+// With m, a QSO on another mode is another QSO: the same QSO logged on two
+// modes is a wrong mode on both sides, and without m it matches.
+TEST(check_logs_against, tells_modes_apart_with_m_only) {
+  std::vector<checked_log> logs(2);
+  std::int64_t place = 0;
+  const char* const own[] = {"JA1AAA", "JA2BBB"};
+  const char* const mode[] = {"CW", "SSB"};
+  for (int l = 0; l < 2; ++l) {
+    logs[l].name = std::string(own[l]) + ".LOG";
+    logs[l].own_call = own[l];
+    logs[l].checked = true;
+    logs[l].qsos.counter = &place;
+    place = 1;
+    logs[l].qsos.add(3, own[1 - l], mode[l], {"2026-06-04", "0100"});
+  }
+  const check_verdicts without = check_logs_against(logs, {false, 5});
+  EXPECT_EQ(without.logs[0].of_qso[0], verdict::matched);
+  EXPECT_EQ(without.logs[1].of_qso[0], verdict::matched);
+  const check_verdicts with = check_logs_against(logs, {true, 5});
+  EXPECT_EQ(with.logs[0].of_qso[0], verdict::wrong_mode);
+  EXPECT_EQ(with.logs[1].of_qso[0], verdict::wrong_mode);
+  // Cabrillo's PH is SSB.
+  logs[0].qsos = {};
+  logs[0].qsos.counter = &place;
+  logs[0].qsos.add(3, "JA2BBB", "PH", {"2026-06-04", "0100"});
+  EXPECT_EQ(check_logs_against(logs, {true, 5}).logs[0].of_qso[0], verdict::matched);
+}
+
+// The window: a QSO 5 minutes off still matches with the default, 6 does not.
+TEST(check_logs_against, matches_within_the_window_only) {
+  struct row {
+    const char* other_time;
+    int window;
+    verdict expected;
+  };
+  const row rows[] = {
+      {"0105", 5, verdict::matched},
+      {"0106", 5, verdict::not_in_log},
+      {"0106", 6, verdict::matched},
+      {"0100", 0, verdict::matched},
+  };
+  for (const row& r : rows) {
+    std::vector<checked_log> logs(2);
+    std::int64_t place = 1;
+    logs[0].own_call = "JA1AAA";
+    logs[1].own_call = "JA2BBB";
+    for (checked_log& l : logs) l.checked = true, l.qsos.counter = &place;
+    logs[0].qsos.add(3, "JA2BBB", "CW", {"2026-06-04", "0100"});
+    logs[1].qsos.add(3, "JA1AAA", "CW", {"2026-06-04", r.other_time});
+    EXPECT_EQ(check_logs_against(logs, {false, r.window}).logs[0].of_qso[0], r.expected)
+        << r.other_time << " window " << r.window;
+  }
+}
+
+}  // namespace
