@@ -315,6 +315,18 @@ void check_page(const std::string& page, const run_model& m, const choice& c, in
     if (m.entries[static_cast<std::size_t>(b)].empty()) continue;
     ++sections;
     check_page_band(page, m, b);
+    // The column's least width follows the band's widest call; the share of
+    // the line is the sheet's stations per line.
+    const std::string grid = "#band-" + std::to_string(b + 1) +
+                             " ol.stations { grid-template-columns: repeat(auto-fill, minmax(max(";
+    const std::size_t at = page.find(grid);
+    require(at != std::string::npos, "the page gives each band's section its grid");
+    const int columns = std::max(per_line_of(c), 1);
+    const std::string share = "ch, (100% - " + std::to_string(columns - 1) + "ch) / " +
+                              std::to_string(columns) + " - 0.1px), 1fr)); }\n";
+    const std::size_t shared = page.find(share, at + grid.size());
+    require(shared != std::string::npos && page.find('\n', at) == shared + share.size() - 1,
+            "the page's grid has the sheet's stations per line");
   }
   int found = 0;
   for (std::size_t i = page.find("<section class=\"band\""); i != std::string::npos;
@@ -325,9 +337,6 @@ void check_page(const std::string& page, const run_model& m, const choice& c, in
           "the page's running head names the log, escaped for CSS");
   require(page.find("<title>" + model_page_text(log_path(c))) != std::string::npos,
           "the page's title names the log, escaped");
-  require(page.find("ol.stations { grid-template-columns: repeat(" +
-                    std::to_string(per_line_of(c)) + ", minmax(0, 1fr)); }") != std::string::npos,
-          "the page's grid has the sheet's stations per line");
   require(page.find("Total</th><td class=\"n\">" + std::to_string(total) + "</td>") !=
               std::string::npos,
           "the page's report gives the TOTAL");

@@ -148,6 +148,22 @@ std::string model_css_text(std::string_view bytes) {
   return text;
 }
 
+namespace {
+
+// A call wider than 32 ch, a two-byte character taking two, is whatever the
+// log held rather than a call: the page lets it break.
+bool model_long_call(std::string_view bytes) {
+  int width = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const shift_jis_char c = read_shift_jis(bytes, at);
+    at += c.size;
+    width += c.size == 2 ? 2 : 1;
+  }
+  return width > 32;
+}
+
+}  // namespace
+
 std::vector<std::string> model_page_band(int band, const std::vector<std::string>& entries,
                                          key_rule rule, bool by_mode) {
   std::vector<std::string> pieces = {"<section class=\"band\" id=\"band-" +
@@ -168,7 +184,9 @@ std::vector<std::string> model_page_band(int band, const std::vector<std::string
     const std::string call = model_key(rule, by_mode ? model_token(entry, 1) : entry);
     std::string item = call.empty()
                            ? "<li><span class=\"call none\">(no call)</span>"
-                           : "<li><span class=\"call\">" + model_page_text(call) + "</span>";
+                           : std::string(model_long_call(call) ? "<li><span class=\"call long\">"
+                                                               : "<li><span class=\"call\">") +
+                                 model_page_text(call) + "</span>";
     const std::string mode = by_mode ? model_token(entry, 2) : "";
     if (!mode.empty()) item += "<span class=\"mode\">" + model_page_text(mode) + "</span>";
     pieces.push_back(item + "</li>");

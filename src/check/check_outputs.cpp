@@ -75,8 +75,9 @@ void trim_line_end(std::string& out) {
 
 constexpr std::string_view CRLF = "\r\n";
 
-// A call or mode as the log keeps it, in UTF-8: ASCII as it stands, other
-// bytes read as the Shift_JIS the Japanese loggers write.
+// A call or mode as the log keeps it, or a file's name as it was given, in
+// UTF-8: ASCII as it stands, other bytes read as the Shift_JIS the Japanese
+// loggers and systems write.
 std::string as_utf8(std::string_view bytes) {
   if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
     return std::string(bytes);
@@ -279,7 +280,7 @@ void page_row(std::string& out, const std::string& call, std::size_t section, co
               const std::string& offset) {
   out.append(section == 0 ? "<tr class=\"total\"><td>" : "<tr><td>");
   if (section != 0) out.append("<a href=\"#log-").append(std::to_string(section)).append("\">");
-  html_text(out, call);
+  html_text(out, as_utf8(call));
   if (section != 0) out.append("</a>");
   out.append("</td>");
   page_cell(out, std::to_string(f.qsos), true);
@@ -299,9 +300,11 @@ std::string check_page(const std::vector<checked_log>& logs, const check_verdict
   out.append("<title>").append(title).append("</title>\n<style>\n").append(PAGE_STYLE);
   out.append("</style>\n</head>\n<body>\n<h1>")
       .append(title)
-      .append("</h1>\n<table>\n<tr><th>call</th>");
+      .append("</h1>\n<table>\n<thead>\n<tr><th>call</th>");
   for (const std::string_view h : HEADINGS) out.append("<th>").append(h).append("</th>");
-  out.append("</tr>\n");
+  // The table's parts written out, as an HTML reader would imply them: an
+  // XML reader then sees the same elements.
+  out.append("</tr>\n</thead>\n<tbody>\n");
   log_figures total;
   std::size_t section = 0;
   for (std::size_t l = 0; l < logs.size(); ++l) {
@@ -312,21 +315,22 @@ std::string check_page(const std::vector<checked_log>& logs, const check_verdict
     page_row(out, logs[l].own_call, ++section, f, offset_text(v.logs[l].offset));
   }
   page_row(out, "total", 0, total, "");
-  out.append("</table>\n");
+  out.append("</tbody>\n</table>\n");
   section = 0;
   for (std::size_t l = 0; l < logs.size(); ++l) {
     const checked_log& log = logs[l];
     if (!log.checked) continue;
     out.append("<section id=\"log-").append(std::to_string(++section)).append("\">\n<h2>");
-    html_text(out, log.own_call);
+    html_text(out, as_utf8(log.own_call));
     out.append(": ");
-    html_text(out, log.name);
+    html_text(out, as_utf8(log.name));
     out.append("</h2>\n<p>Clock offset ").append(offset_text(v.logs[l].offset));
     out.append(" h; QSOs not read: ")
         .append(std::to_string(log.skipped.total() + log.qsos.too_long))
         .append(
-            ".</p>\n<table>\n<tr><th>place</th><th>call</th><th>band</th><th>mode</th>"
-            "<th>time</th><th>verdict</th><th>detail</th></tr>\n");
+            ".</p>\n<table>\n<thead>\n<tr><th>place</th><th>call</th><th>band</th>"
+            "<th>mode</th><th>time</th><th>verdict</th><th>detail</th></tr>\n</thead>\n"
+            "<tbody>\n");
     const timed_qsos& qsos = log.qsos;
     for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
       if (v.logs[l].of_qso[i] == verdict::matched) continue;
@@ -338,10 +342,10 @@ std::string check_page(const std::vector<checked_log>& logs, const check_verdict
       page_cell(out, as_utf8(qsos.modes[q.mode]), false);
       page_cell(out, time_text(v.logs[l].time[i]), false);
       page_cell(out, verdict_word(v.logs[l].of_qso[i]), false);
-      page_cell(out, detail_of(logs, v, l, i), false);
+      page_cell(out, as_utf8(detail_of(logs, v, l, i)), false);
       out.append("</tr>\n");
     }
-    out.append("</table>\n</section>\n");
+    out.append("</tbody>\n</table>\n</section>\n");
   }
   out.append("</body>\n</html>\n");
   return out;

@@ -225,13 +225,6 @@ void append_share(std::string& out, std::int32_t stations, std::int32_t most) {
   out.append("%");
 }
 
-void append_heading(std::string& out, std::uint16_t heading) {
-  std::string bytes;
-  if (heading > 0xFF) bytes.push_back(static_cast<char>(heading >> 8));
-  bytes.push_back(static_cast<char>(heading & 0xFF));
-  append_text(out, bytes);
-}
-
 // A band's section is a named page of its own, so that the printed pages it
 // fills carry its name in their margin.
 void append_page_name(std::string& out, std::size_t band) {
@@ -442,7 +435,7 @@ void append_band(std::string& out, const page_input& in, std::size_t b, const pa
   out.append(w.fewer_after).append("</p>\n");
   for (const page_group& group : band.groups) {
     out.append("<div class=\"group\">\n<h3 lang=\"ja\">");
-    append_heading(out, group.heading);
+    out.append(group.heading);
     out.append("</h3>\n<ol class=\"stations\" lang=\"ja\">\n");
     for (const page_station& s : group.stations) append_station(out, s, w);
     out.append("</ol>\n</div>\n");

@@ -21,9 +21,9 @@ struct page_station {
 };
 
 struct page_group {
-  // The full-width heading character's Shift_JIS code as the sheet writes it,
-  // lead byte in the high half (0 there for a key byte with no full-width form).
-  std::uint16_t heading;
+  // The heading's character in UTF-8, written as it is: nothing in it is
+  // markup.
+  std::string heading;
   std::vector<page_station> stations;  // in the sheet's order
 };
 

@@ -251,7 +251,10 @@ case "${1:-}" in
     [ $# -eq 2 ] || { echo "usage: $0 pages WRITER" >&2; exit 2; }
     mkdir -p "$scratch/pages"
     "$2" "$scratch/pages"
-    for html in "$scratch"/pages/*.HTML; do check_page "$html" "${html%.HTML}.expect"; done
+    # A page without an .expect (CHECK.HTML) has no bands to print.
+    for html in "$scratch"/pages/*.HTML; do
+      if [ -e "${html%.HTML}.expect" ]; then check_page "$html" "${html%.HTML}.expect"; fi
+    done
     ;;
   page)
     [ $# -eq 3 ] || { echo "usage: $0 page FILE.HTML FILE.expect" >&2; exit 2; }

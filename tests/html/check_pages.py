@@ -33,15 +33,24 @@ class Rejected(Exception):
   pass
 
 
+def namespace_of(root):
+  """XHTML's, or none for a page that names no namespace: every element is in it."""
+  return XHTML if root.tag.startswith(XHTML) else ""
+
+
 def xml_elements(root):
-  if root.tag != XHTML + "html":
-    raise Rejected("root element is %s, not the XHTML html" % root.tag)
+  namespace = namespace_of(root)
+  if root.tag != namespace + "html":
+    raise Rejected("root element is %s, not html, in XHTML's namespace or none" % root.tag)
   names = []
   for element in root.iter():
-    if not element.tag.startswith(XHTML):
-      raise Rejected("element %s outside the XHTML namespace" % element.tag)
-    names.append(element.tag[len(XHTML):])
-    fetching = FETCHING_ATTRIBUTES & set(element.attrib)
+    name = element.tag[len(namespace):]
+    if not element.tag.startswith(namespace) or name.startswith("{"):
+      raise Rejected("element %s outside the root's namespace" % element.tag)
+    names.append(name)
+    # A link to a place on the page itself fetches nothing.
+    fetching = {attribute for attribute in FETCHING_ATTRIBUTES & set(element.attrib)
+                if not (attribute == "href" and element.attrib[attribute].startswith("#"))}
     if fetching:
       raise Rejected("<%s> has %s" % (names[-1], ", ".join(sorted(fetching))))
   return names
@@ -79,10 +88,11 @@ def check(path):
               min(len(from_xml), len(from_html)))
     raise Rejected("XML and HTML5 read different elements from element %d: %s / %s" %
                    (at, from_xml[at:at + 3], from_html[at:at + 3]))
-  styles = root.findall("./%shead/%sstyle" % (XHTML, XHTML))
+  namespace = namespace_of(root)
+  styles = root.findall("./%shead/%sstyle" % (namespace, namespace))
   if from_xml.count("style") != 1 or len(styles) != 1:
     raise Rejected("not exactly one style element, in the head")
-  if root.find("./%shead/%smeta[@charset='utf-8']" % (XHTML, XHTML)) is None:
+  if root.find("./%shead/%smeta[@charset='utf-8']" % (namespace, namespace)) is None:
     raise Rejected("no <meta charset=\"utf-8\" /> in the head")
   return len(from_xml)
 

@@ -1,7 +1,8 @@
 // Writes pages of html_page into a directory for the checks that read them
 // as a parser or a browser would: NAME.HTML, and beside it NAME.expect with
 // a line "band LABEL" for each band section in order, then a line
-// "call CALL" for every call the page must show, in UTF-8.
+// "call CALL" for every call the page must show, in UTF-8. And CHECK.HTML,
+// the page of a check of a small contest, with no .expect: it has no bands.
 //
 //   tarvik_write_pages DIR
 
@@ -14,6 +15,8 @@
 #include "base/band_file.h"
 #include "base/band_table.h"
 #include "base/call_key.h"
+#include "check/check_outputs.h"
+#include "check/verdicts.h"
 #include "sheet/html_page.h"
 #include "sheet/sheet_builder.h"
 #include "sheet/sheet_groups.h"
@@ -134,18 +137,50 @@ written_page text_page() {
       {"QA\x85\x41\x01", nullptr},                       // no characters: U+FFFD
       {"QA1ABCDEFGHIJKLMNOPQRSTUVWXYZ/123456789", "QA1ABCDEFGHIJKLMNOPQRSTUVWXYZ/123456789"},
   };
-  page_group group{0x8260, {}};
+  page_group group{"\xEF\xBC\xA1", {}};
   for (const call& c : calls) {
     group.stations.push_back({c.bytes, ""});
     if (c.shown != nullptr) page.calls.push_back(c.shown);
   }
   const auto count = static_cast<std::int32_t>(group.stations.size());
-  page.input.bands = {{"1.9MHz", "TEXT.19D", count, {{0, {{"", ""}}}, group}},
+  page.input.bands = {{"1.9MHz", "TEXT.19D", count, {{"\xEF\xBF\xBD", {{"", ""}}}, group}},
                       {"3.5MHz", "TEXT.80D", 0, {}}};
   page.input.bands[0].stations += 1;
   page.input.total = count + 1;
   page.input.dupes = std::vector<std::string>{};
   return page;
+}
+
+// A check of two logs that worked each other, the first named in Shift_JIS
+// with markup in its name, and a third that takes no part: a match, a dupe,
+// a busted call, a kana call that is unique, and a QSO not in the other log.
+std::string check_contest_page() {
+  std::vector<checked_log> logs(3);
+  logs[0].name = "\x83\x65\x83\x58\x83\x67<&\">.LOG";  // katakana te su to
+  logs[0].own_call = "JA1AAA";
+  logs[1].name = "B.LOG";
+  logs[1].own_call = "JA2BBB";
+  logs[2].name = "C.LOG";
+  logs[2].problem = "names no own call";
+  std::int64_t place = 0;
+  for (std::size_t l = 0; l < 2; ++l) logs[l].checked = true, logs[l].qsos.counter = &place;
+  struct qso {
+    std::size_t log;
+    int band;
+    const char* call;
+    const char* time;
+  };
+  const qso qsos[] = {
+      {0, 3, "JA2BBB", "0100"},           {0, 3, "JA2BBB", "0102"}, {0, 4, "JA2BXB", "0110"},
+      {0, 2, "\x82\xA0\x82\xA2", "0120"}, {1, 3, "JA1AAA", "0101"}, {1, 4, "JA1AAA", "0111"},
+      {1, 5, "JA1AAA", "0130"},
+  };
+  for (const qso& q : qsos) {
+    ++place;
+    logs[q.log].qsos.add(q.band, q.call, "CW", {"2026-06-04", q.time});
+  }
+  for (checked_log& l : logs) l.qsos.counter = nullptr;
+  return check_page(logs, check_logs_against(logs, {false, 5}));
 }
 
 bool write(const std::string& path, const std::string& bytes) {
@@ -187,6 +222,10 @@ int main(int argc, char** argv) {
                    dir.c_str());
       return 1;
     }
+  }
+  if (!write(dir + "/CHECK.HTML", check_contest_page())) {
+    std::fprintf(stderr, "tarvik_write_pages: cannot write CHECK.HTML in %s\n", dir.c_str());
+    return 1;
   }
   return 0;
 }

@@ -166,11 +166,11 @@ TEST(check_page, has_the_table_and_a_section_per_log) {
   EXPECT_TRUE(
       page.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
                        "<meta charset=\"utf-8\"/>\n<title>Check of 2 logs</title>\n"));
-  EXPECT_TRUE(page.ends_with("</table>\n</section>\n</body>\n</html>\n"));
+  EXPECT_TRUE(page.ends_with("</tbody>\n</table>\n</section>\n</body>\n</html>\n"));
   const char* const lines[] = {
-      "<tr><th>call</th><th>QSOs</th><th>matched</th><th>dupe</th><th>busted</th>"
+      "<table>\n<thead>\n<tr><th>call</th><th>QSOs</th><th>matched</th><th>dupe</th><th>busted</th>"
       "<th>not-in-log</th><th>wrong-band</th><th>wrong-mode</th><th>unique</th>"
-      "<th>unchecked</th><th>offset</th></tr>\n",
+      "<th>unchecked</th><th>offset</th></tr>\n</thead>\n<tbody>\n",
       "<tr><td><a href=\"#log-1\">JA1AAA</a></td><td class=\"n\">4</td><td class=\"n\">1</td>"
       "<td class=\"n\">1</td><td class=\"n\">1</td><td class=\"n\">0</td><td class=\"n\">0</td>"
       "<td class=\"n\">0</td><td class=\"n\">1</td><td class=\"n\">0</td><td class=\"n\">0</td>"
@@ -178,15 +178,18 @@ TEST(check_page, has_the_table_and_a_section_per_log) {
       "<tr class=\"total\"><td>total</td><td class=\"n\">7</td><td class=\"n\">3</td>"
       "<td class=\"n\">1</td><td class=\"n\">1</td><td class=\"n\">1</td><td class=\"n\">0</td>"
       "<td class=\"n\">0</td><td class=\"n\">1</td><td class=\"n\">0</td><td class=\"n\"></td>"
-      "</tr>\n",
+      "</tr>\n</tbody>\n</table>\n",
       // The file's name with its quotes escaped.
       "<section id=\"log-1\">\n<h2>JA1AAA: a,&quot;1&quot;.LOG</h2>\n"
-      "<p>Clock offset 0 h; QSOs not read: 0.</p>\n",
+      "<p>Clock offset 0 h; QSOs not read: 0.</p>\n<table>\n<thead>\n<tr><th>place</th>"
+      "<th>call</th><th>band</th><th>mode</th><th>time</th><th>verdict</th><th>detail</th>"
+      "</tr>\n</thead>\n<tbody>\n",
       "<tr><td class=\"n\">4</td><td>JA2BXB</td><td>21MHz</td><td>CW</td>"
       "<td>2026-06-04T01:10</td><td>busted</td><td>JA2BBB B.LOG:8</td></tr>\n",
       "<section id=\"log-2\">\n<h2>JA2BBB: B.LOG</h2>\n",
       "<tr><td class=\"n\">9</td><td>JA1AAA</td><td>28MHz</td><td>CW</td>"
-      "<td>2026-06-04T01:30</td><td>not-in-log</td><td></td></tr>\n</table>\n</section>\n",
+      "<td>2026-06-04T01:30</td><td>not-in-log</td><td></td></tr>\n</tbody>\n</table>\n"
+      "</section>\n",
   };
   for (const char* line : lines) EXPECT_NE(page.find(line), std::string::npos) << line;
   // Matched QSOs stand in the table's figures only.

@@ -19,9 +19,9 @@ page_input sample() {
       {"1.9MHz",
        "SAMPLE.19D",
        3,
-       {{0x8262, {{"QA1ABC", ""}, {"QA2XBC", ""}}}, {0x826A, {{"QD6K", ""}}}}},
+       {{"\xEF\xBC\xA3", {{"QA1ABC", ""}, {"QA2XBC", ""}}}, {"\xEF\xBC\xAB", {{"QD6K", ""}}}}},
       {"3.5MHz", "SAMPLE.80D", 0, {}},
-      {"7MHz", "SAMPLE.40D", 1, {{0x8279, {{"QA8ZZ", ""}}}}},
+      {"7MHz", "SAMPLE.40D", 1, {{"\xEF\xBC\xBA", {{"QA8ZZ", ""}}}}},
   };
   in.total = 4;
   return in;
@@ -169,8 +169,8 @@ TEST(html_page, draws_bars_in_tenths_of_the_longest) {
   };
   for (const row& r : rows) {
     page_input in = sample();
-    in.bands = {{"1.9MHz", "A.19D", r.stations, {{0x8260, {{"A", ""}}}}},
-                {"3.5MHz", "A.80D", r.most, {{0x8260, {{"B", ""}}}}}};
+    in.bands = {{"1.9MHz", "A.19D", r.stations, {{"\xEF\xBC\xA1", {{"A", ""}}}}},
+                {"3.5MHz", "A.80D", r.most, {{"\xEF\xBC\xA1", {{"B", ""}}}}}};
     const std::string first = between(html_page(in), "<tbody>\n<tr", "</tr>");
     const std::string want = std::string("style=\"width: ") + r.width + "\"";
     EXPECT_NE(first.find(want), std::string::npos) << r.stations << "/" << r.most << ": " << first;
@@ -211,28 +211,6 @@ TEST(html_page, lists_every_station_under_its_heading_in_its_band) {
   EXPECT_EQ(band_3.find(">QA1ABC<"), std::string::npos);
 }
 
-TEST(html_page, shows_headings_as_the_characters_they_are) {
-  struct row {
-    std::uint16_t heading;
-    const char* shown;
-  };
-  const row rows[] = {
-      {0x8260, "\xEF\xBC\xA1"},  // full-width A
-      {0x824F, "\xEF\xBC\x90"},  // full-width 0
-      {0x8140, "\xE3\x80\x80"},  // full-width space
-      {0x00B1, "\xEF\xBD\xB1"},  // a half-width katakana key byte stands as it is
-      {0x0000, "\xEF\xBF\xBD"},  // the group of empty keys
-      {0x0082, "\xEF\xBF\xBD"},  // a lead byte alone
-  };
-  for (const row& r : rows) {
-    page_input in = sample();
-    in.bands = {{"1.9MHz", "A.19D", 1, {{r.heading, {{"A", ""}}}}}};
-    EXPECT_NE(html_page(in).find(std::string("<h3 lang=\"ja\">") + r.shown + "</h3>"),
-              std::string::npos)
-        << r.heading;
-  }
-}
-
 TEST(html_page, shows_calls_as_text) {
   struct row {
     const char* call;
@@ -265,10 +243,11 @@ TEST(html_page, shows_calls_as_text) {
 TEST(html_page, puts_the_mode_beside_each_station_and_marks_an_empty_call) {
   page_input in = sample();
   in.by_mode = true;
-  in.bands = {{"1.9MHz",
-               "A.19D",
-               3,
-               {{0x8140, {{"", "CW"}}}, {0x8262, {{"QA1ABC", "CW"}, {"QA1ABC", "SSB"}}}}}};
+  in.bands = {
+      {"1.9MHz",
+       "A.19D",
+       3,
+       {{"\xE3\x80\x80", {{"", "CW"}}}, {"\xEF\xBC\xA3", {{"QA1ABC", "CW"}, {"QA1ABC", "SSB"}}}}}};
   const std::string page = html_page(in);
   EXPECT_NE(page.find("<li><span class=\"call none\">(no call)</span><span class=\"mode\">CW</span>"
                       "</li>\n<"),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/shift_jis_unicode.h"
 #include "log/qso_sink.h"
 #include "sheet/sheet_builder.h"
 #include "unit_support.h"
@@ -12,13 +13,27 @@ constexpr std::int16_t WIDTH = 24;
 
 // What a sheet shows of a station: its group's heading and its call.
 struct shown {
-  std::uint16_t heading;
+  std::string heading;  // in UTF-8, as the page has it
   std::string call;
   bool operator==(const shown&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const shown& s) {
-  return out << std::hex << s.heading << ":" << s.call;
+  return out << s.heading << ":" << s.call;
+}
+
+// A sheet's heading, its two bytes, as the page shows it: read as
+// Shift_JIS, the first left out where it is 0 (a byte with no full-width
+// form goes out behind a 0).
+std::string shown_heading(std::string_view bytes) {
+  if (bytes[0] == '\0') bytes.remove_prefix(1);
+  std::string utf8;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const shift_jis_char c = read_shift_jis(bytes, at);
+    at += c.size;
+    append_utf8(utf8, c.code);
+  }
+  return utf8;
 }
 
 // The stations of a sheet's text, every call narrower than WIDTH.
@@ -30,15 +45,14 @@ std::vector<shown> stations_of_sheet(const std::string& sheet) {
     std::size_t next = body.find("\r\n\r\n", at + 1);
     if (next == std::string::npos) next = body.size();
     std::string piece = body.substr(at, next - at);
-    std::uint16_t heading = 0;
+    std::string heading;
     if (piece.rfind("\r\n\r\n", 0) == 0) {
-      heading = static_cast<std::uint16_t>(static_cast<unsigned char>(piece[4]) << 8 |
-                                           static_cast<unsigned char>(piece[5]));
+      heading = shown_heading(std::string_view(piece).substr(4, 2));
       piece.erase(0, 7);
     } else {
       // A band that starts with a blank key opens no group on the sheet;
       // the page heads it with the blank's full-width form.
-      heading = 0x8140;
+      heading = "\xE3\x80\x80";
     }
     for (std::size_t cut; (cut = piece.find("\r\n   ")) != std::string::npos;) piece.erase(cut, 5);
     for (std::size_t f = 0; f + 1 < piece.size(); f += WIDTH + 1) {
@@ -98,9 +112,9 @@ TEST_F(sheet_groups_test, groups_the_sample_band_as_its_sheet_does) {
          "CBA1AQ"});
   // Worked out by hand: sorted keys, one station each, calls spelt forwards.
   const std::vector<shown> want = {
-      {0x8262, "QA1ABC"}, {0x8262, "QA2XBC"}, {0x8262, "QB3DEC"},
-      {0x8262, "QC4FGC"}, {0x8262, "QA5HC"},  {0x826A, "QD6K"},
-      {0x826A, "QE7ABK"}, {0x8279, "QA8ZZ"},  {0x8279, "QF9ZZ/3"},
+      {"\xEF\xBC\xA3", "QA1ABC"}, {"\xEF\xBC\xA3", "QA2XBC"}, {"\xEF\xBC\xA3", "QB3DEC"},
+      {"\xEF\xBC\xA3", "QC4FGC"}, {"\xEF\xBC\xA3", "QA5HC"},  {"\xEF\xBC\xAB", "QD6K"},
+      {"\xEF\xBC\xAB", "QE7ABK"}, {"\xEF\xBC\xBA", "QA8ZZ"},  {"\xEF\xBC\xBA", "QF9ZZ/3"},
   };
   EXPECT_EQ(stations_of_groups(groups), want);
   ASSERT_EQ(groups.size(), 3u);
@@ -149,11 +163,11 @@ TEST_F(sheet_groups_test, keeps_each_mode_of_a_station_beside_it) {
   // Sorted: the blank key first, and "CBA1AQ/1" after "CBA1AQ ...", as '/' follows a blank.
   // An empty key's entry has the mode for its first token: the sheet shows
   // it as the call, and so does the page.
-  const std::vector<shown> calls = {{0x8140, "C"},
-                                    {0x8262, "QA1ABC"},
-                                    {0x8262, "QA1ABC"},
-                                    {0x8262, "QA1ABC/1"},
-                                    {0x826A, "QE7ABK"}};
+  const std::vector<shown> calls = {{"\xE3\x80\x80", "C"},
+                                    {"\xEF\xBC\xA3", "QA1ABC"},
+                                    {"\xEF\xBC\xA3", "QA1ABC"},
+                                    {"\xEF\xBC\xA3", "QA1ABC/1"},
+                                    {"\xEF\xBC\xAB", "QE7ABK"}};
   EXPECT_EQ(stations_of_groups(groups), calls);
   EXPECT_EQ(modes_of(groups), (std::vector<std::string>{"", "C", "P", "C", "F"}));
 }
@@ -162,6 +176,30 @@ TEST_F(sheet_groups_test, spells_shift_jis_calls_back_byte_for_byte) {
   build({"\x43\x83\x41\x83", "\xB2\xB1"});
   // The kana pair's key starts with its trail byte 'C'; the katakana key
   // byte 0xB2 has no full-width form and heads its group as it is.
-  const std::vector<shown> want = {{0x8262, "\x83\x41\x83\x43"}, {0x00B2, "\xB1\xB2"}};
+  const std::vector<shown> want = {{"\xEF\xBC\xA3", "\x83\x41\x83\x43"},
+                                   {"\xEF\xBD\xB2", "\xB1\xB2"}};
   EXPECT_EQ(stations_of_groups(groups), want);
+}
+
+TEST(page_groups, heads_each_group_with_its_key_bytes_character) {
+  struct row {
+    unsigned char group;
+    const char* heading;
+  };
+  const row rows[] = {
+      {'A', "\xEF\xBC\xA1"},   // full-width A
+      {'0', "\xEF\xBC\x90"},   // full-width 0
+      {' ', "\xE3\x80\x80"},   // full-width space: a blank key with a mode
+      {'\\', "\xEF\xBF\xA5"},  // full-width yen: Shift_JIS has the yen sign at 0x5C
+      {0xB1, "\xEF\xBD\xB1"},  // a half-width katakana key byte stands as it is
+      {0, "\xEF\xBF\xBD"},     // the group of empty keys
+      {0x82, "\xEF\xBF\xBD"},  // a lead byte alone
+  };
+  for (const row& r : rows) {
+    std::vector<listed_station> stations = {{r.group, "A", "", ""}, {r.group, "B", "", ""}};
+    const std::vector<page_group> groups = page_groups(stations);
+    ASSERT_EQ(groups.size(), 1u) << +r.group;
+    EXPECT_EQ(groups[0].heading, r.heading) << +r.group;
+    EXPECT_EQ(groups[0].stations.size(), 2u) << +r.group;
+  }
 }
