@@ -78,9 +78,10 @@ void read_log_into_sink(benchmark::State& state) {
     state.ResumeTiming();
     log_reader reader;
     if (!start_reading(reader, file)) std::abort();
-    const log_format format = recognise_format(first_line_of(log_start(reader)), log_start(reader));
-    qso_sink sink{bands, format.key, true, {}};
-    format.read(reader, sink);
+    log_reader inner;
+    const recognised_log log = recognise_text_log(reader, inner);
+    qso_sink sink{bands, log.format.keyed_by, true, {}};
+    log.format.read(log.qsos, sink);
     for (const band_file& band : bands) qsos += band.lines;
     benchmark::DoNotOptimize(bands[0].records.size());
   }
@@ -100,7 +101,7 @@ void fill_band(band_file& band) {
   create_bands(bands, dir, file);
   log_reader reader;
   if (!start_reading(reader, file)) std::abort();
-  qso_sink sink{bands, ZLOG_FORMAT.key, true, {}};
+  qso_sink sink{bands, ZLOG_FORMAT.keyed_by, true, {}};
   ZLOG_FORMAT.read(reader, sink);
   if (bands[0].lines != BAND_ENTRIES) std::abort();
   for_each_entry(bands[0], [&](std::string_view e) { add_entry(band, e); });
@@ -136,7 +137,7 @@ void build_band_sheet(benchmark::State& state) {
   input_file log;
   if (!open_input(log, log_name)) std::abort();
   band.name = dir.file("B.19D");
-  const sheet_layout layout{8, ZLOG_FORMAT.column_width, ZLOG_FORMAT.key, true};
+  const sheet_layout layout{8, ZLOG_FORMAT.column_width, ZLOG_FORMAT.keyed_by, true};
   sheet_carry carry;
   sheet_workspace work;
   const std::vector<entry_record> as_read(band.records.begin(), band.records.end());

@@ -1,6 +1,7 @@
 #pragma once
 
-// Searches over log text that pay for wide compares: inline, so that a
+// Searches over log text that pay for wide compares (the processor's vector
+// compares, else word-at-a-time scanning of byte_words.h): inline, so that a
 // reader's loop keeps them in registers.
 
 #include <cstddef>

@@ -1,8 +1,9 @@
 #pragma once
 
-// Eight bytes of text handled as one 64-bit word. Byte i of the text is byte i
-// of the word counted from the low end, whatever the machine's byte order, so
-// "the first byte that ..." is always the lowest marked byte.
+// Word-at-a-time scanning (SIMD within a register): eight bytes of text
+// handled as one 64-bit word, tested all at once by carry-free bit tricks. Byte i of the text is
+// byte i of the word counted from the low end, whatever the machine's byte order, so "the first
+// byte that ..." is always the lowest marked byte.
 
 #include <bit>
 #include <cstdint>

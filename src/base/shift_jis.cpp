@@ -1,7 +1,6 @@
 #include "base/shift_jis.h"
 
 #include "base/shift_jis_unicode.h"
-#include "platform/path.h"
 
 namespace {
 
@@ -53,16 +52,4 @@ void upper_ascii(std::string& text, std::size_t from) {
 std::uint16_t to_full_width(std::uint16_t c) {
   if (c < 0x20 || c > 0x7E) return c;
   return FULL_WIDTH[c - 0x20];
-}
-
-std::size_t last_component(const std::string& path) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (is_kanji_lead(static_cast<unsigned char>(path[i]))) {
-      ++i;
-      continue;
-    }
-    if (is_path_separator(path[i])) start = i + 1;
-  }
-  return start;
 }

@@ -19,7 +19,3 @@ std::uint16_t to_full_width(std::uint16_t c);
 // The same full-width character of a printable ASCII character in UTF-8;
 // empty for any other byte.
 std::string full_width_utf8(unsigned char c);
-
-// Where the last component of a path starts: behind the last separator that is
-// not the second byte of a two-byte character.
-std::size_t last_component(const std::string& path);

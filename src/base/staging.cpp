@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/shift_jis.h"
+#include "base/path_name.h"
 
 namespace {
 

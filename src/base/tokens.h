@@ -8,7 +8,8 @@
 #include "base/byte_scan.h"
 
 // Tokens are runs of bytes other than the blank; only the blank separates
-// them (a tab belongs to its token).
+// them (a tab belongs to its token). They are found by word-at-a-time
+// scanning: a mask of the blanks among many bytes at once (byte_words.h).
 
 // The tokens a caller asks for stand early in the text: token n found from
 // `blanks`, the blank mask of the first `window` bytes (at most 64), with a

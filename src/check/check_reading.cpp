@@ -2,6 +2,8 @@
 
 #include <array>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "base/band_file.h"
 #include "base/failure.h"
@@ -37,30 +39,32 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
     log.problem = "cannot read it: " + last_file_error();
     return;
   }
-  const std::string_view start = log_start(reader);
-  const log_format* const saved = recognise_saved_log(log.name, file);
-  const log_format format =
-      saved != nullptr ? *saved : recognise_format(first_line_of(start), start);
-  log.format_name = format.name;
-  log.saved_file = saved != nullptr;
+  // Read while the start is at hand: unwrapping a summary sheet reads on.
+  std::string own_call = own_call_of(log_start(reader), log.name);
+  // The log a summary sheet holds, read through the sheet's own reader.
+  log_reader inner;
+  const recognised_log recognised = recognise_log(log.name, file, reader, inner);
+  const log_format& format = recognised.format;
+  log.format_name = kind_name(recognised);
+  log.saved_file = recognised.saved;
   // CTESTWIN's own file keeps no time of a QSO that this program knows.
-  if (saved == &LG8_FORMAT) {
+  if (&format == &LG8_FORMAT) {
     log.problem = std::string(format.name) + " keeps no time of its QSOs";
     return;
   }
-  log.own_call = own_call_of(start, log.name);
+  log.own_call = std::move(own_call);
   if (log.own_call.empty()) {
     log.problem = "names no own call, in its header or its file name";
     return;
   }
   std::array<band_file, BAND_COUNT> unused;
-  qso_sink sink{unused, format.key, true, {}};
+  qso_sink sink{unused, format.keyed_by, true, {}};
   sink.checked = &log.qsos;
-  log.qsos.counter = &reader.place;
-  format.read(reader, sink);
+  log.qsos.counter = &recognised.qsos.place;
+  format.read(recognised.qsos, sink);
   log.skipped = sink.skipped;
   log.qsos.counter = nullptr;
-  if (reader.failed) {
+  if (recognised.qsos.failed) {
     log.problem = "cannot read it to its end: " + last_file_error();
     return;
   }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "base/path_name.h"
 #include "base/shift_jis.h"
 #include "check/check_outputs.h"
 #include "check/check_reading.h"

@@ -24,13 +24,9 @@ struct record {
   void clear() { *this = record{}; }
 };
 
-// The band rows in table order, as ADIF names them.
 int band_of_name(std::string_view band) {
-  static constexpr std::string_view NAMES[BAND_COUNT] = {
-      "160m", "80m", "40m", "20m", "15m", "10m", "6m", "2m", "70cm", "23cm", "13cm", "6cm",
-  };
   for (int b = 0; b < BAND_COUNT; ++b)
-    if (equals_ignoring_case(band, NAMES[b])) return b;
+    if (equals_ignoring_case(band, BANDS[b].adif)) return b;
   return NO_BAND;
 }
 
@@ -248,7 +244,7 @@ const log_format ADIF_FORMAT = {
     .name = "ADIF",
     .exporter = "ADIF",
     .band_count = BAND_COUNT,
-    .key = key_rule::portable_suffix,
+    .keyed_by = key_rule::portable_suffix,
     .column_width = 9,
     .recognises = recognises,
     .read = read,

@@ -31,11 +31,11 @@ int band_of(std::string_view frequency) {
   return band_of_khz(khz);
 }
 
-// The worked call of a QSO line's tokens (the tag left out); empty when none
+// The worked call of a QSO line's fields (the tag left out); empty when none
 // is call-shaped.
 std::string_view worked_call(const std::vector<std::string_view>& t) {
   const std::size_t n = t.size();
-  // The exchanges taken as the same length, with an odd token a transmitter id.
+  // The exchanges taken as the same length, with an odd field a transmitter id.
   if (n >= 6) {
     const std::size_t sent = n % 2 == 0 ? (n - 6) / 2 : (n - 7) / 2;
     const std::size_t guess = SENDING_CALL + 1 + sent;
@@ -50,16 +50,16 @@ bool recognises(std::string_view first_line, std::string_view) {
   return first_line.starts_with("START-OF-LOG:") || first_line.starts_with(QSO_TAG);
 }
 
-// A token shaped as calls are: a letter, a digit behind the first byte, at
+// A field shaped as calls are: a letter, a digit behind the first byte, at
 // most one digit first and a letter last, in the longest of its '/' parts.
 // A serial glued to a name ("599VANNI164") or a count ("2POINTS") is none.
-bool looks_like_call(std::string_view token) {
-  if (!is_call_shaped(token) || is_grid_locator(token)) return false;
+bool looks_like_call(std::string_view field) {
+  if (!is_call_shaped(field) || is_grid_locator(field)) return false;
   std::string_view base;
-  for (std::size_t from = 0; from <= token.size();) {
-    std::size_t to = token.find('/', from);
-    if (to == std::string_view::npos) to = token.size();
-    if (to - from > base.size()) base = token.substr(from, to - from);
+  for (std::size_t from = 0; from <= field.size();) {
+    std::size_t to = field.find('/', from);
+    if (to == std::string_view::npos) to = field.size();
+    if (to - from > base.size()) base = field.substr(from, to - from);
     from = to + 1;
   }
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -67,7 +67,7 @@ bool looks_like_call(std::string_view token) {
          std::any_of(base.begin() + 1, base.end(), digit);
 }
 
-// What the QSO lines of one token count show of where their worked call
+// What the QSO lines of one field count show of where their worked call
 // stands.
 struct column_count {
   std::size_t lines = 0;
@@ -78,21 +78,21 @@ struct column_count {
   std::size_t column = std::string_view::npos;
 };
 
-// Calls `take` with the tokens of every QSO line still to come, the tag left
+// Calls `take` with the fields of every QSO line still to come, the tag left
 // out, the reader's place at the line.
 template <typename F>
 void for_each_qso_line(log_reader& log, F&& take) {
-  std::vector<std::string_view> tokens;
+  std::vector<std::string_view> fields;
   std::string_view line;
   // A log cut down to its QSO lines has a QSO on its first line too.
   while (next_line(log, line))
     if (line.starts_with(QSO_TAG)) {
-      split_tokens(line.substr(QSO_TAG.size()), tokens);
-      take(tokens);
+      split_fields(line.substr(QSO_TAG.size()), fields);
+      take(fields);
     }
 }
 
-// Where the worked call stands on the QSO lines of each token count: the
+// Where the worked call stands on the QSO lines of each field count: the
 // place behind the sending call that holds a call most often, the first of
 // those that tie; none when no place ever does. The log is read for it
 // twice from where it stands, and left there: only counts are held, never
@@ -152,7 +152,7 @@ void read(log_reader& log, qso_sink& sink) {
     if (column != std::string_view::npos && looks_like_call(t[column])) {
       call = t[column];
     } else {
-      // The first token behind the sending call that looks like a call, else
+      // The first field behind the sending call that looks like a call, else
       // the guess by the exchanges' lengths.
       const auto like = std::find_if(t.begin() + SENDING_CALL + 1, t.end(), looks_like_call);
       call = like != t.end() ? *like : worked_call(t);
@@ -171,7 +171,7 @@ const log_format CABRILLO_FORMAT = {
     .name = "Cabrillo",
     .exporter = "Cabrillo",
     .band_count = BAND_COUNT,
-    .key = key_rule::portable_suffix,
+    .keyed_by = key_rule::portable_suffix,
     .column_width = 9,
     .recognises = recognises,
     .read = read,

@@ -6,7 +6,8 @@
 
 namespace {
 
-// The band in metres ends in column 14.
+// The band in metres (the band table's ADIF name without its "m") ends in
+// column 14.
 constexpr std::size_t BAND_COLUMN = 14;
 // Month and day, then the time, stand first.
 constexpr int DATE_TOKEN = 1, TIME_TOKEN = 2, CALL_TOKEN = 5;
@@ -54,7 +55,7 @@ const log_format CCC_FORMAT = {
     .name = "CCC-type DOS text",
     .exporter = "CCC",
     .band_count = CCC_BANDS,
-    .key = key_rule::reversed,
+    .keyed_by = key_rule::reversed,
     .column_width = 11,
     .recognises = recognises,
     .read = read_qso_lines<read_qso>,

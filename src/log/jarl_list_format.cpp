@@ -8,8 +8,8 @@
 namespace {
 
 // date, time, band, mode, call sign, then the exchange.
-constexpr std::size_t DATE_TOKEN = 0, TIME_TOKEN = 1, BAND_TOKEN = 2, MODE_TOKEN = 3,
-                      CALL_TOKEN = 4;
+constexpr std::size_t DATE_FIELD = 0, TIME_FIELD = 1, BAND_FIELD = 2, MODE_FIELD = 3,
+                      CALL_FIELD = 4;
 
 bool is_rule(std::string_view line) {
   const std::string_view text = trimmed(line);
@@ -24,18 +24,18 @@ void read(log_reader& log, qso_sink& sink) {
   std::string_view line;
   // The first line names the columns.
   if (!next_line(log, line)) return;
-  std::vector<std::string_view> tokens;
+  std::vector<std::string_view> fields;
   while (next_line(log, line)) {
     // A blank line is a rule of nothing.
     if (is_rule(line)) continue;
-    split_tokens(line, tokens);
-    if (tokens.size() <= CALL_TOKEN) {
+    split_fields(line, fields);
+    if (fields.size() <= CALL_FIELD) {
       ++sink.skipped.cut_short;
       continue;
     }
-    sink.note_when(tokens[DATE_TOKEN], tokens[TIME_TOKEN]);
-    sink.offer(band_of_mhz_name(tokens[BAND_TOKEN]), tokens[CALL_TOKEN],
-               mode_of(tokens[MODE_TOKEN]));
+    sink.note_when(fields[DATE_FIELD], fields[TIME_FIELD]);
+    sink.offer(band_of_mhz_name(fields[BAND_FIELD]), fields[CALL_FIELD],
+               mode_of(fields[MODE_FIELD]));
   }
 }
 
@@ -45,7 +45,7 @@ const log_format JARL_LIST_FORMAT = {
     .recognition = "Recognized this logfile as one of the list-types.\n",
     .name = "JARL log list",
     .band_count = BAND_COUNT,
-    .key = key_rule::portable_suffix,
+    .keyed_by = key_rule::portable_suffix,
     .column_width = 9,
     .recognises = recognises,
     .read = read,

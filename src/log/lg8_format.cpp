@@ -1,5 +1,5 @@
-// CTESTWIN's own file (.LG8): the QSO count, a signature, then records of
-// 170 bytes; bytes after the counted records are no QSOs.
+// CTESTWIN's own file (.LG8): the QSO count, a signature, then saved QSOs of
+// 170 bytes; bytes after the counted saved QSOs are no QSOs.
 
 #include <cstring>
 #include <string_view>
@@ -7,12 +7,12 @@
 #include "base/band_table.h"
 #include "log/log_format.h"
 #include "log/qso_fields.h"
-#include "log/saved_records.h"
+#include "log/saved_qsos.h"
 
 namespace {
 
-constexpr std::size_t FIRST_RECORD = 16;
-constexpr std::size_t RECORD = 170;
+constexpr std::size_t FIRST_QSO = 16;
+constexpr std::size_t QSO_SIZE = 170;
 constexpr std::size_t CALL = 20;  // bytes, ending at the first NUL
 constexpr std::size_t MODE_INDEX = 80;
 constexpr std::size_t BAND_INDEX = 82;
@@ -25,25 +25,25 @@ const char* const MODES[] = {"CW",    "RTTY", "SSB",  "FM",    "AM",     "ATV", 
                              "ISCAT", "FT8",  "JT4",  "QRA64", "MSK144", "WSPR", "JTMS", "FT4"};
 
 bool recognises_file(input_file& file) {
-  char head[FIRST_RECORD];
-  return read_input_fully_at(file, 0, head, FIRST_RECORD) == FIRST_RECORD &&
+  char head[FIRST_QSO];
+  return read_input_fully_at(file, 0, head, FIRST_QSO) == FIRST_QSO &&
          std::string_view(head + 2, SIGNATURE.size()) == SIGNATURE;
 }
 
-void take(const char* record, qso_sink& sink) {
-  const auto* nul = static_cast<const char*>(std::memchr(record, '\0', CALL));
-  const std::size_t length = nul == nullptr ? CALL : static_cast<std::size_t>(nul - record);
-  const unsigned mode = static_cast<unsigned char>(record[MODE_INDEX]);
+void take(const char* qso, qso_sink& sink) {
+  const auto* nul = static_cast<const char*>(std::memchr(qso, '\0', CALL));
+  const std::size_t length = nul == nullptr ? CALL : static_cast<std::size_t>(nul - qso);
+  const unsigned mode = static_cast<unsigned char>(qso[MODE_INDEX]);
   if (mode >= std::size(MODES)) {
     ++sink.skipped.damaged;
     return;
   }
-  sink.offer(band_of_saved_index(static_cast<unsigned char>(record[BAND_INDEX])),
-             trimmed({record, length}), MODES[mode]);
+  sink.offer(band_of_saved_index(static_cast<unsigned char>(qso[BAND_INDEX])),
+             trimmed({qso, length}), MODES[mode]);
 }
 
 void read(log_reader& log, qso_sink& sink) {
-  read_counted_records(log, sink, 0, 2, FIRST_RECORD, RECORD, take);
+  read_counted_qsos(log, sink, 0, 2, FIRST_QSO, QSO_SIZE, take);
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ const log_format LG8_FORMAT = {
     .recognition = "Recognized this logfile as one of the CTESTWIN-binary-types.\n",
     .name = "CTESTWIN's own file",
     .band_count = BAND_COUNT,
-    .key = key_rule::portable_suffix,
+    .keyed_by = key_rule::portable_suffix,
     .column_width = 9,
     .read = read,
     .recognises_file = recognises_file,

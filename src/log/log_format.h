@@ -26,19 +26,23 @@ struct qso_sink;
 //   letters of call and mode upper-cased. Right for every other export, whose
 //   fields another program wrote and may be empty, in any case, or on a band
 //   this program has no sheet for.
+//
+// The fields a family of rows shares have defaults, so that the family's
+// maker (zlog_family.h) fills them in; every row still gives them all.
 struct log_format {
   // The console line that names the kind of log, line end included.
-  std::string_view recognition;
+  std::string_view recognition = {};
   // What the help calls this kind.
   std::string_view name;
   // The program whose export this is, as the warning about a log with no QSO
   // on a known band asks after it; empty for a kind it does not name.
   std::string_view exporter = {};
   // The bands it can name: the first rows of the band table.
-  int band_count;
-  key_rule key;
+  int band_count = 0;
+  // The rule its call keys are made by.
+  key_rule keyed_by = key_rule::portable_suffix;
   // Width of one station's field on the sheet.
-  std::int16_t column_width;
+  std::int16_t column_width = 0;
   // Whether a log is of this kind, from its first line (CRs dropped) and as
   // much of its start as is read.
   // Null for a saved file, which recognises_file tells instead.
@@ -59,8 +63,15 @@ struct log_format {
 // for under them.
 std::vector<std::string_view> known_extensions();
 
+// A kind of log as the help lists it.
+struct described_kind {
+  std::string_view name;
+  bool saved;  // a file a logging program saves, which is no .TXT
+  std::array<std::string_view, 2> extensions;
+};
+
 // Every kind, in the order the help lists them.
-std::vector<const log_format*> described_formats();
+std::vector<described_kind> described_kinds();
 
 // The programs whose exports are read, each once, in the order the help
 // lists them: "zLog, CCC, CTESTWIN, ADIF or Cabrillo".
@@ -75,23 +86,31 @@ const log_format* recognise_saved_log(std::string_view name, input_file& file);
 // start shows; a log that matches none of the others is a zLog-type log.
 const log_format& match_format(std::string_view first_line, std::string_view start);
 
-// The kind the run reads the log as: the matched row; for a log that holds
-// another one (a summary sheet), the inner log's row with the outer reader,
-// which finds the inner log and reads it, and the outer name.
-log_format recognise_format(std::string_view first_line, std::string_view start);
+// A log as the run reads it: its kind, and the reader its QSOs come from.
+struct recognised_log {
+  const log_format& format;
+  log_reader& qsos;  // the log's own reader, or the one of the log a summary sheet holds
+  bool saved;        // a file a logging program saves
+  bool in_summary_sheet;
+};
 
-// The start of the log a summary sheet holds, as far as `start` shows it;
-// empty when `start` holds no LOGSHEET line.
-std::string_view summary_inner_start(std::string_view start);
+// Recognises the log `log` reads, opened under `name` as `file`: a saved file
+// by its name or its bytes, any other by its text. A summary sheet is
+// unwrapped first, into `inner`, and is of the kind of the log it holds; a
+// summary sheet inside one is no log this program knows, and read as a
+// zLog-type log.
+recognised_log recognise_log(std::string_view name, input_file& file, log_reader& log,
+                             log_reader& inner);
 
-// The row of the log a summary sheet holds, from the sheet's start: the
-// zLog-type row where that is no log of its own.
-const log_format& summary_inner_format(std::string_view start);
+// As recognise_log, for a log known to be no saved file.
+recognised_log recognise_text_log(log_reader& log, log_reader& inner);
+
+// What the page calls the kind of log the run read.
+std::string kind_name(const recognised_log& log);
 
 extern const log_format ZLOX_FORMAT;
 extern const log_format ZLO_FORMAT;
 extern const log_format LG8_FORMAT;
-extern const log_format SUMMARY_SHEET_FORMAT;
 extern const log_format ZLOG_LONG_FORMAT;
 extern const log_format ZLOG_ALL_FORMAT;
 extern const log_format CTESTWIN_FORMAT;

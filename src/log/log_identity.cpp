@@ -6,6 +6,7 @@
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_fields.h"
+#include "log/summary_sheet.h"
 
 namespace {
 
@@ -99,9 +100,10 @@ log_identity of_adif(std::string_view start) {
 }  // namespace
 
 log_identity identity_of_log(std::string_view start) {
-  const log_format& format = match_format(first_line_of(start), start);
+  const std::string first_line = first_line_of(start);
+  if (is_summary_sheet(first_line)) return of_summary_sheet(start);
+  const log_format& format = match_format(first_line, start);
   if (&format == &CABRILLO_FORMAT) return of_cabrillo(start);
   if (&format == &ADIF_FORMAT) return of_adif(start);
-  if (&format == &SUMMARY_SHEET_FORMAT) return of_summary_sheet(start);
   return {};
 }

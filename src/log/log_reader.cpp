@@ -15,6 +15,8 @@ constexpr char CTRL_Z = 0x1A;
 // a CR is never a line feed, so this gives the same lines as dropping every CR
 // of the file before cutting, at the cost of one short search per line.
 std::size_t drop_crs(char* line, std::size_t size) {
+  // An empty text held whole has no buffer at all.
+  if (size == 0) return 0;
   char* cr = static_cast<char*>(std::memchr(line, '\r', size));
   if (cr == nullptr) return size;
   char* out = cr;
@@ -25,22 +27,18 @@ std::size_t drop_crs(char* line, std::size_t size) {
 
 // The line feed that ends the line starting at `line`, or null when none
 // stands before `stop`. When found, the line's CRs are dropped in place and
-// `size` is what is left of it. Nearly every line has no CR or one right
-// before its line feed: one scan finds both.
+// `size` is what is left of it.
 char* find_line_end(char* line, char* stop, std::size_t& size) {
-  char* const hit = const_cast<char*>(find_cr_or_lf(line, stop));
+  const char* hit;
+  if (const char* next = plain_line_end(line, stop, hit)) {
+    size = static_cast<std::size_t>(hit - line);
+    return line + (next - line) - 1;
+  }
   if (hit == stop) return nullptr;
-  if (*hit == '\n') {
-    size = static_cast<std::size_t>(hit - line);
-    return hit;
-  }
-  if (hit + 1 < stop && hit[1] == '\n') {
-    size = static_cast<std::size_t>(hit - line);
-    return hit + 1;
-  }
-  auto* nl = static_cast<char*>(std::memchr(hit, '\n', static_cast<std::size_t>(stop - hit)));
+  char* const cr = line + (hit - line);
+  auto* nl = static_cast<char*>(std::memchr(cr, '\n', static_cast<std::size_t>(stop - cr)));
   if (nl == nullptr) return nullptr;
-  size = static_cast<std::size_t>(hit - line) + drop_crs(hit, static_cast<std::size_t>(nl - hit));
+  size = static_cast<std::size_t>(cr - line) + drop_crs(cr, static_cast<std::size_t>(nl - cr));
   return nl;
 }
 
@@ -52,6 +50,8 @@ bool fill_from_source(log_reader& reader) {
   while (reader.end - before < READ_BLOCK) {
     if (!next_line(*reader.source, line) || reader.source_ends(line)) {
       reader.at_end = true;
+      // The outer file's read error ends this text early too.
+      reader.failed = reader.failed || reader.source->failed;
       break;
     }
     if (reader.buffer.size() < reader.end + line.size() + 1)

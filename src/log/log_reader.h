@@ -82,9 +82,23 @@ std::string first_line_of(std::string_view text, std::size_t limit = 4096);
 // last line of nothing but CRs is no line.
 bool next_line(log_reader& reader, std::string_view& line);
 
+// Where the line that starts at `line` ends, when it ends as nearly every
+// line does: in LF or CR LF, with no other CR before them, found by one search
+// for either byte. `hit` gets the first CR or LF (`stop` when none stands
+// before it), which ends the line's text; the next line's start comes back,
+// null when the line ends in no such way before `stop`.
+[[gnu::always_inline]] inline const char* plain_line_end(const char* line, const char* stop,
+                                                         const char*& hit) {
+  hit = find_cr_or_lf(line, stop);
+  if (hit == stop) return nullptr;
+  if (*hit == '\n') return hit + 1;
+  if (stop - hit >= 2 && hit[1] == '\n') return hit + 2;
+  return nullptr;
+}
+
 // Calls `take` with every line still to come, as next_line gives them. Lines
-// that end in LF or CR LF and hold no other CR are cut right in the buffer
-// by one search each; every other line goes by next_line.
+// that end plainly are cut right in the buffer; every other line goes by
+// next_line.
 template <typename F>
 void for_each_line(log_reader& reader, F&& take) {
   std::string_view line;
@@ -94,15 +108,9 @@ void for_each_line(log_reader& reader, F&& take) {
       const char* at = base + reader.begin;
       const char* const stop = base + reader.end;
       for (;;) {
-        const char* const hit = find_cr_or_lf(at, stop);
-        const char* next;
-        if (hit == stop) break;
-        if (*hit == '\n')
-          next = hit + 1;
-        else if (stop - hit >= 2 && hit[1] == '\n')
-          next = hit + 2;
-        else
-          break;
+        const char* hit;
+        const char* const next = plain_line_end(at, stop, hit);
+        if (next == nullptr) break;
         line = std::string_view(at, static_cast<std::size_t>(hit - at));
         at = next;
         reader.begin = static_cast<std::size_t>(at - base);

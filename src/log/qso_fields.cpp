@@ -33,14 +33,14 @@ std::string_view column_field(std::string_view line, std::size_t from, std::size
 
 bool is_blank_line(std::string_view line) { return trimmed(line).empty(); }
 
-void split_tokens(std::string_view text, std::vector<std::string_view>& tokens) {
-  tokens.clear();
+void split_fields(std::string_view text, std::vector<std::string_view>& fields) {
+  fields.clear();
   std::size_t at = 0;
   while (at < text.size()) {
     while (at < text.size() && is_gap(text[at])) ++at;
     const std::size_t start = at;
     while (at < text.size() && !is_gap(text[at])) ++at;
-    if (at > start) tokens.push_back(text.substr(start, at - start));
+    if (at > start) fields.push_back(text.substr(start, at - start));
   }
 }
 
@@ -73,52 +73,25 @@ std::size_t find_ignoring_case(std::string_view text, std::string_view what) {
   return std::string_view::npos;
 }
 
-namespace {
-
-// Who writes a band by a name: the exports that name bands in MHz, Cabrillo
-// with its designators of the bands above 30 MHz, or both.
-enum : unsigned char { IN_MHZ = 1, CABRILLO = 2, BOTH = IN_MHZ | CABRILLO };
-
-struct band_name {
-  std::string_view name;
-  int band;
-  unsigned char written_by;
-};
-
-// Every name stands for one band, whoever writes it.
-constexpr band_name BAND_NAMES[] = {
-    {"1.9", 0, IN_MHZ},   {"3.5", 1, IN_MHZ},     {"7", 2, IN_MHZ},       {"14", 3, IN_MHZ},
-    {"21", 4, IN_MHZ},    {"28", 5, IN_MHZ},      {"50", 6, BOTH},        {"144", 7, BOTH},
-    {"430", 8, BOTH},     {"432", 8, CABRILLO},   {"1200", 9, BOTH},      {"1.2G", 9, BOTH},
-    {"2400", 10, BOTH},   {"2.4G", 10, IN_MHZ},   {"2.3G", 10, CABRILLO}, {"5600", 11, BOTH},
-    {"5.6G", 11, IN_MHZ}, {"5.7G", 11, CABRILLO},
-};
-
-int band_named(std::string_view name, unsigned char writer) {
-  for (const band_name& n : BAND_NAMES)
-    if ((n.written_by & writer) != 0 && equals_ignoring_case(name, n.name)) return n.band;
+int band_of_mhz_name(std::string_view name) {
+  for (int b = 0; b < BAND_COUNT; ++b)
+    if (equals_ignoring_case(name, BANDS[b].mhz) ||
+        (!BANDS[b].ghz.empty() && equals_ignoring_case(name, BANDS[b].ghz)))
+      return b;
   return NO_BAND;
 }
 
-}  // namespace
-
-int band_of_mhz_name(std::string_view name) { return band_named(name, IN_MHZ); }
-
 int band_of_cabrillo_designator(std::string_view designator) {
-  return band_named(designator, CABRILLO);
+  for (int b = 0; b < BAND_COUNT; ++b)
+    if (!BANDS[b].cabrillo.empty() && (equals_ignoring_case(designator, BANDS[b].cabrillo) ||
+                                       equals_ignoring_case(designator, BANDS[b].mhz)))
+      return b;
+  return NO_BAND;
 }
 
 int band_of_khz(long long khz) {
-  struct edges {
-    long long low, high;
-  };
-  static constexpr edges EDGES[BAND_COUNT] = {
-      {1800, 2000},     {3500, 4000},       {7000, 7300},       {14000, 14350},
-      {21000, 21450},   {28000, 29700},     {50000, 54000},     {144000, 148000},
-      {420000, 450000}, {1240000, 1300000}, {2300000, 2450000}, {5650000, 5925000},
-  };
   for (int b = 0; b < BAND_COUNT; ++b)
-    if (khz >= EDGES[b].low && khz <= EDGES[b].high) return b;
+    if (khz >= BANDS[b].low_khz && khz <= BANDS[b].high_khz) return b;
   return NO_BAND;
 }
 
@@ -150,9 +123,9 @@ std::string_view mode_of(std::string_view mode) {
   return word.substr(0, word.find_first_of(" \t"));
 }
 
-bool is_call_shaped(std::string_view token) {
+bool is_call_shaped(std::string_view field) {
   bool letter = false;
-  for (const char c : token) {
+  for (const char c : field) {
     if (is_letter(c))
       letter = true;
     else if (!is_digit(c) && c != '/')

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the exports of other logging programs have in common: trimmed fixed
-// columns, tokens between blanks or tabs, bands named in MHz or given as a
+// columns, fields between blanks or tabs, bands named in MHz or given as a
 // frequency, and call signs told from the exchange around them.
 
 #include <cstddef>
@@ -17,8 +17,9 @@ std::string_view trimmed(std::string_view text);
 // Whether the line holds nothing but blanks and tabs.
 bool is_blank_line(std::string_view line);
 
-// The tokens of `text` between blanks and tabs, into `tokens` (cleared first).
-void split_tokens(std::string_view text, std::vector<std::string_view>& tokens);
+// The fields of `text` between blanks and tabs, into `fields` (cleared
+// first). A token, by contrast, ends at a blank only (base/tokens.h).
+void split_fields(std::string_view text, std::vector<std::string_view>& fields);
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);
 bool equals_ignoring_case(std::string_view a, std::string_view b);
@@ -60,7 +61,7 @@ void offer_columns(std::string_view line, const qso_columns& columns,
 std::string_view mode_of(std::string_view mode);
 
 // Letters, digits and '/' only, and at least one letter.
-bool is_call_shaped(std::string_view token);
+bool is_call_shaped(std::string_view field);
 
 // A Maidenhead locator: two letters A-R, two digits, perhaps two letters A-X.
-bool is_grid_locator(std::string_view token);
+bool is_grid_locator(std::string_view t);

@@ -47,15 +47,15 @@ void qso_sink::make_room(band_file& band, std::size_t room) {
 }
 
 void qso_sink::add_ruled(band_file& band, std::string_view call, std::string_view mode) const {
-  add_entry(band, ruled_entry(key, call, mode).text());
+  add_entry(band, ruled_entry(keyed_by, call, mode).text());
 }
 
-ruled_entry::ruled_entry(key_rule key, std::string_view call, std::string_view mode) {
+ruled_entry::ruled_entry(key_rule rule, std::string_view call, std::string_view mode) {
   if (entry_room(call, mode) > sizeof small_) {
     large_.resize(entry_room(call, mode));
     entry_ = large_.data();
   }
-  size_ = make_key(key, call, entry_);
+  size_ = make_key(rule, call, entry_);
   if (!mode.empty()) {
     entry_[size_++] = ' ';
     std::memcpy(entry_ + size_, mode.data(), mode.size());

@@ -22,7 +22,7 @@ struct skipped_qsos {
   std::int32_t no_call = 0;
   std::int32_t unknown_band = 0;  // none of the twelve, or no band at all
   std::int32_t cut_short = 0;     // the record ends before its fields do
-  std::int32_t damaged = 0;       // a saved record whose field is past its room or table
+  std::int32_t damaged = 0;       // a saved QSO whose field is past its room or table
   // Wider than its parts: a saved file may count far more QSOs than it holds.
   std::int64_t total() const { return std::int64_t{no_call} + unknown_band + cut_short + damaged; }
 };
@@ -37,14 +37,14 @@ inline std::size_t entry_room(std::string_view call, std::string_view mode) {
 // The entry of a call of one to eight bytes whose key is the call reversed,
 // straight as a record: nearly every QSO of a log. False for any other call.
 // `size` gets the entry's length. Inlined into take, which asks it once a QSO.
-[[gnu::always_inline]] inline bool short_entry_record(key_rule key, std::string_view call,
+[[gnu::always_inline]] inline bool short_entry_record(key_rule rule, std::string_view call,
                                                       std::string_view mode, entry_record& r,
                                                       std::size_t& size) {
   const std::size_t n = call.size();
   if (n - 1 >= 8 || (!mode.empty() && n + 1 + mode.size() > RECORD_TEXT)) return false;
   const std::uint64_t word = byte_words::gather(call.data(), n);
   // A slash splits the key; in a reversed key it is one byte like any other.
-  if (key != key_rule::reversed && byte_words::bytes_equal_to(word, '/') != 0) return false;
+  if (rule != key_rule::reversed && byte_words::bytes_equal_to(word, '/') != 0) return false;
   r = reversed_call_record(word, n, mode, size);
   return true;
 }
@@ -52,7 +52,7 @@ inline std::size_t entry_room(std::string_view call, std::string_view mode) {
 // The entry of any call, made by the rule, with its mode's word if any.
 class ruled_entry {
  public:
-  ruled_entry(key_rule key, std::string_view call, std::string_view mode);
+  ruled_entry(key_rule rule, std::string_view call, std::string_view mode);
   ruled_entry(const ruled_entry&) = delete;
   ruled_entry& operator=(const ruled_entry&) = delete;
   std::string_view text() const { return {entry_, size_}; }
@@ -75,7 +75,7 @@ inline bool writes_before(std::size_t pending, std::size_t block, std::size_t ro
 // and stays in memory for the band's sheet.
 struct qso_sink {
   band_set bands;
-  key_rule key;
+  key_rule keyed_by;
   bool by_mode;
   skipped_qsos skipped;
   // QSOs whose call a reader had to guess at, as it stood where the log's
@@ -106,7 +106,7 @@ struct qso_sink {
     if (writes_before(to.pending, to.block, room)) make_room(to, room);
     entry_record r;
     std::size_t size;
-    if (short_entry_record(key, call, mode, r, size)) return add_record(to, r, size);
+    if (short_entry_record(keyed_by, call, mode, r, size)) return add_record(to, r, size);
     add_ruled(to, call, mode);
   }
   // As take, for a QSO that may lack its call or name no band the format

@@ -1,14 +1,16 @@
-// zLog's own file (.ZLO): records of 256 bytes, the first the file's header.
+// zLog's own file (.ZLO): blocks of 256 bytes, the first the file's header,
+// every other one a saved QSO.
 // It has no signature: a file is one by its name, or by its shape (a size of
-// whole records, a NUL early in the header where a text log has none, every
+// whole blocks, a NUL early in the header where a text log has none, every
 // length and index within its field).
 
 #include <cstring>
 
 #include "base/band_table.h"
 #include "log/log_format.h"
-#include "log/saved_records.h"
-#include "log/zlog_record.h"
+#include "log/saved_qsos.h"
+#include "log/zlog_family.h"
+#include "log/zlog_saved_qso.h"
 
 namespace {
 
@@ -16,40 +18,34 @@ const char* const MODES[] = {"CW", "SSB", "FM", "AM", "RTTY", "Other"};
 
 bool has_its_shape(input_file& file) {
   std::uint64_t size = 0;
-  if (!input_size(file, size) || size < ZLOG_RECORD || size % ZLOG_RECORD != 0) return false;
-  char record[ZLOG_RECORD];
-  for (std::uint64_t at = 0; at < size; at += ZLOG_RECORD) {
-    if (read_input_fully_at(file, at, record, ZLOG_RECORD) !=
-        static_cast<std::ptrdiff_t>(ZLOG_RECORD))
+  if (!input_size(file, size) || size < ZLOG_QSO_SIZE || size % ZLOG_QSO_SIZE != 0) return false;
+  char qso[ZLOG_QSO_SIZE];
+  for (std::uint64_t at = 0; at < size; at += ZLOG_QSO_SIZE) {
+    if (read_input_fully_at(file, at, qso, ZLOG_QSO_SIZE) !=
+        static_cast<std::ptrdiff_t>(ZLOG_QSO_SIZE))
       return false;
-    if (at == 0 && std::memchr(record, '\0', 8) == nullptr) return false;
-    if (!zlog_lengths_fit(record) || (at > 0 && !zlog_indexes_fit(record))) return false;
+    if (at == 0 && std::memchr(qso, '\0', 8) == nullptr) return false;
+    if (!zlog_lengths_fit(qso) || (at > 0 && !zlog_indexes_fit(qso))) return false;
   }
   return true;
 }
 
-void take(const char* record, qso_sink& sink) {
-  offer_zlog_record(record, MODES, std::size(MODES), sink);
-}
+void take(const char* qso, qso_sink& sink) { offer_zlog_qso(qso, MODES, std::size(MODES), sink); }
 
 void read(log_reader& log, qso_sink& sink) {
   std::uint64_t size = 0;
-  if (log.file == nullptr || !input_size(*log.file, size) || size < ZLOG_RECORD) return;
-  const std::uint64_t records = size / ZLOG_RECORD - 1;
-  read_saved_records(log, sink, ZLOG_RECORD, ZLOG_RECORD, records, take);
-  // Bytes past the last whole record: a record cut short.
-  if (size % ZLOG_RECORD != 0) ++sink.skipped.cut_short;
+  if (log.file == nullptr || !input_size(*log.file, size) || size < ZLOG_QSO_SIZE) return;
+  const std::uint64_t qsos = size / ZLOG_QSO_SIZE - 1;
+  read_saved_qsos(log, sink, ZLOG_QSO_SIZE, ZLOG_QSO_SIZE, qsos, take);
+  // Bytes past the last whole saved QSO: a saved QSO cut short.
+  if (size % ZLOG_QSO_SIZE != 0) ++sink.skipped.cut_short;
 }
 
 }  // namespace
 
-const log_format ZLO_FORMAT = {
-    .recognition = "Recognized this logfile as one of the zLog-binary-types.\n",
+const log_format ZLO_FORMAT = zlog_file_row({
     .name = "zLog's own file, older",
-    .band_count = BAND_COUNT,
-    .key = key_rule::portable_suffix,
-    .column_width = 9,
     .read = read,
     .recognises_file = has_its_shape,
     .extensions = {".ZLO"},
-};
+});

@@ -2,6 +2,7 @@
 #include "log/log_format.h"
 #include "log/qso_fields.h"
 #include "log/qso_sink.h"
+#include "log/zlog_family.h"
 
 namespace {
 
@@ -42,14 +43,10 @@ void read(log_reader& log, qso_sink& sink) {
 
 }  // namespace
 
-const log_format ZLOG_ALL_FORMAT = {
-    .recognition = "Recognized this logfile as one of the zLog-types.\n",
+const log_format ZLOG_ALL_FORMAT = zlog_text_row({
     .name = "zLog ALL and zLog's electronic log",
     .exporter = "zLog",
-    .band_count = BAND_COUNT,
-    .key = key_rule::portable_suffix,
-    .column_width = 9,
     .recognises = recognises,
     .read = read,
     .extensions = {".ALL"},
-};
+});

@@ -5,11 +5,12 @@
 #include "log/qso_lines.h"
 #include "log/qso_sink.h"
 #include "log/zlog_columns.h"
+#include "log/zlog_family.h"
 
 namespace {
 
-// The band in MHz is right-aligned to end in column 61; its last few
-// characters tell every band apart.
+// The band in MHz (the band table's `mhz`) is right-aligned to end in column
+// 61; its last few characters tell every band apart.
 constexpr std::size_t BAND_COLUMN = 61;
 constexpr std::size_t MODE_COLUMN = 64;
 constexpr int CALL_TOKEN = 4;
@@ -65,13 +66,9 @@ bool recognises(std::string_view, std::string_view) { return true; }
 
 int zlog_band(std::string_view line) { return band_of(line); }
 
-const log_format ZLOG_FORMAT = {
-    .recognition = "Recognized this logfile as one of the zLog-types.\n",
+const log_format ZLOG_FORMAT = zlog_text_row({
     .name = "zLog-type DOS text",
     .exporter = "zLog",
-    .band_count = BAND_COUNT,
-    .key = key_rule::portable_suffix,
-    .column_width = 9,
     .recognises = recognises,
     .read = read_qso_lines<read_qso>,
-};
+});

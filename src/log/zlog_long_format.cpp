@@ -4,6 +4,7 @@
 #include "log/qso_fields.h"
 #include "log/qso_sink.h"
 #include "log/zlog_columns.h"
+#include "log/zlog_family.h"
 
 namespace {
 
@@ -35,13 +36,9 @@ void read(log_reader& log, qso_sink& sink) {
 
 }  // namespace
 
-const log_format ZLOG_LONG_FORMAT = {
-    .recognition = "Recognized this logfile as one of the zLog-types.\n",
+const log_format ZLOG_LONG_FORMAT = zlog_text_row({
     .name = "zLog DOS text, long form",
     .exporter = "zLog",
-    .band_count = BAND_COUNT,
-    .key = key_rule::portable_suffix,
-    .column_width = 9,
     .recognises = recognises,
     .read = read,
-};
+});

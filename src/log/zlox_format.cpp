@@ -1,16 +1,17 @@
 // zLog's newer file (.ZLOX): "ZLOX" and the QSO count in its header, then
-// records of 384 bytes that begin as the older file's do.
+// saved QSOs of 384 bytes that begin as the older file's do.
 
 #include <cstring>
 
 #include "base/band_table.h"
 #include "log/log_format.h"
-#include "log/saved_records.h"
-#include "log/zlog_record.h"
+#include "log/saved_qsos.h"
+#include "log/zlog_family.h"
+#include "log/zlog_saved_qso.h"
 
 namespace {
 
-constexpr std::size_t RECORD = 384;
+constexpr std::size_t QSO_SIZE = 384;
 const char* const MODES[] = {"CW", "SSB", "FM", "AM", "RTTY", "FT4", "FT8", "Other"};
 
 bool recognises_file(input_file& file) {
@@ -18,23 +19,17 @@ bool recognises_file(input_file& file) {
   return read_input_fully_at(file, 0, magic, 4) == 4 && std::memcmp(magic, "ZLOX", 4) == 0;
 }
 
-void take(const char* record, qso_sink& sink) {
-  offer_zlog_record(record, MODES, std::size(MODES), sink);
-}
+void take(const char* qso, qso_sink& sink) { offer_zlog_qso(qso, MODES, std::size(MODES), sink); }
 
 void read(log_reader& log, qso_sink& sink) {
-  read_counted_records(log, sink, 4, 4, RECORD, RECORD, take);
+  read_counted_qsos(log, sink, 4, 4, QSO_SIZE, QSO_SIZE, take);
 }
 
 }  // namespace
 
-const log_format ZLOX_FORMAT = {
-    .recognition = "Recognized this logfile as one of the zLog-binary-types.\n",
+const log_format ZLOX_FORMAT = zlog_file_row({
     .name = "zLog's own file",
-    .band_count = BAND_COUNT,
-    .key = key_rule::portable_suffix,
-    .column_width = 9,
     .read = read,
     .recognises_file = recognises_file,
     .extensions = {".ZLOX"},
-};
+});

@@ -137,9 +137,6 @@ std::size_t write_output_at(output_file& file, std::uint64_t offset, const char*
 // Cuts the file or lengthens it to `length` bytes.
 bool set_output_length(output_file& file, std::uint64_t length);
 
-// Cuts the file to nothing; append_output then writes from its start again.
-bool empty_output(output_file& file);
-
 // False when the file could not be closed cleanly.
 bool close_output(output_file& file);
 

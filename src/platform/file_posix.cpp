@@ -213,10 +213,6 @@ bool set_output_length(output_file& file, std::uint64_t length) {
   return ::ftruncate(fd(file.handle), static_cast<off_t>(length)) == 0;
 }
 
-bool empty_output(output_file& file) {
-  return ::ftruncate(fd(file.handle), 0) == 0 && ::lseek(fd(file.handle), 0, SEEK_SET) == 0;
-}
-
 bool close_output(output_file& file) {
   if (file.handle < 0) return true;
   const int closed = ::close(fd(file.handle));

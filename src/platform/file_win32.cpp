@@ -329,9 +329,6 @@ bool set_output_length(output_file& file, std::uint64_t length) {
          ::SetEndOfFile(as_handle(file.handle));
 }
 
-// Setting the length leaves the file pointer there.
-bool empty_output(output_file& file) { return set_output_length(file, 0); }
-
 bool close_output(output_file& file) {
   if (file.handle == -1) return true;
   const BOOL closed = ::CloseHandle(as_handle(file.handle));

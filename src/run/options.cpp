@@ -19,17 +19,6 @@ std::int16_t read_num(std::string_view word) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
-bool colour_wanted(const colour_setting& s) {
-  if (s.no_color != nullptr && s.no_color[0] != '\0') return false;
-  if (s.term != nullptr && std::string_view(s.term) == "dumb") return false;
-  if (s.clicolor_force != nullptr && std::string_view(s.clicolor_force) != "0") return true;
-  return s.on_terminal;
-}
-
-namespace {
-
-// A text of decimal digits only, as a number that stops growing once past
-// `most` (so `most` + 1 stands for any larger one); nothing for any other text.
 std::optional<std::int64_t> decimal_up_to(std::string_view value, std::int64_t most) {
   if (value.empty()) return std::nullopt;
   std::int64_t number = 0;
@@ -38,16 +27,6 @@ std::optional<std::int64_t> decimal_up_to(std::string_view value, std::int64_t m
     number = std::min(number * 10 + (c - '0'), most + 1);
   }
   return number;
-}
-
-}  // namespace
-
-std::optional<std::int64_t> read_epoch(std::string_view value) {
-  // 9999-12-31T23:59:59Z: the last date four digits can show.
-  constexpr std::int64_t LAST = 253402300799;
-  const std::optional<std::int64_t> seconds = decimal_up_to(value, LAST);
-  if (!seconds || *seconds > LAST) return std::nullopt;
-  return seconds;
 }
 
 namespace {

@@ -42,19 +42,6 @@ std::optional<options> parse_arguments(const std::vector<std::string>& words, st
 // reduced to its low 16 bits: " +12abc" gives 12, "65544" gives 8.
 std::int16_t read_num(std::string_view word);
 
-// What decides whether the report is coloured: the environment variables as
-// they stand (null when unset) and whether standard output is a terminal.
-struct colour_setting {
-  const char* no_color;
-  const char* clicolor_force;
-  const char* term;
-  bool on_terminal;
-};
-
-// Colour escapes only where they show: on a terminal, or when CLICOLOR_FORCE
-// is set and not 0; never when NO_COLOR is set and not empty, or TERM is dumb.
-bool colour_wanted(const colour_setting& setting);
-
-// Seconds since 1970 as SOURCE_DATE_EPOCH gives them: decimal digits only,
-// no more than a year 9999 date; nothing for any other text.
-std::optional<std::int64_t> read_epoch(std::string_view value);
+// A text of decimal digits only, as a number that stops growing once past
+// `most` (so `most` + 1 stands for any larger one); nothing for any other text.
+std::optional<std::int64_t> decimal_up_to(std::string_view value, std::int64_t most);

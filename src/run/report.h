@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::string_view VERSION = "1.11";
+// The project's version, as CMake declares it.
+inline constexpr std::string_view VERSION = TARVIK_VERSION;
 inline constexpr std::string_view CREDIT = "dupe sheets for contest logs";
 
 struct report {

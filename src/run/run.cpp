@@ -13,6 +13,7 @@
 #include "base/band_file.h"
 #include "base/band_set.h"
 #include "base/failure.h"
+#include "base/path_name.h"
 #include "base/shift_jis.h"
 #include "base/staging.h"
 #include "check/check_run.h"
@@ -20,11 +21,13 @@
 #include "log/log_format.h"
 #include "log/log_identity.h"
 #include "log/log_look.h"
+#include "log/log_lookup.h"
 #include "log/log_reader.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/language.h"
 #include "platform/path.h"
+#include "run/environment.h"
 #include "run/notes.h"
 #include "run/options.h"
 #include "sheet/dupe_list.h"
@@ -211,17 +214,18 @@ int run(const std::vector<std::string>& words, report& out) {
       or_out_of_memory(operation::DISTRIBUTE, [&] { return start_reading(log, log_file); });
   if (!readable) fail(operation::DISTRIBUTE, "Open Error");
   const std::string_view start = log_start(log);
-  // A file a logging program saved is told by its name or its bytes; any
-  // other log by its text.
-  const log_format* const saved = recognise_saved_log(log_name, log_file);
-  const log_format format =
-      saved != nullptr ? *saved : recognise_format(first_line_of(start), start);
-  const bool more_than_first_line = saved == nullptr && holds_more_than_first_line(start);
+  const bool more_than_first_line = holds_more_than_first_line(start);
+  // Read while the start is at hand, as unwrapping a summary sheet reads on:
+  // the page names whose log it is.
+  const log_identity identity_at_start = opts.html ? identity_of_log(start) : log_identity{};
+  // The log a summary sheet holds, read through the sheet's own reader.
+  log_reader inner;
+  const recognised_log recognised = or_out_of_memory(
+      operation::DISTRIBUTE, [&] { return recognise_log(log_name, log_file, log, inner); });
+  const log_format& format = recognised.format;
+  const log_identity identity = recognised.saved ? log_identity{} : identity_at_start;
   // A saved file is binary by nature; a text log had better be text.
-  log_look look = saved == nullptr ? look_of_file(log_file) : log_look::text;
-  // Read while the start is at hand: the page names whose log it is.
-  const log_identity identity =
-      opts.html && saved == nullptr ? identity_of_log(start) : log_identity{};
+  log_look look = recognised.saved ? log_look::text : look_of_file(log_file);
   print(out, format.recognition);
 
   // The records of large bands in one room of table memory; declared before
@@ -244,14 +248,15 @@ int run(const std::vector<std::string>& words, report& out) {
   print(out, "now distributing.  Wait...\r");
   qso_places places;
   const distribution_counts counts =
-      distribute(log, format, opts.by_mode, bands, opts.dupes ? &places : nullptr);
+      distribute(recognised.qsos, format, opts.by_mode, bands, opts.dupes ? &places : nullptr);
   // What reading took is free for the sheets.
+  stop_reading(inner);
   stop_reading(log);
   print(out, "just distributed ...                 \n");
   // A log that looked like text at its start may still hold binary further on.
-  if (look == log_look::text && saved == nullptr && entries_hold_binary(bands))
+  if (look == log_look::text && !recognised.saved && entries_hold_binary(bands))
     look = log_look::binary;
-  const sheet_layout layout{opts.per_line, format.column_width, format.key, opts.by_mode,
+  const sheet_layout layout{opts.per_line, format.column_width, format.keyed_by, opts.by_mode,
                             opts.utf8};
   sheet_carry carry;
   sheet_workspace work;
@@ -259,7 +264,7 @@ int run(const std::vector<std::string>& words, report& out) {
   // The page and the duplicates come from the sheets' own walk, and only
   // when they were asked for.
   page_input page;
-  dupe_finder dupes({log_name, opts.by_mode, saved != nullptr});
+  dupe_finder dupes({log_name, opts.by_mode, recognised.saved});
   const bool listed = opts.html || opts.dupes;
   for (int b = 0; b < bands.count(); ++b) {
     band_file& band = bands[b];
@@ -296,7 +301,7 @@ int run(const std::vector<std::string>& words, report& out) {
                  : std::vector<std::string>();
   if (opts.html) {
     page.log_name = log_name;
-    page.format_name = format.name;
+    page.format_name = kind_name(recognised);
     page.owner = identity.owner;
     page.contest = identity.contest;
     page.language = opts.language.value_or(language_of_locale(user_language()));
@@ -314,6 +319,7 @@ int run(const std::vector<std::string>& words, report& out) {
   staged.in_place = true;
   print_total(out, total);
   for (const std::string& line : dupe_lines) out.text.append(line).append("\n");
-  out.notes.append(run_notes(log_name, more_than_first_line, counts, total, look));
+  out.notes.append(
+      run_notes(log_name, !recognised.saved && more_than_first_line, counts, total, look));
   return 0;
 }

@@ -50,7 +50,9 @@ void order_records(entry_record* records, std::size_t count, entry_record* spare
     sort_small(records, records + count);
     return;
   }
-  // By the third byte, then the second, then the first, each move keeping
+  // A least-significant-digit radix sort on the first three bytes, then an
+  // insertion sort of each run that shares them. By the third byte, then the
+  // second, then the first, each move keeping
   // the order of the one before: the records come out ordered by their first
   // three bytes, and what is left to order are the few that share them, next
   // to each other. A byte all records share needs no move.

@@ -39,14 +39,6 @@ TEST(upper_ascii, upper_cases_letters_but_not_the_second_byte_of_a_character) {
   }
 }
 
-TEST(last_component, starts_behind_the_last_separator_outside_a_character) {
-  EXPECT_EQ(last_component("log"), 0u);
-  EXPECT_EQ(last_component("a/b/log"), 4u);
-  EXPECT_EQ(last_component("dir/"), 4u);
-  // 0x2F can follow a lead byte only as its (broken) second half.
-  EXPECT_EQ(last_component("ab\x81/cd"), 0u);
-}
-
 TEST(to_full_width, maps_printable_ascii_to_its_full_width_code) {
   // Worked out from the JIS X 0208 layout, by row-cell: row 1 holds the
   // symbols, row 3 the digits from cell 16 and the letters from cells 33 and

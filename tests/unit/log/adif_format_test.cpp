@@ -98,14 +98,13 @@ TEST(adif_format, a_record_may_stand_across_two_reads) {
   ASSERT_TRUE(open_input(file, name));
   log_reader reader;
   ASSERT_TRUE(start_reading(reader, file));
-  std::array<band_file, BAND_COUNT> bands;
-  qso_sink sink{bands, ADIF_FORMAT.key, false, {}};
-  ADIF_FORMAT.read(reader, sink);
-  EXPECT_EQ(bands[2].lines, records);
+  bands_read read;
+  read_into_bands(ADIF_FORMAT, reader, false, read);
+  EXPECT_EQ(read.bands[2].lines, records);
   // Every call whole, wherever a block ended inside it.
-  for (const std::string_view e : entries_of(bands[2])) ASSERT_EQ(e, "AAA1AJ");
-  EXPECT_EQ(bands[3].lines, 1);
-  EXPECT_EQ(sink.skipped.total(), 0);
+  for (const std::string_view e : entries_of(read.bands[2])) ASSERT_EQ(e, "AAA1AJ");
+  EXPECT_EQ(read.bands[3].lines, 1);
+  EXPECT_EQ(read.skipped.total(), 0);
   std::remove(name.c_str());
 }
 

@@ -90,18 +90,14 @@ TEST_F(cabrillo_file, votes_over_the_whole_file_before_it_reads_a_qso) {
   std::sort(want.begin(), want.end());
   const std::string summary = "<SUMMARYSHEET>\r\n<LOGSHEET TYPE=CABRILLO>\r\n" + lines +
                               "</LOGSHEET>\r\n" + qso + "599 599 JA2BBB\r\n</SUMMARYSHEET>\r\n";
-  struct row {
-    const log_format& format;
-    std::string text;
-  };
-  log_format summary_format = SUMMARY_SHEET_FORMAT;
-  summary_format.key = CABRILLO_FORMAT.key;
-  const row rows[] = {{CABRILLO_FORMAT, HEAD + lines}, {summary_format, summary}};
-  for (const row& r : rows) {
-    ASSERT_GT(r.text.size(), 128u * 1024);
-    write_file("C.LOG", r.text);
-    const format_reading got = read_file_with(r.format, "C.LOG");
-    EXPECT_EQ(got.qsos, want) << r.text.substr(0, 80);
+  // A summary sheet's log is read through the sheet's own reader.
+  for (const std::string& text : {HEAD + lines, summary}) {
+    ASSERT_GT(text.size(), 128u * 1024);
+    write_file("C.LOG", text);
+    const recognised_reading read = read_file_recognised("C.LOG");
+    EXPECT_EQ(read.format, &CABRILLO_FORMAT) << text.substr(0, 80);
+    const format_reading& got = read.got;
+    EXPECT_EQ(got.qsos, want) << text.substr(0, 80);
     EXPECT_EQ(got.calls_guessed, 2);
     EXPECT_EQ(got.skipped.total(), 0);
   }

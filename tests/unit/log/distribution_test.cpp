@@ -7,6 +7,7 @@
 #include "base/failure.h"
 #include "base/shift_jis.h"
 #include "base/staging.h"
+#include "log/log_lookup.h"
 #include "unit_support.h"
 
 namespace {
@@ -24,10 +25,12 @@ void distribute_log(distributed& d, const std::string& base, bool by_mode = fals
   if (!open_log(log, base, base).opened) fail(operation::DISTRIBUTE, "Open Error");
   log_reader reader;
   ASSERT_TRUE(start_reading(reader, log));
-  d.format = recognise_format(first_line_of(log_start(reader)), log_start(reader));
+  log_reader inner;
+  const recognised_log recognised = recognise_text_log(reader, inner);
+  d.format = recognised.format;
   std::string refused;
   create_band_files({d.bands, d.format.band_count}, base, log, refused);
-  distribute(reader, d.format, by_mode, {d.bands, d.format.band_count});
+  distribute(recognised.qsos, d.format, by_mode, {d.bands, d.format.band_count});
 }
 
 std::string failure_of(const std::string& base) {
@@ -73,98 +76,6 @@ TEST_F(distribution_test, leaves_the_files_of_a_run_before_as_they_are) {
   EXPECT_EQ(read_file("C.19D"), "old sheet\r\n");
   EXPECT_EQ(read_file("C.80D"), "old sheet\r\n");
   EXPECT_EQ(read_file(d.bands[0].staged), "CBA1AQ\r\n");
-}
-
-namespace {
-
-// Whether names that differ in case only are different files here.
-bool case_is_told_apart() {
-  in_fresh_dir::write_file("case", "");
-  const bool apart = !in_fresh_dir::exists("CASE");
-  std::filesystem::remove("case");
-  return apart;
-}
-
-}  // namespace
-
-TEST_F(distribution_test, tries_every_name_of_the_log_in_order) {
-  if (!case_is_told_apart()) GTEST_SKIP() << "the file system does not tell case apart";
-  // Every name the log may have, in the order they are tried, for the base
-  // "DIR/LOG" typed as "DIR/log".
-  const char* const names[] = {
-      "LOG.TXT",  "log.TXT", "log.txt",  "LOG.ALL",  "LOG.all",  "log.ALL",  "log.all",
-      "LOG.ADI",  "LOG.adi", "log.ADI",  "log.adi",  "LOG.ADIF", "LOG.adif", "log.ADIF",
-      "log.adif", "LOG.LOG", "LOG.log",  "log.LOG",  "log.log",  "LOG.CBR",  "LOG.cbr",
-      "log.CBR",  "log.cbr", "LOG.ZLOX", "LOG.zlox", "log.ZLOX", "log.zlox", "LOG.ZLO",
-      "LOG.zlo",  "log.ZLO", "log.zlo",  "LOG.LG8",  "LOG.lg8",  "log.LG8",  "log.lg8",
-  };
-  std::filesystem::create_directory("DIR");
-  // With every name there, each is found once all before it are gone.
-  for (const char* name : names) write_file(std::string("DIR/") + name, name);
-  for (const char* name : names) {
-    input_file log;
-    EXPECT_EQ(open_log(log, "DIR/LOG", "DIR/log").name, std::string("DIR/") + name);
-    std::filesystem::remove(std::string("DIR/") + name);
-  }
-  input_file log;
-  const log_lookup none = open_log(log, "DIR/LOG", "DIR/log");
-  EXPECT_FALSE(none.opened);
-  EXPECT_EQ(none.name, "DIR/LOG.TXT");
-  EXPECT_EQ(none.reason, "No such file or directory");
-}
-
-TEST_F(distribution_test, gives_the_reason_of_the_first_name_tried) {
-  std::filesystem::create_directory("DIR.TXT");
-  input_file probe;
-  ASSERT_FALSE(open_input(probe, "DIR.TXT"));
-  const std::string refused = last_file_error();
-  ASSERT_FALSE(open_input(probe, "DIR.LG8"));
-  // Otherwise the reason of a later name, a missing file, would pass as well.
-  ASSERT_NE(refused, last_file_error());
-  input_file log;
-  const log_lookup none = open_log(log, "DIR", "dir");
-  EXPECT_FALSE(none.opened);
-  EXPECT_EQ(none.name, "DIR.TXT");
-  EXPECT_EQ(none.reason, refused);
-}
-
-TEST_F(distribution_test, finds_a_log_typed_with_its_extension_or_in_another_case) {
-  if (!case_is_told_apart()) GTEST_SKIP() << "the file system does not tell case apart";
-  struct row {
-    const char* file;
-    const char* typed;
-    const char* name;
-    const char* base;
-  };
-  const row rows[] = {
-      {"mylog.txt", "mylog.txt", "mylog.txt", "MYLOG"},  // as a file manager shows it
-      {"MYLOG.TXT", "mylog.TXT", "MYLOG.TXT", "MYLOG"},
-      {"MyLog.TXT", "mylog", "MyLog.TXT", "MYLOG"},  // case told apart by the file system
-      {"MYLOG.txt", "mylog", "MYLOG.txt", "MYLOG"},
-      {"MyLog.Txt", "mylog.txt", "MyLog.Txt", "MYLOG"},
-      // Any log typed with its own extension, named after it without that.
-      {"wsjtx_log.adi", "wsjtx_log.adi", "wsjtx_log.adi", "WSJTX_LOG"},
-      {"contest.cbr", "contest.cbr", "contest.cbr", "CONTEST"},
-      {"ALLJA1.ZLO", "ALLJA1.ZLO", "ALLJA1.ZLO", "ALLJA1"},
-      {"my.log.v2", "my.log.v2", "my.log.v2", "MY.LOG"},
-      {"noext", "noext", "noext", "NOEXT"},
-  };
-  for (const row& r : rows) {
-    write_file(r.file, "x");
-    std::string base = r.typed;
-    upper_ascii(base);
-    input_file log;
-    const log_lookup found = open_log(log, base, r.typed);
-    EXPECT_TRUE(found.opened) << r.file;
-    EXPECT_EQ(found.name, r.name) << r.file;
-    EXPECT_EQ(found.base, r.base) << r.file;
-    std::filesystem::remove(r.file);
-  }
-  // Two files that differ only in case: neither is taken.
-  write_file("MyLog.TXT", "x");
-  write_file("mylog.Txt", "x");
-  input_file log;
-  EXPECT_FALSE(open_log(log, "MYLOG", "mylog").opened);
 }
 
 TEST_F(distribution_test, fails_without_a_readable_log) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// Reads a log held in a string through one format's reader into a real sink
-// whose band files are never opened (a small log never fills a write block),
-// and gives what reached each band as "<band row> <call> <mode>", sorted.
+// Reads a log through one format's reader into real bands whose files are
+// never opened (a small log never fills a write block): the one way the unit
+// tests read a log into bands. Most tests then look at what reached each band
+// as "<band row> <call> <mode>", sorted.
 
 #include <algorithm>
 #include <array>
@@ -11,9 +12,33 @@
 #include <vector>
 
 #include "base/band_file.h"
+#include "base/qso_place.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
+
+// What a reader handed to its sink.
+struct bands_read {
+  std::array<band_file, BAND_COUNT> bands;
+  skipped_qsos skipped;
+  std::int32_t calls_guessed = 0;
+  qso_places places;  // where each QSO stands, when asked for
+};
+
+// Reads what `reader` still gives through `format`'s reader into `into`, the
+// modes kept apart or not as `by_mode` says; with `note_places`, where each
+// QSO stands goes to into.places as a run naming its duplicates keeps it.
+inline void read_into_bands(const log_format& format, log_reader& reader, bool by_mode,
+                            bands_read& into, bool note_places = false) {
+  qso_sink sink{into.bands, format.keyed_by, by_mode, {}};
+  if (note_places) {
+    into.places.counter = &reader.place;
+    sink.places = &into.places;
+  }
+  format.read(reader, sink);
+  into.skipped = sink.skipped;
+  into.calls_guessed = sink.calls_guessed;
+}
 
 struct format_reading {
   std::vector<std::string> qsos;
@@ -22,19 +47,18 @@ struct format_reading {
 };
 
 inline format_reading read_from(const log_format& format, log_reader& reader) {
-  std::array<band_file, BAND_COUNT> bands;
-  qso_sink sink{bands, format.key, true, {}};
-  format.read(reader, sink);
+  bands_read read;
+  read_into_bands(format, reader, true, read);
   format_reading got;
-  got.skipped = sink.skipped;
-  got.calls_guessed = sink.calls_guessed;
+  got.skipped = read.skipped;
+  got.calls_guessed = read.calls_guessed;
   for (int b = 0; b < BAND_COUNT; ++b) {
-    const band_file& band = bands[static_cast<std::size_t>(b)];
+    const band_file& band = read.bands[static_cast<std::size_t>(b)];
     for (const std::string_view entry : entries_of(band)) {
       const std::size_t blank = entry.find(' ');
       const std::string_view key = entry.substr(0, blank);
       std::string call(key.size() + 8, '\0');
-      call.resize(make_key(format.key, key, call.data()));
+      call.resize(make_key(format.keyed_by, key, call.data()));
       const std::string mode =
           blank == std::string_view::npos ? "-" : std::string(entry.substr(blank + 1));
       got.qsos.push_back(std::to_string(b) + " " + call + " " + mode);
@@ -50,6 +74,26 @@ inline format_reading read_with(const log_format& format, std::string_view text)
   return read_from(format, reader);
 }
 
+// A text log read as the run reads it: recognised, a summary sheet unwrapped
+// first, then read by the reader of its kind.
+struct recognised_reading {
+  const log_format* format;
+  std::string kind;  // as the page names it
+  format_reading got;
+};
+
+inline recognised_reading read_recognised(log_reader& reader) {
+  log_reader inner;
+  const recognised_log log = recognise_text_log(reader, inner);
+  return {&log.format, kind_name(log), read_from(log.format, log.qsos)};
+}
+
+inline recognised_reading read_recognised(std::string_view text) {
+  log_reader reader;
+  start_reading_text(reader, std::vector<char>(text.begin(), text.end()));
+  return read_recognised(reader);
+}
+
 // As read_with, from the file `name`, in the blocks the reader takes.
 inline format_reading read_file_with(const log_format& format, const std::string& name) {
   input_file file;
@@ -60,6 +104,14 @@ inline format_reading read_file_with(const log_format& format, const std::string
     return unreadable;
   }
   return read_from(format, reader);
+}
+
+// As read_recognised, from the file `name`, in the blocks the reader takes.
+inline recognised_reading read_file_recognised(const std::string& name) {
+  input_file file;
+  log_reader reader;
+  if (!open_input(file, name) || !start_reading(reader, file)) return {nullptr, "unreadable", {}};
+  return read_recognised(reader);
 }
 
 inline bool operator==(const format_reading& a, const format_reading& b) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/band_table.h"
+#include "format_reading.h"
 #include "log/log_format.h"
 #include "log/qso_sink.h"
 #include "unit_support.h"
@@ -20,13 +22,12 @@ std::array<std::vector<std::string>, BAND_COUNT> read_as(const log_format& forma
   EXPECT_TRUE(open_input(file, "F.TXT"));
   log_reader reader;
   EXPECT_TRUE(start_reading(reader, file));
-  std::array<band_file, BAND_COUNT> bands;
-  qso_sink sink{bands, format.key, by_mode, {}};
-  format.read(reader, sink);
+  bands_read read;
+  read_into_bands(format, reader, by_mode, read);
   std::array<std::vector<std::string>, BAND_COUNT> entries;
   for (int b = 0; b < BAND_COUNT; ++b) {
-    entries[b] = entries_of(bands[b]);
-    EXPECT_EQ(bands[b].lines, static_cast<std::int32_t>(entries[b].size()));
+    entries[b] = entries_of(read.bands[b]);
+    EXPECT_EQ(read.bands[b].lines, static_cast<std::int32_t>(entries[b].size()));
   }
   return entries;
 }
@@ -107,7 +108,22 @@ TEST_F(formats_test, ccc_routes_by_the_wavelength_and_ignores_the_mode) {
   EXPECT_EQ(band_of(CCC_FORMAT, ccc_line("QA1ABC", "15").substr(0, 14)), NO_BAND);
 }
 
-TEST(recognise_format, takes_a_first_c_for_ccc_and_anything_else_for_zlog) {
+// The column logs' switches tell the bands by their last characters: they
+// must read every band the band table names as its row.
+TEST_F(formats_test, column_logs_read_each_band_as_the_band_table_names_it) {
+  for (int b = 0; b < ZLOG_FORMAT.band_count; ++b)
+    EXPECT_EQ(band_of(ZLOG_FORMAT, zlog_line("QA1ABC", std::string(BANDS[b].mhz))), b)
+        << BANDS[b].mhz;
+  // CCC writes the band in metres: ADIF's name without its unit.
+  for (int b = 0; b < CCC_FORMAT.band_count; ++b) {
+    const std::string_view adif = BANDS[b].adif;
+    ASSERT_TRUE(adif.ends_with("m") && !adif.ends_with("cm")) << adif;
+    const std::string metres(adif.substr(0, adif.size() - 1));
+    EXPECT_EQ(band_of(CCC_FORMAT, ccc_line("QA1ABC", metres)), b) << metres;
+  }
+}
+
+TEST(match_format, takes_a_first_c_for_ccc_and_anything_else_for_zlog) {
   EXPECT_EQ(&match_format("CCC log", "CCC log\r\n"), &CCC_FORMAT);
   for (const char* first : {"", "c", " C", "mon day"})
     EXPECT_EQ(&match_format(first, first), &ZLOG_FORMAT) << first;

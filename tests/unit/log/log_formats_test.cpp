@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "base/band_table.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
 
 namespace {
 
-TEST(recognise_format, tries_the_signatures_in_order) {
+TEST(match_format, tries_the_signatures_in_order) {
   struct row {
     std::string start;
     const log_format* format;
@@ -34,16 +35,33 @@ TEST(recognise_format, tries_the_signatures_in_order) {
       {"", &ZLOG_FORMAT},
   };
   for (const row& r : rows) {
-    const log_format format = recognise_format(first_line_of(r.start), r.start);
-    EXPECT_EQ(format.recognition, r.format->recognition) << r.start;
-    EXPECT_EQ(format.read, r.format->read) << r.start;
-    EXPECT_EQ(format.band_count, r.format->band_count) << r.start;
+    EXPECT_EQ(&match_format(first_line_of(r.start), r.start), r.format) << r.start;
   }
 }
 
 }  // namespace
 
-TEST(recognise_format, looks_past_a_utf8_byte_order_mark) {
+// A row that leaves out what its family's maker would have filled in still
+// builds: this is what notices.
+TEST(log_format, every_row_names_its_console_line_bands_and_width) {
+  const log_format* const rows[] = {
+      &ZLOG_FORMAT,     &CCC_FORMAT,       &ZLOG_LONG_FORMAT, &ZLOG_ALL_FORMAT,
+      &CTESTWIN_FORMAT, &JARL_LIST_FORMAT, &ADIF_FORMAT,      &CABRILLO_FORMAT,
+      &ZLOX_FORMAT,     &ZLO_FORMAT,       &LG8_FORMAT,
+  };
+  for (const log_format* row : rows) {
+    EXPECT_TRUE(row->recognition.starts_with("Recognized this logfile as one of the ") &&
+                row->recognition.ends_with("-types.\n"))
+        << row->name;
+    EXPECT_GT(row->band_count, 0) << row->name;
+    EXPECT_LE(row->band_count, BAND_COUNT) << row->name;
+    EXPECT_GT(row->column_width, 0) << row->name;
+    EXPECT_NE(row->read, nullptr) << row->name;
+    EXPECT_TRUE((row->recognises == nullptr) != (row->recognises_file == nullptr)) << row->name;
+  }
+}
+
+TEST(match_format, looks_past_a_utf8_byte_order_mark) {
   struct row {
     std::string text;
     const log_format* format;

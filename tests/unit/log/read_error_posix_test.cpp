@@ -10,34 +10,44 @@
 
 #include "base/failure.h"
 #include "log/distribution.h"
+#include "log/log_lookup.h"
 #include "unit_support.h"
 
 using read_error_test = in_fresh_dir;
 
 TEST_F(read_error_test, ends_the_distribution_with_a_read_error) {
-  std::vector<std::string> lines{ZLOG_HEADER};
+  std::vector<std::string> qsos{ZLOG_HEADER};
   // Far more than the first block.
-  for (int i = 0; i < 9000; ++i) lines.push_back(zlog_line("QA" + std::to_string(i), "7"));
-  write_file("R.TXT", dos(lines));
-  std::filesystem::create_directory("D");
-  input_file log;
-  ASSERT_TRUE(open_log(log, "R", "R").opened);
-  log_reader reader;
-  ASSERT_TRUE(start_reading(reader, log));
-  const int dir = ::open("D", O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(dir, 0);
-  ASSERT_EQ(::dup2(dir, static_cast<int>(log.handle)), static_cast<int>(log.handle));
-  ::close(dir);
-  std::array<band_file, BAND_COUNT> bands;
-  std::string refused;
-  create_band_files(bands, "R", log, refused);
-  try {
-    distribute(reader, ZLOG_FORMAT, false, bands);
-    ADD_FAILURE() << "no failure";
-  } catch (const run_failure& f) {
-    EXPECT_EQ(f.message, "text2call: Read Error\n");
+  for (int i = 0; i < 9000; ++i) qsos.push_back(zlog_line("QA" + std::to_string(i), "7"));
+  std::vector<std::string> summary{"<SUMMARYSHEET>", "<LOGSHEET TYPE=ZLOG>"};
+  summary.insert(summary.end(), qsos.begin(), qsos.end());
+  summary.insert(summary.end(), {"</LOGSHEET>", "</SUMMARYSHEET>"});
+  // The log a summary sheet holds ends with the sheet's own read error.
+  for (const std::vector<std::string>& lines : {qsos, summary}) {
+    write_file("R.TXT", dos(lines));
+    std::filesystem::create_directory("D");
+    input_file log;
+    ASSERT_TRUE(open_log(log, "R", "R").opened);
+    log_reader reader;
+    ASSERT_TRUE(start_reading(reader, log));
+    const int dir = ::open("D", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dir, 0);
+    ASSERT_EQ(::dup2(dir, static_cast<int>(log.handle)), static_cast<int>(log.handle));
+    ::close(dir);
+    log_reader inner;
+    const recognised_log recognised = recognise_text_log(reader, inner);
+    ASSERT_EQ(&recognised.format, &ZLOG_FORMAT) << lines[0];
+    std::array<band_file, BAND_COUNT> bands;
+    std::string refused;
+    create_band_files(bands, "R", log, refused);
+    try {
+      distribute(recognised.qsos, ZLOG_FORMAT, false, bands);
+      ADD_FAILURE() << "no failure: " << lines[0];
+    } catch (const run_failure& f) {
+      EXPECT_EQ(f.message, "text2call: Read Error\n") << lines[0];
+    }
+    // What was read before the error was taken, and nothing after it.
+    EXPECT_GT(bands[2].lines, 0) << lines[0];
+    EXPECT_LT(bands[2].lines, 9000) << lines[0];
   }
-  // What was read before the error was taken, and nothing after it.
-  EXPECT_GT(bands[2].lines, 0);
-  EXPECT_LT(bands[2].lines, 9000);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/band_file.h"
+#include "format_reading.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
@@ -84,13 +85,12 @@ saved_reading read_saved(const std::string& name, const std::string& bytes) {
   saved_reading got;
   got.format = recognise_saved_log(name, log);
   if (got.format == nullptr) return got;
-  std::array<band_file, BAND_COUNT> bands;
-  qso_sink sink{bands, got.format->key, true, {}};
-  got.format->read(reader, sink);
-  got.skipped = sink.skipped;
+  bands_read read;
+  read_into_bands(*got.format, reader, true, read);
+  got.skipped = read.skipped;
   got.failed = reader.failed;
   for (int b = 0; b < BAND_COUNT; ++b)
-    for (const std::string& entry : entries_of(bands[static_cast<std::size_t>(b)]))
+    for (const std::string& entry : entries_of(read.bands[static_cast<std::size_t>(b)]))
       got.qsos.push_back(std::to_string(b) + " " + entry);
   std::sort(got.qsos.begin(), got.qsos.end());
   return got;
@@ -112,13 +112,10 @@ TEST_F(saved_formats_test, names_its_duplicates_by_their_qso_numbers) {
   ASSERT_TRUE(open_input(log, name));
   log_reader reader;
   ASSERT_TRUE(start_reading(reader, log));
-  std::array<band_file, BAND_COUNT> bands;
-  qso_places places;
-  places.counter = &reader.place;
-  qso_sink sink{bands, ZLO_FORMAT.key, false, {}};
-  sink.places = &places;
-  ZLO_FORMAT.read(reader, sink);
-  EXPECT_EQ(dupes_through_sheets(bands, BAND_COUNT, places, ZLO_FORMAT.key, {name, false, true}),
+  bands_read read;
+  read_into_bands(ZLO_FORMAT, reader, false, read, true);
+  EXPECT_EQ(dupes_through_sheets(read.bands, BAND_COUNT, read.places, ZLO_FORMAT.keyed_by,
+                                 {name, false, true}),
             (std::vector<std::string>{"LOG.ZLO:#4: JA2BCD on 7MHz worked before at #2",
                                       "LOG.ZLO:#5: JA1ABC on 7MHz worked before at #1"}));
 }

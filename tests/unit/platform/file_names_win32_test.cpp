@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/path_name.h"
 #include "base/shift_jis.h"
 #include "platform/file.h"
 #include "unit_support.h"

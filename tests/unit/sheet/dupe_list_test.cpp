@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "log/format_reading.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
@@ -19,17 +20,18 @@ namespace {
 
 struct dupe_lines : in_fresh_dir {};
 
+// The duplicates of `text` read as the run reads it, which must take it for
+// a log of `format`.
 std::vector<std::string> dupes_of(const log_format& format, const std::string& text,
                                   bool by_mode = false) {
-  log_reader reader;
-  start_reading_text(reader, std::vector<char>(text.begin(), text.end()));
-  std::array<band_file, BAND_COUNT> bands;
-  qso_places places;
-  places.counter = &reader.place;
-  qso_sink sink{bands, format.key, by_mode, {}};
-  sink.places = &places;
-  format.read(reader, sink);
-  return dupes_through_sheets(bands, format.band_count, places, format.key,
+  log_reader outer;
+  start_reading_text(outer, std::vector<char>(text.begin(), text.end()));
+  log_reader inner;
+  const recognised_log log = recognise_text_log(outer, inner);
+  EXPECT_EQ(&log.format, &format) << text;
+  bands_read read;
+  read_into_bands(format, log.qsos, by_mode, read, true);
+  return dupes_through_sheets(read.bands, format.band_count, read.places, format.keyed_by,
                               {"LOG.TXT", by_mode, false});
 }
 
@@ -90,7 +92,7 @@ TEST_F(dupe_lines, name_each_later_qso_of_a_station_by_its_line_and_the_first_on
        false,
        {"LOG.TXT:4: JA1AAA on 7MHz worked before at line 3"}},
       {"the log inside a summary sheet, by the lines of the whole file",
-       SUMMARY_SHEET_FORMAT,
+       ZLOG_FORMAT,
        dos({"<SUMMARYSHEET VERSION=R2.0>", "<CALLSIGN>JA9XYZ</CALLSIGN>", "<LOGSHEET TYPE=ZLOG>",
             ZLOG_HEADER, zlog_line("QA1ABC", "21"), zlog_line("QA1ABC", "21"), "</LOGSHEET>",
             "</SUMMARYSHEET>"}),

@@ -1,14 +1,16 @@
-#include "log/saved_records.h"
+#include "log/saved_qsos.h"
 
 #include <algorithm>
 #include <cstdint>
 
+#include "base/band_table.h"
 #include "log/qso_fields.h"
 
 int band_of_saved_index(unsigned index) {
-  // -1 for 10, 18 and 24 MHz, which no sheet has; the table ends at 5600 MHz.
-  constexpr int ROWS[] = {0, 1, 2, NO_BAND, 3, NO_BAND, 4, NO_BAND, 5, 6, 7, 8, 9, 10, 11};
-  return index < std::size(ROWS) ? ROWS[index] : NO_BAND;
+  // 10, 18 and 24 MHz have an index but no sheet; the table ends at 5600 MHz.
+  for (int b = 0; b < BAND_COUNT; ++b)
+    if (BANDS[b].saved_index == index) return b;
+  return NO_BAND;
 }
 
 bool has_extension(std::string_view name, std::string_view extension) {
@@ -22,9 +24,9 @@ std::uint32_t little_endian(const char* bytes, int count) {
   return value;
 }
 
-void read_counted_records(log_reader& log, qso_sink& sink, std::size_t count_at, int count_bytes,
-                          std::uint64_t first, std::size_t size,
-                          void (*take)(const char* record, qso_sink& sink)) {
+void read_counted_qsos(log_reader& log, qso_sink& sink, std::size_t count_at, int count_bytes,
+                       std::uint64_t first, std::size_t size,
+                       void (*take)(const char* qso, qso_sink& sink)) {
   char count[4];
   if (log.file == nullptr) return;
   const auto wanted = static_cast<std::size_t>(count_bytes);
@@ -34,13 +36,13 @@ void read_counted_records(log_reader& log, qso_sink& sink, std::size_t count_at,
     return;
   }
   if (static_cast<std::size_t>(got) < wanted) return;
-  read_saved_records(log, sink, first, size, little_endian(count, count_bytes), take);
+  read_saved_qsos(log, sink, first, size, little_endian(count, count_bytes), take);
 }
 
-void read_saved_records(log_reader& log, qso_sink& sink, std::uint64_t first, std::size_t size,
-                        std::uint64_t count, void (*take)(const char* record, qso_sink& sink)) {
+void read_saved_qsos(log_reader& log, qso_sink& sink, std::uint64_t first, std::size_t size,
+                     std::uint64_t count, void (*take)(const char* qso, qso_sink& sink)) {
   if (log.file == nullptr) return;
-  // A few records at a time: no memory grows with the log.
+  // A few saved QSOs at a time: no memory grows with the log.
   constexpr std::size_t BLOCK = 16 * 1024;
   char block[BLOCK];
   const std::size_t per_block = BLOCK / size;

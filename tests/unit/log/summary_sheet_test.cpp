@@ -23,7 +23,7 @@ const std::string CCC =
     "CCC log\r\n"
     "xxxxxxxxxxx  40 a b QA1ABC\r\n";
 
-TEST(summary_sheet_format, reads_only_the_inner_log_as_its_own_kind) {
+TEST(summary_sheet, is_read_as_the_log_it_holds_and_nothing_else) {
   struct row {
     std::string log;
     const log_format* inner;
@@ -51,24 +51,33 @@ TEST(summary_sheet_format, reads_only_the_inner_log_as_its_own_kind) {
       {summary(""), &ZLOG_FORMAT, {}},
   };
   for (const row& r : rows) {
-    const log_format format = recognise_format(first_line_of(r.log), r.log);
-    EXPECT_EQ(format.recognition, r.inner->recognition) << r.log;
-    EXPECT_EQ(format.band_count, r.inner->band_count) << r.log;
-    EXPECT_EQ(format.key, r.inner->key) << r.log;
-    EXPECT_EQ(format.column_width, r.inner->column_width) << r.log;
-    EXPECT_EQ(format.read, SUMMARY_SHEET_FORMAT.read) << r.log;
-    // What the page of --html names the log as: the file it is, not the log inside.
-    EXPECT_EQ(format.name, "JARL summary sheet") << r.log;
-    log_format with_key = SUMMARY_SHEET_FORMAT;
-    with_key.key = format.key;
-    EXPECT_EQ(read_with(with_key, r.log).qsos, r.qsos) << r.log;
+    const recognised_reading read = read_recognised(r.log);
+    EXPECT_EQ(read.format, r.inner) << r.log;
+    EXPECT_EQ(read.got.qsos, r.qsos) << r.log;
+    // The console's line and the page both name the kind by the log inside.
+    EXPECT_EQ(read.kind, std::string(r.inner->name) + " in a JARL summary sheet") << r.log;
   }
 }
 
-TEST(summary_sheet_inner_start, is_the_text_between_the_logsheet_lines) {
-  EXPECT_EQ(summary_inner_start(summary("A\r\nB\r\n")), "A\r\nB\r\n");
-  EXPECT_EQ(summary_inner_start("<SUMMARYSHEET>\n<logsheet>\nA\n"), "A\n");  // cut by the read
-  EXPECT_EQ(summary_inner_start("<SUMMARYSHEET>\nA\n</LOGSHEET>\n"), "");
+TEST(summary_sheet, inside_a_summary_sheet_is_read_as_a_zlog_type_log) {
+  const recognised_reading read =
+      read_recognised(summary("<SUMMARYSHEET>\r\n12 20 0301 QA1ABC        599100       "
+                              "599110M      110M    1.9  CW 1\r\n"));
+  EXPECT_EQ(read.format, &ZLOG_FORMAT);
+  // Its first line is taken as a zLog log's header.
+  EXPECT_EQ(read.got.qsos, (std::vector<std::string>{"0 QA1ABC CW"}));
+}
+
+TEST(summary_sheet, names_its_lines_as_the_whole_file_stands) {
+  const std::string log = summary(ZLOG);
+  log_reader reader;
+  start_reading_text(reader, std::vector<char>(log.begin(), log.end()));
+  log_reader inner;
+  const recognised_log recognised = recognise_text_log(reader, inner);
+  std::string_view line;
+  ASSERT_TRUE(next_line(recognised.qsos, line));
+  EXPECT_EQ(recognised.qsos.place, 4);
+  EXPECT_EQ(line, ZLOG.substr(0, ZLOG.find('\r')));
 }
 
 }  // namespace

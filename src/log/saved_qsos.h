@@ -1,7 +1,7 @@
 #pragma once
 
 // What the files that logging programs save have in common: fixed-size
-// records of little-endian numbers and Shift_JIS strings, read straight from
+// saved QSOs of little-endian numbers and Shift_JIS strings, read straight from
 // the log's file, every byte of it (a Ctrl-Z is a byte like any other here).
 
 #include <cstdint>
@@ -21,15 +21,15 @@ bool has_extension(std::string_view name, std::string_view extension);
 
 std::uint32_t little_endian(const char* bytes, int count);
 
-// As read_saved_records, for as many records as the file's header counts:
+// As read_saved_qsos, for as many saved QSOs as the file's header counts:
 // a little-endian number of `count_bytes` bytes at `count_at`. A header cut
 // short holds no QSO.
-void read_counted_records(log_reader& log, qso_sink& sink, std::size_t count_at, int count_bytes,
-                          std::uint64_t first, std::size_t size,
-                          void (*take)(const char* record, qso_sink& sink));
+void read_counted_qsos(log_reader& log, qso_sink& sink, std::size_t count_at, int count_bytes,
+                       std::uint64_t first, std::size_t size,
+                       void (*take)(const char* qso, qso_sink& sink));
 
-// Reads the `count` records of `size` bytes that start at `first` (as many
+// Reads the `count` saved QSOs of `size` bytes that start at `first` (as many
 // as stand there; the missing ones are QSOs cut short) and gives each to
-// `take(record, sink)`. A read error ends the text, as the log reader's does.
-void read_saved_records(log_reader& log, qso_sink& sink, std::uint64_t first, std::size_t size,
-                        std::uint64_t count, void (*take)(const char* record, qso_sink& sink));
+// `take(qso, sink)`. A read error ends the text, as the log reader's does.
+void read_saved_qsos(log_reader& log, qso_sink& sink, std::uint64_t first, std::size_t size,
+                     std::uint64_t count, void (*take)(const char* qso, qso_sink& sink));

@@ -1,4 +1,4 @@
-#include "log/zlog_record.h"
+#include "log/zlog_saved_qso.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace {
 
 // A record whose every string is empty: it fits, whatever the test then puts in.
-std::string blank_record() { return std::string(ZLOG_RECORD, '\0'); }
+std::string blank_record() { return std::string(ZLOG_QSO_SIZE, '\0'); }
 
 }  // namespace
 

@@ -1,0 +1,16 @@
+#include "base/path_name.h"
+
+#include "base/shift_jis.h"
+#include "platform/path.h"
+
+std::size_t last_component(const std::string& path) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (is_kanji_lead(static_cast<unsigned char>(path[i]))) {
+      ++i;
+      continue;
+    }
+    if (is_path_separator(path[i])) start = i + 1;
+  }
+  return start;
+}
