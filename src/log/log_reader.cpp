@@ -119,10 +119,8 @@ void skip_byte_order_mark(log_reader& reader) {
   if (start.starts_with("\xEF\xBB\xBF")) reader.begin += 3;
 }
 
-}  // namespace
-
-bool start_reading(log_reader& reader, input_file& file) {
-  reader.file = &file;
+// A reader at the start of a text read in blocks, its first block read.
+void start_blocks(log_reader& reader) {
   reader.buffer.resize(READ_BLOCK);
   reader.buffer_at = 0;
   reader.begin = reader.end = 0;
@@ -130,6 +128,13 @@ bool start_reading(log_reader& reader, input_file& file) {
   reader.place = 0;
   fill(reader);
   skip_byte_order_mark(reader);
+}
+
+}  // namespace
+
+bool start_reading(log_reader& reader, input_file& file) {
+  reader.file = &file;
+  start_blocks(reader);
   return !reader.failed;
 }
 
@@ -156,13 +161,7 @@ void start_reading_lines(log_reader& reader, log_reader& outer,
   reader.source = &outer;
   reader.source_ends = ends;
   reader.source_start = mark_reading(outer);
-  reader.buffer.resize(READ_BLOCK);
-  reader.buffer_at = 0;
-  reader.begin = reader.end = 0;
-  reader.at_end = reader.failed = false;
-  reader.place = 0;
-  fill(reader);
-  skip_byte_order_mark(reader);
+  start_blocks(reader);
 }
 
 reading_mark mark_reading(const log_reader& reader) {
