@@ -31,9 +31,9 @@ namespace {
 // The names a log may have: each a kind the check reads by its extension,
 // most with the station's call to find, one with none, one named as a report.
 const char* const NAMES[] = {
-    "JA1ABC.LOG", "JA2XYZ.CBR", "ja3qqq.adi", "JA4AAA.TXT", "JA5BBB.ALL",  "ja6ccc.zlo",
-    "JA7DDD.ZLOX", "JA8EEE.LG8", "contest.log", "LOG.TXT",  "JH1ZZZ",      "JA9FFF.ADIF",
-    "JA1ABC_2.txt", "JR0GGG.CHK", "m",          "notes.doc",
+    "JA1ABC.LOG",   "JA2XYZ.CBR", "ja3qqq.adi",  "JA4AAA.TXT", "JA5BBB.ALL", "ja6ccc.zlo",
+    "JA7DDD.ZLOX",  "JA8EEE.LG8", "contest.log", "LOG.TXT",    "JH1ZZZ",     "JA9FFF.ADIF",
+    "JA1ABC_2.txt", "JR0GGG.CHK", "m",           "notes.doc",
 };
 constexpr std::size_t NAME_COUNT = sizeof NAMES / sizeof NAMES[0];
 
@@ -44,9 +44,8 @@ constexpr std::size_t MOST_LOGS = 4;
 const std::string LOG_FOLDER = "LOGS";
 const std::string OUT_FOLDER = "OUT";
 
-constexpr std::string_view VERDICTS[] = {"matched",    "dupe",       "busted",
-                                         "not-in-log", "wrong-band", "wrong-mode",
-                                         "unique",     "unchecked"};
+constexpr std::string_view VERDICTS[] = {"matched",    "dupe",       "busted", "not-in-log",
+                                         "wrong-band", "wrong-mode", "unique", "unchecked"};
 constexpr std::size_t VERDICT_KINDS = sizeof VERDICTS / sizeof VERDICTS[0];
 
 struct choice {
@@ -208,9 +207,9 @@ void check_csv(const std::string& csv, const std::vector<given_log>& logs,
   for (std::size_t r = 1; r < rows->size(); ++r) {
     const std::vector<std::string>& row = (*rows)[r];
     require(row.size() == header.size(), "every row of CHECK.CSV has nine fields");
-    require(std::any_of(logs.begin(), logs.end(),
-                        [&](const given_log& l) { return l.path == row[0]; }),
-            "a row of CHECK.CSV names one of the logs");
+    require(
+        std::any_of(logs.begin(), logs.end(), [&](const given_log& l) { return l.path == row[0]; }),
+        "a row of CHECK.CSV names one of the logs");
     const auto* known = std::find(std::begin(VERDICTS), std::end(VERDICTS), row[7]);
     require(known != std::end(VERDICTS), "a row's verdict is a known one");
     ++of[static_cast<std::size_t>(known - std::begin(VERDICTS))];
@@ -228,8 +227,8 @@ void check_csv(const std::string& csv, const std::vector<given_log>& logs,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const choice c = read_choice(data, size);
   const std::size_t header = std::min<std::size_t>(size, 2);
-  const std::vector<given_log> logs = split_logs(
-      std::string_view(reinterpret_cast<const char*>(data) + header, size - header), c);
+  const std::vector<given_log> logs =
+      split_logs(std::string_view(reinterpret_cast<const char*>(data) + header, size - header), c);
 
   enter_scratch_dir();
   if (c.in_log_folder)
@@ -248,7 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   require(status == 0 || status == 1, "a check ends with status 0 or 1");
-  const bool none_checked = out.notes.find("tarvik: no log could be checked\n") != std::string::npos;
+  const bool none_checked =
+      out.notes.find("tarvik: no log could be checked\n") != std::string::npos;
   const bool unwritten = out.notes.find("tarvik: cannot create ") != std::string::npos ||
                          out.notes.find("tarvik: cannot write ") != std::string::npos;
   require((status == 1) == (none_checked || unwritten),
@@ -291,8 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c.html) {
       std::string page;
       require(read_bytes(out_prefix + "CHECK.HTML", page), "--html leaves CHECK.HTML");
-      require(is_utf8(page) && page.starts_with("<!DOCTYPE html>\n") &&
-                  page.ends_with("</html>\n"),
+      require(is_utf8(page) && page.starts_with("<!DOCTYPE html>\n") && page.ends_with("</html>\n"),
               "CHECK.HTML is one whole UTF-8 document");
     }
   }
