@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 build="$top/build-coverage"
-targets=(fuzz_run fuzz_sheet fuzz_call_key)
+targets=(fuzz_run fuzz_check fuzz_sheet fuzz_call_key)
 per_file=0
 if [ "${1:-}" = "--files" ]; then per_file=1; fi
 

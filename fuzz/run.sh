@@ -14,7 +14,7 @@ seconds=$1
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 build="$top/build-fuzz"
-targets=(fuzz_run fuzz_sheet fuzz_call_key)
+targets=(fuzz_run fuzz_check fuzz_sheet fuzz_call_key)
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DTARVIK_FUZZ=ON -DTARVIK_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
@@ -27,6 +27,7 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDI
 max_len_of() {
   case $1 in
     fuzz_call_key) echo 4096 ;;
+    fuzz_check) echo 16384 ;;
     *) echo 65536 ;;
   esac
 }
