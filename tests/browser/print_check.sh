@@ -220,9 +220,9 @@ check_tarvik() {
   for num in ${PRINT_CHECK_NUMS:-1 8 16}; do
     runs+=("ALLBAND $num" "ALLBAND $num m")
   done
-  local spec log args copy
-  for spec in "${runs[@]}"; do
-    read -r log args <<<"$spec"
+  local run_words log args copy
+  for run_words in "${runs[@]}"; do
+    read -r log args <<<"$run_words"
     copy="$scratch/${log}_${args// /_}"
     copy=${copy//=/_}
     mkdir -p "$copy"
@@ -230,11 +230,11 @@ check_tarvik() {
     # shellcheck disable=SC2086 # the words of the run
     if ! (cd "$copy" && LC_ALL=C "$tarvik" --html "$log" $args >"$scratch/$log.out" 2>&1); then
       cat "$scratch/$log.out"
-      fail "$spec" "tarvik --html $spec failed"
+      fail "$run_words" "tarvik --html $run_words failed"
       continue
     fi
     if [ ! -s "$copy/$log.HTML" ]; then
-      fail "$spec" "tarvik --html $spec left no $log.HTML"
+      fail "$run_words" "tarvik --html $run_words left no $log.HTML"
       continue
     fi
     mv "$copy/$log.HTML" "$copy/$(basename "$copy").HTML"
