@@ -20,6 +20,7 @@
 #include "sheet/html_page.h"
 #include "sheet/sheet_builder.h"
 #include "sheet/sheet_groups.h"
+#include "support/checked_qsos.h"
 
 namespace {
 
@@ -162,24 +163,14 @@ std::string check_contest_page() {
   logs[1].own_call = "JA2BBB";
   logs[2].name = "C.LOG";
   logs[2].problem = "names no own call";
-  std::int64_t place = 0;
-  for (std::size_t l = 0; l < 2; ++l) logs[l].checked = true, logs[l].qsos.counter = &place;
-  struct qso {
-    std::size_t log;
-    int band;
-    const char* call;
-    const char* time;
+  logs[0].checked = logs[1].checked = true;
+  const test_support::checked_qso qsos[] = {
+      {0, 1, 3, "JA2BBB", "0100"}, {0, 2, 3, "JA2BBB", "0102"},
+      {0, 3, 4, "JA2BXB", "0110"}, {0, 4, 2, "\x82\xA0\x82\xA2", "0120"},
+      {1, 5, 3, "JA1AAA", "0101"}, {1, 6, 4, "JA1AAA", "0111"},
+      {1, 7, 5, "JA1AAA", "0130"},
   };
-  const qso qsos[] = {
-      {0, 3, "JA2BBB", "0100"},           {0, 3, "JA2BBB", "0102"}, {0, 4, "JA2BXB", "0110"},
-      {0, 2, "\x82\xA0\x82\xA2", "0120"}, {1, 3, "JA1AAA", "0101"}, {1, 4, "JA1AAA", "0111"},
-      {1, 5, "JA1AAA", "0130"},
-  };
-  for (const qso& q : qsos) {
-    ++place;
-    logs[q.log].qsos.add(q.band, q.call, "CW", {"2026-06-04", q.time});
-  }
-  for (checked_log& l : logs) l.qsos.counter = nullptr;
+  test_support::add_checked_qsos(logs, qsos);
   return check_page(logs, check_logs_against(logs, {false, 5}));
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/checked_qsos.h"
+
 namespace {
 
 // A contest of two logs, one named with a comma and quotes: a match, a
@@ -15,25 +17,14 @@ std::vector<checked_log> two_logs() {
   logs[0].own_call = "JA1AAA";
   logs[1].name = "B.LOG";
   logs[1].own_call = "JA2BBB";
-  std::int64_t place = 1;
-  for (checked_log& l : logs) l.checked = true, l.qsos.counter = &place;
-  struct qso {
-    std::size_t log;
-    int band;
-    const char* call;
-    const char* time;
+  for (checked_log& l : logs) l.checked = true;
+  // Lines 2 to 5 of the first log, 7 to 9 of the second.
+  const test_support::checked_qso qsos[] = {
+      {0, 2, 3, "JA2BBB", "0100"}, {0, 3, 3, "JA2BBB", "0102"}, {0, 4, 4, "JA2BXB", "0110"},
+      {0, 5, 2, "JA5ZZZ", "0120"}, {1, 7, 3, "JA1AAA", "0101"}, {1, 8, 4, "JA1AAA", "0111"},
+      {1, 9, 5, "JA1AAA", "0130"},
   };
-  const qso qsos[] = {
-      {0, 3, "JA2BBB", "0100"}, {0, 3, "JA2BBB", "0102"}, {0, 4, "JA2BXB", "0110"},
-      {0, 2, "JA5ZZZ", "0120"}, {1, 3, "JA1AAA", "0101"}, {1, 4, "JA1AAA", "0111"},
-      {1, 5, "JA1AAA", "0130"},
-  };
-  for (const qso& q : qsos) {
-    // Lines 2 to 5 of the first log, 7 to 9 of the second.
-    place = q.log == 0 ? place + 1 : place < 7 ? 7 : place + 1;
-    logs[q.log].qsos.add(q.band, q.call, "CW", {"2026-06-04", q.time});
-  }
-  for (checked_log& l : logs) l.qsos.counter = nullptr;
+  test_support::add_checked_qsos(logs, qsos);
   return logs;
 }
 
