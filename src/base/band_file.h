@@ -66,7 +66,9 @@ void add_entry(band_file& band, std::string_view entry);
 void grow_records(band_file& band);
 
 // As add_entry, for an entry of `size` bytes already made a record.
-inline void add_record(band_file& band, const entry_record& r, std::size_t size) {
+// Inlined: the distribution asks it once a QSO.
+[[gnu::always_inline]] inline void add_record(band_file& band, const entry_record& r,
+                                              std::size_t size) {
   if (band.records.size() == band.records.capacity()) grow_records(band);
   band.records.push_back(r);
   band.pending += size + 2;

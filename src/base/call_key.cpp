@@ -38,16 +38,14 @@ std::size_t portable_key(std::string_view call, char* out) {
   const std::size_t size = call.size();
   const char* const in = call.data();
   if (size > 0 && size <= 8) {
-    // Most calls fit in one word: gathered without reading past the call,
-    // checked for a slash all at once, and reversed by swapping its bytes.
-    const std::uint64_t word = byte_words::gather(in, size);
-    const std::uint64_t inside = size == 8 ? ~0ULL : (1ULL << (8 * size)) - 1;
-    if ((byte_words::bytes_equal_to(word, '/') & inside) == 0) {
+    // Most calls fit in one word: gathered without reading past the call and
+    // keyed in the word.
+    std::uint64_t key;
+    if (word_key(key_rule::portable_suffix, byte_words::gather(in, size), size, key)) {
       // Byte i of the word is byte i of the text on every machine; storing
       // goes back through memory order.
-      std::uint64_t reversed = byte_words::byte_swap(word) >> (8 * (8 - size));
-      reversed = byte_words::from_memory_order(reversed);
-      std::memcpy(out, &reversed, 8);
+      key = byte_words::from_memory_order(key);
+      std::memcpy(out, &key, 8);
       return size;
     }
   }

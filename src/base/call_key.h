@@ -34,19 +34,39 @@ void reverse_bytes(char* text, std::size_t size);
 // The portable-suffix key made in place; gives the new length.
 std::size_t portable_key_in_place(char* call, std::size_t size);
 
-// As reversed_call_record, for a mode's word of more than seven bytes, from
+// As short_key_record, for a mode's word of more than seven bytes, from
 // the key's word `first`: rare, and kept out of the way of the common case.
 entry_record spelt_call_record(std::uint64_t first, std::size_t n, std::string_view mode);
 
-// The entry of a call of `n` bytes (one to eight, gathered as byte_words
-// gathers them) whose key is the call reversed, straight as a record: nearly
-// every QSO of a log. `mode` is the mode's word, empty for none; the key, a
-// blank and the word fit a record. `size` gets the entry's length. Inlined:
-// it is asked once a QSO.
-[[gnu::always_inline]] inline entry_record reversed_call_record(std::uint64_t call, std::size_t n,
-                                                                std::string_view mode,
-                                                                std::size_t& size) {
-  const std::uint64_t first = byte_words::byte_swap(call) >> (64 - 8 * n);
+// The rule made in a word: the key of a call of `n` bytes (one to eight, byte
+// i at the word's low end, zeros above), or the call of such a key, each
+// rule being its own inverse there: the bytes reversed, or by the portable
+// suffix those before the one slash reversed and the rest as they stand.
+// False for a slash first or two slashes, which the general rule decides.
+// Inlined: asked once a QSO and once a station.
+[[gnu::always_inline]] inline bool word_key(key_rule rule, std::uint64_t word, std::size_t n,
+                                            std::uint64_t& out) {
+  const std::uint64_t slashes =
+      rule == key_rule::reversed ? 0 : byte_words::bytes_equal_to(word, '/');
+  if (slashes == 0) {
+    out = byte_words::byte_swap(word) >> (64 - 8 * n);
+    return true;
+  }
+  const std::size_t head = byte_words::first_marked(slashes);
+  if (head == 0 || (slashes & (slashes - 1)) != 0) return false;
+  const std::uint64_t head_bytes = (1ULL << (8 * head)) - 1;
+  out = byte_words::byte_swap(word & head_bytes) >> (64 - 8 * head) | (word & ~head_bytes);
+  return true;
+}
+
+// The entry of a call of `n` bytes (one to eight) whose key is the word
+// `first` (byte i of the key at the word's low end, as byte_words counts),
+// straight as a record: nearly every QSO of a log. `mode` is the mode's word,
+// empty for none; the key, a blank and the word fit a record. `size` gets the
+// entry's length. Inlined: it is asked once a QSO.
+[[gnu::always_inline]] inline entry_record short_key_record(std::uint64_t first, std::size_t n,
+                                                            std::string_view mode,
+                                                            std::size_t& size) {
   if (mode.empty()) {
     size = n;
     return record_of_words(first, 0, n);

@@ -53,6 +53,24 @@ inline void store_record(const entry_record& r, char* out) {
   std::memcpy(out + 8, &second, 8);
 }
 
+// Whether the record's entry holds a byte below a blank or a DEL, every byte
+// a binary file may show among them (its padding and length byte are no part
+// of it); not asked of a LONG_ENTRY record. Word-at-a-time: a borrow out of
+// such a byte may mark the bytes above it, never a byte of a record without
+// one. Inlined: asked once a QSO.
+[[gnu::always_inline]] inline bool holds_control_byte(const entry_record& r) {
+  const std::size_t size = record_length(r);
+  // Byte 0 stands highest in `high`, byte 8 in `low`; what is no text is made blanks.
+  const std::uint64_t high_text = size == 0 ? 0 : size >= 8 ? ~0ULL : ~0ULL << (8 * (8 - size));
+  const std::uint64_t low_text = size <= 8 ? 0 : ~0ULL << (8 * (16 - size));
+  constexpr std::uint64_t BLANKS = 0x2020202020202020ULL;
+  const std::uint64_t high = (r.high & high_text) | (BLANKS & ~high_text);
+  const std::uint64_t low = (r.low & low_text) | (BLANKS & ~low_text);
+  const auto below_blank = [](std::uint64_t w) { return (w - BLANKS) & ~w & byte_words::HIGH; };
+  return (below_blank(high) | below_blank(low) | byte_words::bytes_equal_to(high, 0x7F) |
+          byte_words::bytes_equal_to(low, 0x7F)) != 0;
+}
+
 inline bool same_record(const entry_record& a, const entry_record& b) {
   return a.high == b.high && a.low == b.low;
 }

@@ -41,6 +41,7 @@ distribution_counts distribute(log_reader& log, const log_format& format, bool b
   distribution_counts counts;
   counts.skipped = sink.skipped;
   counts.calls_guessed = sink.calls_guessed;
+  counts.control_bytes = sink.control_bytes;
   for (band_file& band : bands) {
     counts.routed += band.lines;
     if (band.lines == 0) remove_output(band.file, band.staged);

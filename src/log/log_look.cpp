@@ -50,26 +50,10 @@ bool holds_binary(std::string_view text) {
                      [](char c) { return is_binary_byte(static_cast<unsigned char>(c)); });
 }
 
-// Whether the word has a byte below a blank or a DEL: every binary byte is one
-// of those. A bit-trick that may say yes for a text word too, never no for a
-// binary one; the few words it names are looked at byte by byte.
-bool may_hold_binary(std::uint64_t word) {
-  constexpr std::uint64_t BLANKS = 0x2020202020202020ULL;
-  const std::uint64_t below_blank = (word - BLANKS) & ~word & byte_words::HIGH;
-  return (below_blank | byte_words::bytes_equal_to(word, 0x7F)) != 0;
-}
-
-// As holds_binary for a record's entry, its two words looked at whole as the
-// record holds them: its padding and length byte made blanks, which are text.
+// As holds_binary for a record's entry: only one that holds a control byte is
+// spelt out and looked at byte by byte.
 bool record_holds_binary(const entry_record& r, record_text& scratch) {
-  const std::size_t size = record_length(r);
-  // Byte 0 stands highest in `high`, byte 8 in `low`.
-  const std::uint64_t high_text = size == 0 ? 0 : size >= 8 ? ~0ULL : ~0ULL << (8 * (8 - size));
-  const std::uint64_t low_text = size <= 8 ? 0 : ~0ULL << (8 * (16 - size));
-  constexpr std::uint64_t BLANKS = 0x2020202020202020ULL;
-  const std::uint64_t high = (r.high & high_text) | (BLANKS & ~high_text);
-  const std::uint64_t low = (r.low & low_text) | (BLANKS & ~low_text);
-  return (may_hold_binary(high) || may_hold_binary(low)) && holds_binary(scratch.spell(r));
+  return holds_control_byte(r) && holds_binary(scratch.spell(r));
 }
 
 }  // namespace

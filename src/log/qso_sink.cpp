@@ -46,8 +46,13 @@ void qso_sink::make_room(band_file& band, std::size_t room) {
   band.block = std::max(band.block, room);
 }
 
-void qso_sink::add_ruled(band_file& band, std::string_view call, std::string_view mode) const {
-  add_entry(band, ruled_entry(keyed_by, call, mode).text());
+void qso_sink::add_ruled(band_file& band, std::string_view call, std::string_view mode) {
+  const ruled_entry entry(keyed_by, call, mode);
+  const std::string_view text = entry.text();
+  control_bytes = control_bytes || std::any_of(text.begin(), text.end(), [](char c) {
+                    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+                  });
+  add_entry(band, text);
 }
 
 ruled_entry::ruled_entry(key_rule rule, std::string_view call, std::string_view mode) {

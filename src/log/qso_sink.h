@@ -34,18 +34,19 @@ inline std::size_t entry_room(std::string_view call, std::string_view mode) {
   return call.size() + 9 + (mode.size() > 1 ? mode.size() : 1);
 }
 
-// The entry of a call of one to eight bytes whose key is the call reversed,
-// straight as a record: nearly every QSO of a log. False for any other call.
+// The entry of a call of one to eight bytes straight as a record, its key
+// made in a word: the call reversed, or, by the portable-suffix rule, the part
+// before its one slash reversed and the rest as it stands. Nearly every QSO of
+// a log. False for any other call (a longer one, two slashes, a slash first).
 // `size` gets the entry's length. Inlined into take, which asks it once a QSO.
 [[gnu::always_inline]] inline bool short_entry_record(key_rule rule, std::string_view call,
                                                       std::string_view mode, entry_record& r,
                                                       std::size_t& size) {
   const std::size_t n = call.size();
   if (n - 1 >= 8 || (!mode.empty() && n + 1 + mode.size() > RECORD_TEXT)) return false;
-  const std::uint64_t word = byte_words::gather(call.data(), n);
-  // A slash splits the key; in a reversed key it is one byte like any other.
-  if (rule != key_rule::reversed && byte_words::bytes_equal_to(word, '/') != 0) return false;
-  r = reversed_call_record(word, n, mode, size);
+  std::uint64_t key;
+  if (!word_key(rule, byte_words::gather(call.data(), n), n, key)) return false;
+  r = short_key_record(key, n, mode, size);
   return true;
 }
 
@@ -83,6 +84,9 @@ struct qso_sink {
   std::int32_t calls_guessed = 0;
   // The bytes of one band's next write.
   std::vector<char> staging = {};
+  // Whether an entry holds a byte below a blank or a DEL, so that the bands
+  // are worth looking at for binary bytes.
+  bool control_bytes = false;
   // Null unless the run names its duplicates.
   qso_places* places = nullptr;
   // Set when the logs are checked against each other: every QSO goes there,
@@ -106,7 +110,10 @@ struct qso_sink {
     if (writes_before(to.pending, to.block, room)) make_room(to, room);
     entry_record r;
     std::size_t size;
-    if (short_entry_record(keyed_by, call, mode, r, size)) return add_record(to, r, size);
+    if (short_entry_record(keyed_by, call, mode, r, size)) {
+      control_bytes |= holds_control_byte(r);
+      return add_record(to, r, size);
+    }
     add_ruled(to, call, mode);
   }
   // As take, for a QSO that may lack its call or name no band the format
@@ -123,7 +130,7 @@ struct qso_sink {
   void make_room(band_file& band, std::size_t room);
   // The entry of a call that is no short reversed key. Out of line, so that
   // take keeps the frame of a leaf for nearly every QSO.
-  void add_ruled(band_file& band, std::string_view call, std::string_view mode) const;
+  void add_ruled(band_file& band, std::string_view call, std::string_view mode);
 };
 
 // Writes what the band holds and has not yet written, put together in

@@ -254,7 +254,8 @@ int run(const std::vector<std::string>& words, report& out) {
   stop_reading(log);
   print(out, "just distributed ...                 \n");
   // A log that looked like text at its start may still hold binary further on.
-  if (look == log_look::text && !recognised.saved && entries_hold_binary(bands))
+  if (look == log_look::text && !recognised.saved && counts.control_bytes &&
+      entries_hold_binary(bands))
     look = log_look::binary;
   const sheet_layout layout{opts.per_line, format.column_width, format.keyed_by, opts.by_mode,
                             opts.utf8};

@@ -248,10 +248,9 @@ struct station_writer {
       return put_spelt(r);
     const std::uint64_t inside = ~0ULL >> (64 - 8 * key_size);
     const std::uint64_t key = first_word(r) & inside;
-    if (layout.key == key_rule::portable_suffix && byte_words::bytes_equal_to(key, '/') != 0)
-      return put_spelt(r);
-    const std::uint64_t call =
-        byte_words::from_memory_order(byte_words::byte_swap(key) >> (64 - 8 * key_size));
+    std::uint64_t call;
+    if (!word_key(layout.key, key, key_size, call)) return put_spelt(r);
+    call = byte_words::from_memory_order(call);
     char spelt[8];
     std::memcpy(spelt, &call, 8);
     write_field(spelt, key_size, static_cast<unsigned char>(key & 0xFF));

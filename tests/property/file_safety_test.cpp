@@ -228,8 +228,10 @@ TEST(file_safety, ends_with_its_message_when_memory_runs_out) {
     process_request request;
     request.address_space_limit = kib * 1024;
     // Below about 1.6 MiB, more as the program grows, the binary cannot even
-    // be loaded: such a limit tests nothing.
-    if (run_tarvik(dir.path(), {"--version"}, request).signal != 0) continue;
+    // be loaded, or its C library gives up before the program starts (with a
+    // signal or status 127): such a limit tests nothing.
+    const process_result loaded = run_tarvik(dir.path(), {"--version"}, request);
+    if (loaded.signal != 0 || loaded.exit_code != 0) continue;
     // The sheets of the last run that did its job, or none.
     const tree before = read_tree(dir.path());
     const process_result r = run_tarvik(dir.path(), {"Z", "m"}, request);

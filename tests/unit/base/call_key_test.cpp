@@ -87,3 +87,37 @@ TEST(short_entry_record, is_the_record_of_the_entry_the_rule_makes) {
   std::size_t size = 0;
   EXPECT_FALSE(short_entry_record(key_rule::reversed, "QA1ABCDE", "SSTVMSK", r, size));
 }
+
+TEST(short_entry_record, splits_a_call_at_its_slash_as_the_rule_does) {
+  // Every call of one to eight bytes of a letter, a digit and slashes: what
+  // the word-made key takes must be the rule's entry, and a call with one
+  // slash after its first byte must be taken.
+  const char alphabet[] = {'A', '1', '/'};
+  int taken_with_slash = 0;
+  for (std::size_t n = 1; n <= 8; ++n) {
+    int combinations = 1;
+    for (std::size_t i = 0; i < n; ++i) combinations *= 3;
+    for (int code = 0; code < combinations; ++code) {
+      std::string call;
+      for (std::size_t i = 0, c = static_cast<std::size_t>(code); i < n; ++i, c /= 3)
+        call += alphabet[c % 3];
+      const std::size_t slash = call.find('/');
+      const bool one_slash_after_head =
+          slash != std::string::npos && slash > 0 && call.find('/', slash + 1) == std::string::npos;
+      for (const std::string_view mode : {"", "CW"}) {
+        entry_record r;
+        std::size_t size = 0;
+        const bool taken = short_entry_record(key_rule::portable_suffix, call, mode, r, size);
+        if (slash != std::string::npos) {
+          EXPECT_EQ(taken, one_slash_after_head) << call;
+        }
+        if (!taken) continue;
+        taken_with_slash += slash != std::string::npos;
+        const ruled_entry entry(key_rule::portable_suffix, call, mode);
+        EXPECT_EQ(size, entry.text().size()) << call << " " << mode;
+        EXPECT_TRUE(same_record(r, record_of(entry.text()))) << call << " " << mode;
+      }
+    }
+  }
+  EXPECT_GT(taken_with_slash, 0);
+}

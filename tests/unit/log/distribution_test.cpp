@@ -20,17 +20,17 @@ struct distributed {
 };
 
 // Opens, recognises and distributes the log BASE.TXT as a run does.
-void distribute_log(distributed& d, const std::string& base, bool by_mode = false) {
+distribution_counts distribute_log(distributed& d, const std::string& base, bool by_mode = false) {
   input_file log;
   if (!open_log(log, base, base).opened) fail(operation::DISTRIBUTE, "Open Error");
   log_reader reader;
-  ASSERT_TRUE(start_reading(reader, log));
+  if (!start_reading(reader, log)) fail(operation::DISTRIBUTE, "Open Error");
   log_reader inner;
   const recognised_log recognised = recognise_text_log(reader, inner);
   d.format = recognised.format;
   std::string refused;
   create_band_files({d.bands, d.format.band_count}, base, log, refused);
-  distribute(recognised.qsos, d.format, by_mode, {d.bands, d.format.band_count});
+  return distribute(recognised.qsos, d.format, by_mode, {d.bands, d.format.band_count});
 }
 
 std::string failure_of(const std::string& base) {
@@ -44,6 +44,38 @@ std::string failure_of(const std::string& base) {
 }
 
 }  // namespace
+
+TEST_F(distribution_test, says_whether_an_entry_holds_a_control_byte) {
+  // What decides whether the bands are looked at for binary bytes at all: a
+  // call keyed in a word, one by the general rule (two slashes, longer than
+  // eight bytes; what a second slash drops is no part of the entry), and a
+  // mode, which only counts when modes are counted apart.
+  const struct {
+    std::string call, mode;
+    bool by_mode, control;
+  } rows[] = {
+      {"QA1ABC", "CW", true, false},
+      {"QA1ABC/3", "CW", true, false},
+      {"QA1ABCDEF/3", "CW", true, false},
+      {std::string("Q\0A", 3), "CW", false, true},
+      {"Q\x01"
+       "A/3",
+       "CW", false, true},
+      {"QA1ABC/3\x7F/P", "CW", false, true},
+      {"QA1ABC/3/\x7F", "CW", false, false},
+      {"QA1ABCDEFG\tH", "CW", false, true},
+      {"QA1ABC", "C\x1B", true, true},
+      {"QA1ABC", "C\x1B", false, false},
+      {"QA1ABC", "CW\x7F", true, true},
+  };
+  for (const auto& row : rows) {
+    write_file("C.TXT", dos({ZLOG_HEADER, zlog_line(row.call, "14", row.mode)}));
+    distributed d;
+    const distribution_counts counts = distribute_log(d, "C", row.by_mode);
+    EXPECT_EQ(counts.routed, 1) << row.call;
+    EXPECT_EQ(counts.control_bytes, row.control) << row.call << " " << row.mode;
+  }
+}
 
 TEST_F(distribution_test, writes_keys_by_band_and_removes_empty_band_files) {
   write_file("T.TXT", dos({ZLOG_HEADER, zlog_line("QA1ABC", "14"), zlog_line("QA1ABC", "14"),
