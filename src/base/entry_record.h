@@ -53,22 +53,42 @@ inline void store_record(const entry_record& r, char* out) {
   std::memcpy(out + 8, &second, 8);
 }
 
-// Whether the record's entry holds a byte below a blank or a DEL, every byte
-// a binary file may show among them (its padding and length byte are no part
-// of it); not asked of a LONG_ENTRY record. Word-at-a-time: a borrow out of
-// such a byte may mark the bytes above it, never a byte of a record without
-// one. Inlined: asked once a QSO.
-[[gnu::always_inline]] inline bool holds_control_byte(const entry_record& r) {
-  const std::size_t size = record_length(r);
-  // Byte 0 stands highest in `high`, byte 8 in `low`; what is no text is made blanks.
-  const std::uint64_t high_text = size == 0 ? 0 : size >= 8 ? ~0ULL : ~0ULL << (8 * (8 - size));
-  const std::uint64_t low_text = size <= 8 ? 0 : ~0ULL << (8 * (16 - size));
-  constexpr std::uint64_t BLANKS = 0x2020202020202020ULL;
-  const std::uint64_t high = (r.high & high_text) | (BLANKS & ~high_text);
-  const std::uint64_t low = (r.low & low_text) | (BLANKS & ~low_text);
-  const auto below_blank = [](std::uint64_t w) { return (w - BLANKS) & ~w & byte_words::HIGH; };
-  return (below_blank(high) | below_blank(low) | byte_words::bytes_equal_to(high, 0x7F) |
-          byte_words::bytes_equal_to(low, 0x7F)) != 0;
+namespace entry_record_detail {
+
+inline constexpr std::uint64_t BLANKS = 0x2020202020202020ULL;
+
+// Blanks over what of a record of each length is no text: the padding of
+// `high`, and of `low` the padding and the length byte.
+struct text_fill {
+  std::uint64_t high, low;
+};
+constexpr text_fill fill_of(std::size_t size) {
+  return {size >= 8 ? 0 : BLANKS >> (8 * size), BLANKS >> (8 * (size > 8 ? size - 8 : 0))};
+}
+inline constexpr text_fill TEXT_FILL[16] = {fill_of(0),  fill_of(1),  fill_of(2),  fill_of(3),
+                                            fill_of(4),  fill_of(5),  fill_of(6),  fill_of(7),
+                                            fill_of(8),  fill_of(9),  fill_of(10), fill_of(11),
+                                            fill_of(12), fill_of(13), fill_of(14), fill_of(15)};
+
+// The high bit of a byte below a blank or a DEL, read as the byte plus one
+// in seven bits being below 0x21. Bytes from 0x80 on are marked by none, but
+// a borrow out of a marked byte, or out of such a byte, may mark the byte
+// above it.
+inline std::uint64_t control_bytes(std::uint64_t word) {
+  const std::uint64_t next = ((word & byte_words::LOW7) + 0x0101010101010101ULL) & byte_words::LOW7;
+  return (next - 0x2121212121212121ULL) & ~word & byte_words::HIGH;
+}
+
+}  // namespace entry_record_detail
+
+// Whether the record's entry may hold a byte below a blank or a DEL, every
+// byte a binary file may show among them (its padding and length byte are no
+// part of it); not asked of a LONG_ENTRY record. Never false for such an
+// entry, nor true for one of ASCII text without. Inlined: asked once a QSO.
+[[gnu::always_inline]] inline bool may_hold_control_byte(const entry_record& r) {
+  using namespace entry_record_detail;
+  const text_fill fill = TEXT_FILL[record_length(r) & 15];
+  return (control_bytes(r.high | fill.high) | control_bytes((r.low & ~0xFFULL) | fill.low)) != 0;
 }
 
 inline bool same_record(const entry_record& a, const entry_record& b) {

@@ -23,7 +23,7 @@ struct distribution_counts {
   std::int32_t routed = 0;  // QSOs written to a band file
   skipped_qsos skipped;
   std::int32_t calls_guessed = 0;  // of those, the ones whose call was a guess
-  bool control_bytes = false;      // an entry holds a byte below a blank or a DEL
+  bool control_bytes = false;      // an entry may hold a byte below a blank or a DEL
 };
 
 // Reads the whole log and writes every QSO to its band's file as a call key;

@@ -53,7 +53,7 @@ bool holds_binary(std::string_view text) {
 // As holds_binary for a record's entry: only one that holds a control byte is
 // spelt out and looked at byte by byte.
 bool record_holds_binary(const entry_record& r, record_text& scratch) {
-  return holds_control_byte(r) && holds_binary(scratch.spell(r));
+  return may_hold_control_byte(r) && holds_binary(scratch.spell(r));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ struct qso_sink {
   std::int32_t calls_guessed = 0;
   // The bytes of one band's next write.
   std::vector<char> staging = {};
-  // Whether an entry holds a byte below a blank or a DEL, so that the bands
+  // Whether an entry may hold a byte below a blank or a DEL, so that the bands
   // are worth looking at for binary bytes.
   bool control_bytes = false;
   // Null unless the run names its duplicates.
@@ -111,7 +111,7 @@ struct qso_sink {
     entry_record r;
     std::size_t size;
     if (short_entry_record(keyed_by, call, mode, r, size)) {
-      control_bytes |= holds_control_byte(r);
+      control_bytes |= may_hold_control_byte(r);
       return add_record(to, r, size);
     }
     add_ruled(to, call, mode);
