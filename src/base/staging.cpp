@@ -11,7 +11,9 @@ constexpr std::string_view STAGED_MARK = ".tarvik-";
 }  // namespace
 
 std::string staged_name(const std::string& name) {
-  return name + std::string(STAGED_MARK) + std::to_string(process_number());
+  // The same for every file of the run: asked of the system once.
+  static const std::string mark = std::string(STAGED_MARK) + std::to_string(process_number());
+  return name + mark;
 }
 
 bool staged_for(std::string_view entry, std::string_view leaf) {

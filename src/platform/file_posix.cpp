@@ -167,15 +167,21 @@ bool replaceable_output(const std::string& name, const input_file& log) {
 
 bool create_output(output_file& file, const std::string& name, const input_file& log) {
   close_handle(file.handle);
-  bool found;
-  if (!look_at_output(name, log, found)) return false;
-  if (found && ::unlink(name.c_str()) != 0) return false;
-  struct stat st;
-  // Exclusive and without following links: whatever appeared at the name since
-  // the look above is not ours to write.
-  const int created =
-      ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  // Exclusive and without following links: whatever stands at the name, or
+  // appears there after the look below, is not ours to write.
+  const auto create = [&name] {
+    return ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  };
+  // Nearly always the name is free: it is looked at only when it is not.
+  int created = create();
+  if (created < 0 && errno == EEXIST) {
+    bool found;
+    if (!look_at_output(name, log, found)) return false;
+    if (found && ::unlink(name.c_str()) != 0 && errno != ENOENT) return false;
+    created = create();
+  }
   if (created < 0) return false;
+  struct stat st;
   if (::fstat(created, &st) != 0) {
     ::close(created);
     return false;
