@@ -73,7 +73,6 @@ void read_log_into_sink(benchmark::State& state) {
       band.lines = 0;
       band.records.clear();
       band.long_entries.clear();
-      band.unwritten = band.pending = 0;
     }
     state.ResumeTiming();
     log_reader reader;
@@ -105,8 +104,6 @@ void fill_band(band_file& band) {
   ZLOG_FORMAT.read(reader, sink);
   if (bands[0].lines != BAND_ENTRIES) std::abort();
   for_each_entry(bands[0], [&](std::string_view e) { add_entry(band, e); });
-  band.unwritten = band.records.size();
-  band.pending = 0;
 }
 
 void order_band(benchmark::State& state) {

@@ -250,12 +250,9 @@ std::string band_file_name(const choice& c, int band) {
 }
 
 bool is_known_failure(const std::string& message) {
-  static const std::set<std::string> known = {"read_file: Over MAX_LINE\n",
-                                              "text2call: Write Error\n",
-                                              "sort: Write Error\n",
-                                              "text2call: Not enough memory\n",
-                                              "get_nth_token_space: Not enough memory\n",
-                                              "text2call: Read Error\n"};
+  static const std::set<std::string> known = {
+      "read_file: Over MAX_LINE\n", "sort: Write Error\n", "text2call: Not enough memory\n",
+      "get_nth_token_space: Not enough memory\n", "text2call: Read Error\n"};
   return known.count(message) == 1;
 }
 
@@ -464,8 +461,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   bool over_limit = false;
   for (const auto& entries : m.entries) over_limit = over_limit || entries.size() > MAX_LINE;
-  const bool write_error =
-      failure && (*failure == "text2call: Write Error\n" || *failure == "sort: Write Error\n");
+  // The keys of a band are never written: only a sheet or the page can fail.
+  const bool write_error = failure && *failure == "sort: Write Error\n";
   require(write_failed == write_error, "a Write Error ends the run exactly when a write failed");
   if (failure) {
     require(is_known_failure(*failure), "a failure is one of the run's own lines");

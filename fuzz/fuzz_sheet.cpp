@@ -66,12 +66,9 @@ std::vector<std::string> read_entries(std::string_view bytes) {
   return entries;
 }
 
-// As the distribution leaves a band: the entries held, each with its CR LF
-// written to the band file already.
+// As the distribution leaves a band: the entries held, its file empty.
 void fill_band(band_file& band, const std::vector<std::string>& entries) {
   for (const std::string& e : entries) add_entry(band, e);
-  std::vector<char> staging;
-  require(write_pending(band, staging), "fuzz: write the band file");
 }
 
 // The walk lists the model's stations, each by its last entry, and every

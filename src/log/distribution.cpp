@@ -24,7 +24,6 @@ void create_band_files(band_set bands, const std::string& base, const input_file
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
                                band_set bands, qso_places* places) {
   qso_sink sink{bands, format.keyed_by, by_mode, {}};
-  or_out_of_memory(operation::DISTRIBUTE, [&] { sink.reserve_staging(); });
   if (places != nullptr) {
     places->counter = &log.place;
     sink.places = places;
@@ -32,12 +31,6 @@ distribution_counts distribute(log_reader& log, const log_format& format, bool b
   or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
   // A log that could not be read to its end gives no sheets that look complete.
   if (log.failed) fail(operation::DISTRIBUTE, "Read Error");
-  for (band_file& band : bands) {
-    if (!write_pending(band, sink.staging)) {
-      note_write_error(band);
-      fail(operation::DISTRIBUTE, "Write Error");
-    }
-  }
   distribution_counts counts;
   counts.skipped = sink.skipped;
   counts.calls_guessed = sink.calls_guessed;

@@ -7,45 +7,6 @@
 #include "base/failure.h"
 #include "base/shift_jis.h"
 
-namespace {
-
-// Room for a block and the sixteen bytes its last record is stored with.
-constexpr std::size_t STAGING = WRITE_BLOCK + 32;
-
-// Sheets never need the entries of a band that is over the limit: they are
-// dropped once they are written, so such a band costs no more memory.
-void forget_written(band_file& band) {
-  if (!over_limit(band)) return;
-  band.records.clear();
-  band.long_entries.clear();
-  band.unwritten = 0;
-}
-
-}  // namespace
-
-bool write_pending(band_file& band, std::vector<char>& staging) {
-  // Sized before the first write, so that writing on the way out of a failed
-  // distribution never needs memory; a block of entries goes out in one write.
-  if (staging.size() < STAGING) staging.resize(STAGING);
-  if (band.pending > 0 &&
-      !write_entries(band, band.unwritten, band.records.size(), staging.data(), staging.size()))
-    return false;
-  band.unwritten = band.records.size();
-  band.pending = 0;
-  forget_written(band);
-  return true;
-}
-
-void qso_sink::reserve_staging() { staging.resize(STAGING); }
-
-void qso_sink::make_room(band_file& band, std::size_t room) {
-  if (!write_pending(band, staging)) {
-    note_write_error(band);
-    fail(operation::DISTRIBUTE, "Write Error");
-  }
-  band.block = std::max(band.block, room);
-}
-
 void qso_sink::add_ruled(band_file& band, std::string_view call, std::string_view mode) {
   const ruled_entry entry(keyed_by, call, mode);
   const std::string_view text = entry.text();

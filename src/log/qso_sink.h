@@ -65,15 +65,9 @@ class ruled_entry {
   std::size_t size_ = 0;
 };
 
-// Whether a band holding `pending` bytes not yet written, whose largest piece
-// so far is `block`, writes them before an entry that asks for `room`.
-inline bool writes_before(std::size_t pending, std::size_t block, std::size_t room) {
-  return pending + room > (block > WRITE_BLOCK ? block : WRITE_BLOCK);
-}
-
-// Where a log's reader hands its QSOs: each goes to its band's file as a call
-// key (with a blank and the mode's word when the run counts modes apart),
-// and stays in memory for the band's sheet.
+// Where a log's reader hands its QSOs: each goes to its band as a call key
+// (with a blank and the mode's word when the run counts modes apart), held
+// in memory for the band's sheet.
 struct qso_sink {
   band_set bands;
   key_rule keyed_by;
@@ -82,8 +76,6 @@ struct qso_sink {
   // QSOs whose call a reader had to guess at, as it stood where the log's
   // like lines keep none.
   std::int32_t calls_guessed = 0;
-  // The bytes of one band's next write.
-  std::vector<char> staging = {};
   // Whether an entry may hold a byte below a blank or a DEL, so that the bands
   // are worth looking at for binary bytes.
   bool control_bytes = false;
@@ -99,20 +91,18 @@ struct qso_sink {
   void note_when(std::string_view date, std::string_view time) { when = {date, time}; }
 
   // `band` is a row of the band table the log's format knows; `mode` the
-  // mode's word, empty for none. A band file that cannot be written ends the run.
-  // Inlined: left to itself the compiler calls it, once a QSO.
+  // mode's word, empty for none. Inlined: left to itself the compiler calls
+  // it, once a QSO.
   [[gnu::always_inline]] void take(int band, std::string_view call, std::string_view mode) {
     if (checked != nullptr) return checked->add(band, call, mode, when);
     band_file& to = bands[band];
     if (places != nullptr) places->note(band);
     if (!by_mode) mode = {};
-    const std::size_t room = entry_room(call, mode);
-    if (writes_before(to.pending, to.block, room)) make_room(to, room);
     entry_record r;
     std::size_t size;
     if (short_entry_record(keyed_by, call, mode, r, size)) {
       control_bytes |= may_hold_control_byte(r);
-      return add_record(to, r, size);
+      return add_record(to, r);
     }
     add_ruled(to, call, mode);
   }
@@ -121,18 +111,9 @@ struct qso_sink {
   // counted as skipped instead. The ASCII letters of its call and its mode
   // are upper-cased: the exports that offer their QSOs keep no case in them.
   void offer(int band, std::string_view call, std::string_view mode);
-  // Sizes `staging` for every write to come.
-  void reserve_staging();
 
  private:
-  // Writes what the band holds before a key of `room` bytes would overfill
-  // its piece.
-  void make_room(band_file& band, std::size_t room);
   // The entry of a call that is no short reversed key. Out of line, so that
   // take keeps the frame of a leaf for nearly every QSO.
   void add_ruled(band_file& band, std::string_view call, std::string_view mode);
 };
-
-// Writes what the band holds and has not yet written, put together in
-// `staging`; false on a write error.
-bool write_pending(band_file& band, std::vector<char>& staging);

@@ -134,9 +134,6 @@ bool append_output(output_file& file, const char* bytes, std::size_t size);
 std::size_t write_output_at(output_file& file, std::uint64_t offset, const char* bytes,
                             std::size_t size);
 
-// Cuts the file or lengthens it to `length` bytes.
-bool set_output_length(output_file& file, std::uint64_t length);
-
 // False when the file could not be closed cleanly.
 bool close_output(output_file& file);
 

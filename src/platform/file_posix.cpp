@@ -215,10 +215,6 @@ std::size_t write_output_at(output_file& file, std::uint64_t offset, const char*
   return stored;
 }
 
-bool set_output_length(output_file& file, std::uint64_t length) {
-  return ::ftruncate(fd(file.handle), static_cast<off_t>(length)) == 0;
-}
-
 bool close_output(output_file& file) {
   if (file.handle < 0) return true;
   const int closed = ::close(fd(file.handle));

@@ -322,13 +322,6 @@ std::size_t write_output_at(output_file& file, std::uint64_t offset, const char*
   return stored;
 }
 
-bool set_output_length(output_file& file, std::uint64_t length) {
-  LARGE_INTEGER at;
-  at.QuadPart = static_cast<LONGLONG>(length);
-  return ::SetFilePointerEx(as_handle(file.handle), at, nullptr, FILE_BEGIN) &&
-         ::SetEndOfFile(as_handle(file.handle));
-}
-
 bool close_output(output_file& file) {
   if (file.handle == -1) return true;
   const BOOL closed = ::CloseHandle(as_handle(file.handle));

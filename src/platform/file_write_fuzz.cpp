@@ -8,8 +8,7 @@
 
 namespace {
 
-// Set by a fuzz target between runs; helper threads write band files side by
-// side, so which of them meets the failing write may differ from run to run.
+// Set by a fuzz target between runs.
 std::atomic<std::uint64_t> g_writes{0};
 std::atomic<std::uint64_t> g_failing_at{0};
 std::atomic<bool> g_lasting{false};

@@ -35,8 +35,8 @@ char* put_line_end(char* at) {
   return at + LINE_END.size();
 }
 
-// The sheet goes out over the band file from its start through one buffer,
-// every '\n' as LINE_END; the file is cut to the sheet's length at the end.
+// The sheet goes out into the band's empty file through one buffer, every
+// '\n' as LINE_END.
 struct sheet_output {
   band_file& band;
   text_buffer& buffer;
@@ -332,8 +332,8 @@ void put_sheet(band_file& band, const sheet_layout& layout, sheet_output& out,
   write_footer(out, layout, writer.stations);
 }
 
-void finish_sheet(band_file& band, std::uint64_t length) {
-  if (!set_output_length(band.file, length) || !close_output(band.file)) {
+void finish_sheet(band_file& band) {
+  if (!close_output(band.file)) {
     note_write_error(band);
     fail(operation::BUILD_SHEET, "Write Error");
   }
@@ -361,6 +361,6 @@ std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carr
     put_sheet(band, layout, out, writer, work);
   });
   out.flush();
-  finish_sheet(band, out.written);
+  finish_sheet(band);
   return writer.stations;
 }

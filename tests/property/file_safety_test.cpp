@@ -292,10 +292,11 @@ TEST(file_safety, reports_a_file_size_limit_as_a_write_error_and_keeps_the_sheet
     const char* err;
   };
   const row rows[] = {
-      // The 7 MHz band file outgrows the limit while the log is distributed.
-      {4096, "text2call: Write Error\n", "tarvik: cannot write Z.40D: File too large\n"},
-      // Every band file fits (7 MHz: 3000 keys of three to six bytes and CR LF,
-      // 22890 bytes), the 7 MHz sheet of some ten bytes a station does not.
+      // The keys of a band are never written, so a limit far below the 7 MHz
+      // keys (3000 of three to six bytes) is first met by the 7 MHz sheet, of
+      // some ten bytes a station, as is one just above them (with CR LF,
+      // 22890 bytes).
+      {4096, "[  7MHz] : Z.40Dsort: Write Error\n", "tarvik: cannot write Z.40D: File too large\n"},
       {24000, "[  7MHz] : Z.40Dsort: Write Error\n",
        "tarvik: cannot write Z.40D: File too large\n"},
   };

@@ -84,13 +84,15 @@ TEST_F(distribution_test, writes_keys_by_band_and_removes_empty_band_files) {
   distributed d;
   distribute_log(d, "T");
   EXPECT_EQ(d.format.recognition, ZLOG_FORMAT.recognition);
-  // Written under the run's own names until the run puts them in place.
+  // Made under the run's own names until the run puts them in place, empty:
+  // the entries are held for the sheets, never written.
   EXPECT_EQ(d.bands[3].staged, staged_name("T.20D"));
-  EXPECT_EQ(read_file(d.bands[3].staged), "CBA1AQ\r\nCBA1AQ\r\nZYX2BQ/3\r\n");
-  EXPECT_EQ(read_file(d.bands[9].staged), "FED3CQ\r\n");
+  EXPECT_EQ(entries_of(d.bands[3]), (std::vector<std::string>{"CBA1AQ", "CBA1AQ", "ZYX2BQ/3"}));
+  EXPECT_EQ(entries_of(d.bands[9]), std::vector<std::string>{"FED3CQ"});
+  EXPECT_EQ(read_file(d.bands[3].staged), "");
+  EXPECT_EQ(read_file(d.bands[9].staged), "");
   EXPECT_FALSE(exists("T.20D"));
   EXPECT_EQ(d.bands[3].lines, 3);
-  EXPECT_EQ(entries_of(d.bands[3]).size(), 3u);
   for (int b : {0, 1, 2, 4, 5, 6, 7, 8, 10, 11}) {
     EXPECT_FALSE(exists(d.bands[b].staged)) << d.bands[b].staged;
     EXPECT_EQ(d.bands[b].lines, 0);
@@ -107,7 +109,7 @@ TEST_F(distribution_test, leaves_the_files_of_a_run_before_as_they_are) {
   // Only once the whole run is done do they go, or give way to the new sheets.
   EXPECT_EQ(read_file("C.19D"), "old sheet\r\n");
   EXPECT_EQ(read_file("C.80D"), "old sheet\r\n");
-  EXPECT_EQ(read_file(d.bands[0].staged), "CBA1AQ\r\n");
+  EXPECT_EQ(entries_of(d.bands[0]), std::vector<std::string>{"CBA1AQ"});
 }
 
 TEST_F(distribution_test, fails_without_a_readable_log) {
@@ -136,14 +138,9 @@ TEST_F(distribution_test, keeps_no_entries_of_a_band_over_the_limit) {
   write_file("M.TXT", dos(lines));
   distributed d;
   distribute_log(d, "M");
+  // Every line is counted, but what is not needed for a sheet that cannot be
+  // built is not held.
   EXPECT_EQ(d.bands[2].lines, 12000);
-  // What is not needed for a sheet that cannot be built is not held...
   EXPECT_LT(entries_of(d.bands[2]).size(), 12000u);
-  // ... but the band file holds every line.
-  std::string expected;
-  for (int i = 0; i < 12000; ++i) {
-    std::string call = "QA" + std::to_string(i);
-    expected.append(call.rbegin(), call.rend()).append("\r\n");
-  }
-  EXPECT_EQ(read_file(d.bands[2].staged), expected);
+  EXPECT_EQ(read_file(d.bands[2].staged), "");
 }

@@ -23,8 +23,6 @@ struct sheet_test : in_fresh_dir {
     band.name = name;
     EXPECT_TRUE(create_output(band.file, name, none));
     for (const std::string& e : entries) add_entry(band, e);
-    std::vector<char> staging;
-    EXPECT_TRUE(write_pending(band, staging));
     stations = build_sheet(band, layout, carry, work);
     return read_file(name);
   }
@@ -205,8 +203,6 @@ TEST_F(sheet_test, builds_ten_thousand_entries_and_refuses_one_more) {
   } catch (const run_failure& f) {
     EXPECT_EQ(f.message, "read_file: Over MAX_LINE\n");
   }
-  // Nothing is written over a band file whose sheet cannot be built.
-  std::string band_file_bytes;
-  for (const std::string& e : entries) band_file_bytes.append(e).append("\r\n");
-  EXPECT_EQ(read_file("F.19D"), band_file_bytes);
+  // Nothing is written into a band file whose sheet cannot be built.
+  EXPECT_EQ(read_file("F.19D"), "");
 }

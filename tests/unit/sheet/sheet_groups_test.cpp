@@ -94,8 +94,6 @@ struct sheet_groups_test : in_fresh_dir {
     band.name = "G.19D";
     ASSERT_TRUE(create_output(band.file, band.name, none));
     for (const std::string& e : entries) add_entry(band, e);
-    std::vector<char> staging;
-    ASSERT_TRUE(write_pending(band, staging));
     sheet_carry carry;
     sheet_workspace work;
     listing = {true, {}};
