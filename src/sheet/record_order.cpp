@@ -15,6 +15,7 @@ unsigned byte_of(const entry_record& r, int at) {
 
 // Runs this small are cheaper to sort by moving records than to count.
 constexpr std::size_t SMALL = 24;
+constexpr std::size_t FEW = 256;
 
 void insertion_sort(entry_record* first, entry_record* last) {
   if (last - first < 2) return;
@@ -46,7 +47,9 @@ void move_by_byte(const entry_record* first, const entry_record* last, int at, e
 }  // namespace
 
 void order_records(entry_record* records, std::size_t count, entry_record* spare) {
-  if (count <= SMALL) {
+  // Below a few hundred records the counts of three bytes' 256 values cost
+  // more than comparing the records.
+  if (count <= FEW) {
     sort_small(records, records + count);
     return;
   }

@@ -88,6 +88,9 @@ TEST(record_order_test, orders_many_records_as_their_entries_sort_as_strings) {
       {"call_keys", entries_of(10000, [](unsigned n) { return letters(n, 3) + "1AJ C"; })},
       {"few", entries_of(20, [](unsigned n) { return letters(n, 4); })},
       {"one_more_than_few", entries_of(25, [](unsigned n) { return letters(n, 4); })},
+      // The most that are compared rather than counted, and one more.
+      {"compared", entries_of(256, [](unsigned n) { return letters(n, 4) + "1AJ"; })},
+      {"counted", entries_of(257, [](unsigned n) { return letters(n, 4) + "1AJ"; })},
       // One long run sharing its first three bytes, and one byte all share.
       {"shared_start", entries_of(5000, [](unsigned n) { return "QQQ" + letters(n, 6); })},
       {"shared_second_byte", entries_of(3000, [](unsigned n) { return "A/" + letters(n, 5); })},
