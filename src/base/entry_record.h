@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -62,13 +63,12 @@ inline constexpr std::uint64_t BLANKS = 0x2020202020202020ULL;
 struct text_fill {
   std::uint64_t high, low;
 };
-constexpr text_fill fill_of(std::size_t size) {
-  return {size >= 8 ? 0 : BLANKS >> (8 * size), BLANKS >> (8 * (size > 8 ? size - 8 : 0))};
-}
-inline constexpr text_fill TEXT_FILL[16] = {fill_of(0),  fill_of(1),  fill_of(2),  fill_of(3),
-                                            fill_of(4),  fill_of(5),  fill_of(6),  fill_of(7),
-                                            fill_of(8),  fill_of(9),  fill_of(10), fill_of(11),
-                                            fill_of(12), fill_of(13), fill_of(14), fill_of(15)};
+inline constexpr std::array<text_fill, 16> TEXT_FILL = [] {
+  std::array<text_fill, 16> fill{};
+  for (std::size_t size = 0; size < fill.size(); ++size)
+    fill[size] = {size >= 8 ? 0 : BLANKS >> (8 * size), BLANKS >> (8 * (size > 8 ? size - 8 : 0))};
+  return fill;
+}();
 
 // The high bit of a byte below a blank or a DEL, read as the byte plus one
 // in seven bits being below 0x21. Bytes from 0x80 on are marked by none, but
@@ -81,10 +81,13 @@ inline std::uint64_t control_bytes(std::uint64_t word) {
 
 }  // namespace entry_record_detail
 
-// Whether the record's entry may hold a byte below a blank or a DEL, every
-// byte a binary file may show among them (its padding and length byte are no
-// part of it); not asked of a LONG_ENTRY record. Never false for such an
-// entry, nor true for one of ASCII text without. Inlined: asked once a QSO.
+// A byte below a blank or a DEL: every byte a binary file may show is one.
+inline bool is_control_byte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+// Whether the record's entry may hold a control byte (its padding and length
+// byte are no part of it); not asked of a LONG_ENTRY record. Never false for
+// such an entry, nor true for one of ASCII text without. Inlined: asked once
+// a QSO.
 [[gnu::always_inline]] inline bool may_hold_control_byte(const entry_record& r) {
   using namespace entry_record_detail;
   const text_fill fill = TEXT_FILL[record_length(r) & 15];

@@ -20,14 +20,15 @@ void create_band_files(band_set bands, const std::string& base, const input_file
 
 // What the distribution did with the log's QSOs.
 struct distribution_counts {
-  std::int32_t routed = 0;  // QSOs written to a band file
+  std::int32_t routed = 0;  // QSOs handed to a band
   skipped_qsos skipped;
   std::int32_t calls_guessed = 0;  // of those, the ones whose call was a guess
   bool control_bytes = false;      // an entry may hold a byte below a blank or a DEL
 };
 
-// Reads the whole log and writes every QSO to its band's file as a call key;
-// the files of bands that stayed empty are removed again. With `places`,
+// Reads the whole log and hands every QSO to its band as a call key, held in
+// memory for the band's sheet; the files of bands that stayed empty are
+// removed again. With `places`,
 // where each QSO taken stands in the log goes there too.
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
                                band_set bands, qso_places* places = nullptr);

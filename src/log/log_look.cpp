@@ -7,10 +7,8 @@
 #include "base/entry_record.h"
 
 bool is_binary_byte(unsigned char byte) {
-  if (byte == 0x7F) return true;
-  if (byte >= 0x20) return false;
-  return byte != '\t' && byte != '\n' && byte != '\f' && byte != '\r' && byte != 0x1A &&
-         byte != 0x1B;
+  return is_control_byte(byte) && byte != '\t' && byte != '\n' && byte != '\f' && byte != '\r' &&
+         byte != 0x1A && byte != 0x1B;
 }
 
 log_look look_of_bytes(std::string_view first_bytes, bool whole_file) {

@@ -11,7 +11,7 @@ void qso_sink::add_ruled(band_file& band, std::string_view call, std::string_vie
   const ruled_entry entry(keyed_by, call, mode);
   const std::string_view text = entry.text();
   control_bytes = control_bytes || std::any_of(text.begin(), text.end(), [](char c) {
-                    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+                    return is_control_byte(static_cast<unsigned char>(c));
                   });
   add_entry(band, text);
 }

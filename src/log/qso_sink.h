@@ -113,7 +113,7 @@ struct qso_sink {
   void offer(int band, std::string_view call, std::string_view mode);
 
  private:
-  // The entry of a call that is no short reversed key. Out of line, so that
+  // The entry of a call short_entry_record does not take. Out of line, so that
   // take keeps the frame of a leaf for nearly every QSO.
   void add_ruled(band_file& band, std::string_view call, std::string_view mode);
 };

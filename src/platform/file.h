@@ -1,8 +1,8 @@
 #pragma once
 
 // Files as the run uses them: the log, opened for reading only, and the band
-// files, which the run creates itself and later rewrites as sheets through
-// the same handle. Each platform implements this in its own file. Nothing here
+// files, which the run creates itself, empty, and later writes the sheets
+// into through the same handle. Each platform implements this in its own file. Nothing here
 // prints: failures go back to the caller, who knows which operation failed.
 
 #include <cstddef>

@@ -63,7 +63,7 @@ struct sheet_listing {
   std::vector<listed_station> stations;
 };
 
-// Rewrites the band's file as its dupe sheet: every distinct station once (once
+// Writes the band's dupe sheet into its empty file: every distinct station once (once
 // per mode when entries hold modes), sorted, grouped under the full-width form
 // of the key's first character. Gives the number of stations on it; ends the
 // run on a band over the entry limit or a write error. With `listing`, every
