@@ -14,3 +14,9 @@ std::size_t last_component(const std::string& path) {
   }
   return start;
 }
+
+std::string path_in(const std::string& dir, std::string_view name) {
+  std::string path = dir;
+  if (!dir.empty() && last_component(dir) != dir.size()) path.push_back(path_separator());
+  return path.append(name);
+}

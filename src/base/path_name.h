@@ -4,7 +4,12 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Where the last component of a path starts: behind the last separator that is
 // not the second byte of a two-byte character.
 std::size_t last_component(const std::string& path);
+
+// `name` in the folder `dir`, with a separator between them unless `dir`
+// ends in one (a 0x5C that is the second byte of a character is none).
+std::string path_in(const std::string& dir, std::string_view name);

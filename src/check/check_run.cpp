@@ -12,7 +12,6 @@
 #include "log/log_format.h"
 #include "log/qso_fields.h"
 #include "platform/file.h"
-#include "platform/path.h"
 
 namespace {
 
@@ -30,12 +29,6 @@ checked_log log_named(const std::string& name) {
   checked_log log;
   log.name = name;
   return log;
-}
-
-std::string joined(const std::string& dir, const std::string& name) {
-  std::string path = dir;
-  if (!is_path_separator(path.back())) path.push_back(path_separator());
-  return path + name;
 }
 
 // The logs the words name: a file as it stands, a folder as the files in it
@@ -58,7 +51,7 @@ std::vector<checked_log> logs_named(const std::vector<std::string>& words, std::
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
       if (name == "." || name == "..") continue;
-      const std::string path = joined(word, name);
+      const std::string path = path_in(word, name);
       input_file file;
       if (!open_input(file, path))
         notes.append("tarvik: " + path + ": passed over: no file\n");
@@ -178,7 +171,7 @@ check_outcome check_contest(const check_request& request) {
                        offset_text(v.logs[l].offset) + " h off\n");
   }
   const std::string dir = request.output_dir ? *request.output_dir : std::string();
-  const auto path = [&](const std::string& name) { return dir.empty() ? name : joined(dir, name); };
+  const auto path = [&](const std::string& name) { return path_in(dir, name); };
   bool written = write_file(
       path("CHECK.CSV"), logs, out.notes,
       [&](const std::function<void(std::string&)>& part) { write_check_csv(logs, v, part); });

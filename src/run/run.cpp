@@ -26,7 +26,6 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/language.h"
-#include "platform/path.h"
 #include "run/environment.h"
 #include "run/notes.h"
 #include "run/options.h"
@@ -42,9 +41,7 @@ namespace {
 std::string band_file_base(const std::string& beside_log,
                            const std::optional<std::string>& output_dir) {
   if (!output_dir) return beside_log;
-  std::string base = *output_dir;
-  if (!is_path_separator(base.back())) base.push_back(path_separator());
-  return base.append(beside_log.substr(last_component(beside_log)));
+  return path_in(*output_dir, std::string_view(beside_log).substr(last_component(beside_log)));
 }
 
 // The date the sheets are made, as the page shows it: the day of
