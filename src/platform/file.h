@@ -129,11 +129,6 @@ bool create_output(output_file& file, const std::string& name, const input_file&
 // Appends `size` bytes; false when not all of them were stored.
 bool append_output(output_file& file, const char* bytes, std::size_t size);
 
-// Writes `size` bytes at `offset`; gives how many of them were stored, fewer
-// on an error.
-std::size_t write_output_at(output_file& file, std::uint64_t offset, const char* bytes,
-                            std::size_t size);
-
 // False when the file could not be closed cleanly.
 bool close_output(output_file& file);
 

@@ -193,26 +193,13 @@ bool create_output(output_file& file, const std::string& name, const input_file&
 
 bool append_output(output_file& file, const char* bytes, std::size_t size) {
   while (size > 0) {
-    const std::ptrdiff_t put = write_some(fd(file.handle), bytes, size, -1);
+    const std::ptrdiff_t put = write_some(fd(file.handle), bytes, size);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     bytes += put;
     size -= static_cast<std::size_t>(put);
   }
   return true;
-}
-
-std::size_t write_output_at(output_file& file, std::uint64_t offset, const char* bytes,
-                            std::size_t size) {
-  std::size_t stored = 0;
-  while (stored < size) {
-    const std::ptrdiff_t put = write_some(fd(file.handle), bytes + stored, size - stored,
-                                          static_cast<std::int64_t>(offset + stored));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    stored += static_cast<std::size_t>(put);
-  }
-  return stored;
 }
 
 bool close_output(output_file& file) {

@@ -305,23 +305,6 @@ bool append_output(output_file& file, const char* bytes, std::size_t size) {
   return true;
 }
 
-std::size_t write_output_at(output_file& file, std::uint64_t offset, const char* bytes,
-                            std::size_t size) {
-  std::size_t stored = 0;
-  while (stored < size) {
-    OVERLAPPED at{};
-    const std::uint64_t where = offset + stored;
-    at.Offset = static_cast<DWORD>(where & 0xFFFFFFFFu);
-    at.OffsetHigh = static_cast<DWORD>(where >> 32);
-    const std::size_t left = size - stored;
-    const DWORD piece = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
-    DWORD put = 0;
-    if (!::WriteFile(as_handle(file.handle), bytes + stored, piece, &put, &at) || put == 0) break;
-    stored += put;
-  }
-  return stored;
-}
-
 bool close_output(output_file& file) {
   if (file.handle == -1) return true;
   const BOOL closed = ::CloseHandle(as_handle(file.handle));

@@ -5,8 +5,6 @@
 // fails on purpose (platform/write_faults.h).
 
 #include <cstddef>
-#include <cstdint>
 
-// write(2) at the file's position where `offset` is negative, else pwrite(2)
-// at `offset`: the bytes stored, or -1 with errno set.
-std::ptrdiff_t write_some(int fd, const char* bytes, std::size_t size, std::int64_t offset);
+// write(2) at the file's position: the bytes stored, or -1 with errno set.
+std::ptrdiff_t write_some(int fd, const char* bytes, std::size_t size);

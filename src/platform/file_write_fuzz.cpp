@@ -25,7 +25,7 @@ void fail_write(std::uint64_t nth, bool lasting) {
 
 bool write_failed_on_purpose() { return g_failed; }
 
-std::ptrdiff_t write_some(int fd, const char* bytes, std::size_t size, std::int64_t offset) {
+std::ptrdiff_t write_some(int fd, const char* bytes, std::size_t size) {
   const std::uint64_t nth = ++g_writes;
   const std::uint64_t failing_at = g_failing_at;
   if (failing_at != 0 && (nth == failing_at || (g_lasting && nth > failing_at))) {
@@ -33,6 +33,5 @@ std::ptrdiff_t write_some(int fd, const char* bytes, std::size_t size, std::int6
     errno = ENOSPC;
     return -1;
   }
-  if (offset < 0) return ::write(fd, bytes, size);
-  return ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+  return ::write(fd, bytes, size);
 }

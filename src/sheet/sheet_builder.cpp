@@ -17,10 +17,10 @@ namespace {
 
 constexpr std::size_t PREFETCH_AHEAD = 8;
 
-// Writes `size` bytes of a sheet at `offset`; a failure ends the run, which
-// takes the band file away again.
-void write_sheet_bytes(band_file& band, std::uint64_t offset, const char* bytes, std::size_t size) {
-  if (write_output_at(band.file, offset, bytes, size) != size) {
+// Appends `size` bytes of a sheet; a failure ends the run, which takes the
+// band file away again.
+void write_sheet_bytes(band_file& band, const char* bytes, std::size_t size) {
+  if (!append_output(band.file, bytes, size)) {
     note_write_error(band);
     fail(operation::BUILD_SHEET, "Write Error");
   }
@@ -41,12 +41,10 @@ struct sheet_output {
   band_file& band;
   text_buffer& buffer;
   std::size_t used = 0;
-  std::uint64_t written = 0;
 
   void flush() {
     if (used == 0) return;
-    write_sheet_bytes(band, written, buffer.bytes.get(), used);
-    written += used;
+    write_sheet_bytes(band, buffer.bytes.get(), used);
     used = 0;
   }
 

@@ -26,15 +26,15 @@ TEST_F(file_test, opens_only_regular_files_for_reading) {
   EXPECT_FALSE(open_input(dir, "NONE"));
 }
 
-TEST_F(file_test, writes_at_the_place_asked_for) {
+TEST_F(file_test, appends_each_write_behind_the_last) {
   input_file none;
   output_file out;
   ASSERT_TRUE(create_output(out, "B", none));
   EXPECT_TRUE(append_output(out, "0123456789", 10));
-  EXPECT_EQ(write_output_at(out, 0, "ab", 2), 2u);
-  EXPECT_EQ(write_output_at(out, 12, "yz", 2), 2u);
+  EXPECT_TRUE(append_output(out, "ab", 2));
+  EXPECT_TRUE(append_output(out, "", 0));
   EXPECT_TRUE(close_output(out));
-  EXPECT_EQ(read_file("B"), std::string("ab23456789\0\0yz", 14));
+  EXPECT_EQ(read_file("B"), "0123456789ab");
 }
 
 TEST_F(file_test, replaces_an_old_regular_file_and_removes_its_own) {
