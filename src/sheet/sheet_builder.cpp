@@ -49,13 +49,15 @@ struct sheet_output {
   }
 
   // Room for `size` bytes straight in the buffer, for a text put together in
-  // place; `commit` then takes the first `count` of them.
-  char* reserve(std::size_t size) {
-    if (buffer.size - used < size) {
-      flush();
-      if (buffer.size < size) buffer.grow(size);
-    }
+  // place; `commit` then takes the first `count` of them. Inlined, once a
+  // station; the write behind a full buffer is not.
+  [[gnu::always_inline]] char* reserve(std::size_t size) {
+    if (buffer.size - used < size) make_room(size);
     return buffer.bytes.get() + used;
+  }
+  [[gnu::noinline]] void make_room(std::size_t size) {
+    flush();
+    if (buffer.size < size) buffer.grow(size);
   }
   void commit(std::size_t count) { used += count; }
 
