@@ -100,8 +100,8 @@ void fill_band(band_file& band) {
   create_bands(bands, dir, file);
   log_reader reader;
   if (!start_reading(reader, file)) std::abort();
-  qso_sink sink{bands, ZLOG_FORMAT.keyed_by, true, {}};
-  ZLOG_FORMAT.read(reader, sink);
+  sheet_sink sink(bands, ZLOG_FORMAT.keyed_by, true);
+  ZLOG_FORMAT.read.to_sheets(reader, sink);
   if (bands[0].lines != BAND_ENTRIES) std::abort();
   for_each_entry(bands[0], [&](std::string_view e) { add_entry(band, e); });
 }

@@ -426,9 +426,9 @@ bool model_applies(const std::string& log, const std::string& name) {
   start = start.substr(0, std::min<std::size_t>(start.find('\x1a'), 128 * 1024));
   if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
   // A summary sheet is read as the log it holds, which the model does not know.
-  if (is_summary_sheet(first_line_of(start))) return false;
   const log_format& format = match_format(first_line_of(start), start);
-  return &format == &ZLOG_FORMAT || &format == &CCC_FORMAT;
+  if (format.unwrap != nullptr) return false;
+  return format.told_by == evidence::anything || format.told_by == evidence::first_character;
 }
 
 }  // namespace

@@ -17,16 +17,16 @@ struct qso_place {
 };
 
 struct qso_places {
-  const std::int64_t* counter = nullptr;  // where the QSO read last stands
   std::int64_t taken = 0;
   std::array<std::vector<qso_place>, BAND_COUNT> of_band;
   std::array<bool, BAND_COUNT> past_limit{};  // a band has gone over MAX_LINE
 
-  // The QSO read last goes to `band`. A band past MAX_LINE gets no sheet and
-  // names no duplicate: its places are dropped and no more are kept.
-  void note(int band) {
+  // The QSO that stands at `where` goes to `band`. A band past MAX_LINE gets
+  // no sheet and names no duplicate: its places are dropped and no more are
+  // kept.
+  void note(int band, std::int64_t where) {
     std::vector<qso_place>& places = of_band[static_cast<std::size_t>(band)];
-    const qso_place place = {*counter, taken++};
+    const qso_place place = {where, taken++};
     if (past_limit[static_cast<std::size_t>(band)]) return;
     if (places.size() == MAX_LINE) {
       std::vector<qso_place>().swap(places);

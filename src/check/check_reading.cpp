@@ -1,15 +1,14 @@
 #include "check/check_reading.h"
 
-#include <array>
 #include <new>
 #include <string>
 #include <utility>
 
-#include "base/band_file.h"
 #include "base/failure.h"
 #include "check/own_call.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
+#include "log/qso_sink.h"
 
 namespace {
 
@@ -30,6 +29,13 @@ class kept_buffer {
   std::vector<char>& buffer_;
 };
 
+// Where a checked log's reader hands its QSOs: kept whole, with their times.
+struct timed_receiver final : qso_receiver {
+  explicit timed_receiver(timed_qsos& qsos) : into(qsos) {}
+  void take(const qso& q) override { into.add(q); }
+  timed_qsos& into;
+};
+
 void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) {
   std::int64_t changed = 0;
   if (input_modified(file, changed)) log.changed_year = year_of(changed);
@@ -46,9 +52,8 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
   const recognised_log recognised = recognise_log(log.name, file, reader, inner);
   const log_format& format = recognised.format;
   log.format_name = kind_name(recognised);
-  log.saved_file = recognised.saved;
-  // CTESTWIN's own file keeps no time of a QSO that this program knows.
-  if (&format == &LG8_FORMAT) {
+  log.saved_file = format.saved();
+  if (!format.keeps_time) {
     log.problem = std::string(format.name) + " keeps no time of its QSOs";
     return;
   }
@@ -57,13 +62,9 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
     log.problem = "names no own call, in its header or its file name";
     return;
   }
-  std::array<band_file, BAND_COUNT> unused;
-  qso_sink sink{unused, format.keyed_by, true, {}};
-  sink.checked = &log.qsos;
-  log.qsos.counter = &recognised.qsos.place;
-  format.read(recognised.qsos, sink);
+  timed_receiver sink(log.qsos);
+  format.read.to_receiver(recognised.qsos, sink);
   log.skipped = sink.skipped;
-  log.qsos.counter = nullptr;
   if (recognised.qsos.failed) {
     log.problem = "cannot read it to its end: " + last_file_error();
     return;
@@ -72,11 +73,6 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
 }
 
 }  // namespace
-
-void read_checked_log(checked_log& log) {
-  std::vector<char> buffer;
-  read_checked_log(log, buffer);
-}
 
 void read_checked_log(checked_log& log, std::vector<char>& buffer) {
   try {

@@ -32,4 +32,3 @@ void read_checked_logs(std::vector<checked_log>& logs);
 // next: a block the size of a read comes from the system and goes back to it
 // each time it is freed.
 void read_checked_log(checked_log& log, std::vector<char>& buffer);
-void read_checked_log(checked_log& log);

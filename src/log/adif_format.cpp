@@ -17,6 +17,9 @@ constexpr std::size_t MAX_FIELD = std::size_t{1} << 30;
 // as a line is: no value this program reads is longer.
 struct record {
   std::string call, band, freq, mode, date, time;
+  // The exchanges: each a report and a number or text, the text kept over
+  // the number where a log gives both.
+  std::string rst_sent, stx, stx_string, rst_rcvd, srx, srx_string;
   bool open = false;      // a field of it has been read
   bool damaged = false;   // a field of it is longer than the file: no QSO
   std::int64_t line = 0;  // where its first field stands
@@ -38,14 +41,38 @@ std::string_view value_of(std::string_view field) {
   return field.substr(from, field.find_last_not_of(" \t\r\n") + 1 - from);
 }
 
-void hand_over(const record& r, qso_sink& sink) {
+// A report and a number as one exchange, "599 10", either perhaps missing.
+std::string exchange_of(std::string_view report, std::string_view text, std::string_view number) {
+  std::string exchange(value_of(report));
+  const std::string_view rest = value_of(text).empty() ? value_of(number) : value_of(text);
+  if (!exchange.empty() && !rest.empty()) exchange.push_back(' ');
+  return exchange.append(rest);
+}
+
+template <class Sink>
+void hand_over(const record& r, std::int64_t place, Sink& sink) {
+  const long long khz = khz_of_mhz_text(value_of(r.freq));
   int band = NO_BAND;
   if (const std::string_view name = value_of(r.band); !name.empty())
     band = band_of_name(name);
-  else if (const long long khz = khz_of_mhz_text(value_of(r.freq)); khz >= 0)
+  else if (khz >= 0)
     band = band_of_khz(khz);
-  sink.note_when(value_of(r.date), value_of(r.time));
-  sink.offer(band, value_of(r.call), mode_of(value_of(r.mode)));
+  std::string sent;
+  std::string received;
+  if constexpr (Sink::WANTS_DETAILS) {
+    sent = exchange_of(r.rst_sent, r.stx_string, r.stx);
+    received = exchange_of(r.rst_rcvd, r.srx_string, r.srx);
+  }
+  const qso_details details = {.date = value_of(r.date),
+                               .time = value_of(r.time),
+                               .sent = sent,
+                               .received = received,
+                               .khz = khz > 0 ? khz : 0};
+  offer(sink, qso{.band = band,
+                  .call = value_of(r.call),
+                  .mode = mode_of(value_of(r.mode)),
+                  .place = place,
+                  .details = &details});
 }
 
 // Where the reading of the text stands. The text is read once, in whatever
@@ -78,12 +105,10 @@ void open_tag(field_scan& f) {
 }
 
 // A tag that ends in '>' with no length.
-void end_tag(field_scan& f, record& r, std::int64_t& place, qso_sink& sink) {
+template <class Sink>
+void end_tag(field_scan& f, record& r, Sink& sink) {
   if (name_is(f, "EOR")) {
-    if (r.open && !r.damaged) {
-      place = r.line;
-      hand_over(r, sink);
-    }
+    if (r.open && !r.damaged) hand_over(r, r.line, sink);
     r.clear();
   } else if (name_is(f, "EOH")) {
     // What the header held is no QSO.
@@ -93,7 +118,8 @@ void end_tag(field_scan& f, record& r, std::int64_t& place, qso_sink& sink) {
 
 // The field's data begins: `left` is at most how many bytes of the text are
 // still to come.
-void start_data(field_scan& f, record& r, std::uint64_t left, qso_sink& sink) {
+template <class Sink>
+void start_data(field_scan& f, record& r, std::uint64_t left, Sink& sink) {
   f.at = field_scan::state::data;
   f.left = f.length;
   f.into = nullptr;
@@ -119,6 +145,18 @@ void start_data(field_scan& f, record& r, std::uint64_t left, qso_sink& sink) {
     f.into = &r.date;
   else if (name_is(f, "TIME_ON"))
     f.into = &r.time;
+  else if (name_is(f, "RST_SENT"))
+    f.into = &r.rst_sent;
+  else if (name_is(f, "STX"))
+    f.into = &r.stx;
+  else if (name_is(f, "STX_STRING"))
+    f.into = &r.stx_string;
+  else if (name_is(f, "RST_RCVD"))
+    f.into = &r.rst_rcvd;
+  else if (name_is(f, "SRX"))
+    f.into = &r.srx;
+  else if (name_is(f, "SRX_STRING"))
+    f.into = &r.srx_string;
   if (f.into != nullptr) f.into->clear();
 }
 
@@ -126,8 +164,8 @@ std::int64_t lines_in(const char* from, const char* to) { return std::count(from
 
 // Reads `bytes`, the next piece of the text, handing every record that ends
 // to `sink`; `left` is at most how many bytes, these included, are to come.
-void read_piece(std::string_view bytes, std::uint64_t left, field_scan& f, record& r,
-                std::int64_t& place, qso_sink& sink) {
+template <class Sink>
+void read_piece(std::string_view bytes, std::uint64_t left, field_scan& f, record& r, Sink& sink) {
   const char* at = bytes.data();
   const char* const stop = at + bytes.size();
   while (at < stop) {
@@ -153,7 +191,7 @@ void read_piece(std::string_view bytes, std::uint64_t left, field_scan& f, recor
         } else if (c == '>') {
           ++at;
           f.at = field_scan::state::text;
-          end_tag(f, r, place, sink);
+          end_tag(f, r, sink);
         } else if (c == ':') {
           ++at;
           f.at = field_scan::state::length;
@@ -224,17 +262,47 @@ bool recognises(std::string_view, std::string_view start) {
   return header_end != std::string_view::npos && header_end < find_ignoring_case(start, "<EOR>");
 }
 
-void read(log_reader& log, qso_sink& sink) {
+template <class Sink>
+void read(log_reader& log, Sink& sink) {
   // Field lengths count bytes as they stand, CRs too.
   field_scan f;
   record r;
   for (;;) {
     const std::string_view bytes = next_bytes(log);
     if (bytes.empty()) break;
-    read_piece(bytes, bytes_left_at_most(log, bytes.size()), f, r, log.place, sink);
+    read_piece(bytes, bytes_left_at_most(log, bytes.size()), f, r, sink);
   }
   // A record without its end, or a field longer than the file, is cut short.
   if (f.at == field_scan::state::data || (r.open && !r.damaged)) ++sink.skipped.cut_short;
+}
+
+// Fields as ADIF writes them, <NAME:LENGTH> or <NAME:LENGTH:TYPE> and then
+// LENGTH bytes; the first of each name counts.
+log_identity identity(std::string_view start) {
+  std::string station;
+  std::string op;
+  std::string contest;
+  for (std::size_t at = start.find('<'); at != std::string_view::npos;
+       at = start.find('<', at + 1)) {
+    const std::size_t close = start.find_first_of(":<>", at + 1);
+    if (close == std::string_view::npos) break;
+    if (start[close] != ':') continue;
+    const std::string_view name = start.substr(at + 1, close - at - 1);
+    std::string* const into = equals_ignoring_case(name, "STATION_CALLSIGN") ? &station
+                              : equals_ignoring_case(name, "OPERATOR")       ? &op
+                              : equals_ignoring_case(name, "CONTEST_ID")     ? &contest
+                                                                             : nullptr;
+    if (into == nullptr || !into->empty()) continue;
+    std::size_t length = 0;
+    std::size_t digit = close + 1;
+    for (; digit < start.size() && start[digit] >= '0' && start[digit] <= '9'; ++digit)
+      length = std::min<std::size_t>(length * 10 + static_cast<std::size_t>(start[digit] - '0'),
+                                     start.size());
+    const std::size_t end = start.find('>', digit);
+    if (digit == close + 1 || end == std::string_view::npos) continue;
+    *into = identity_value(start.substr(end + 1, length));
+  }
+  return {station.empty() ? op : station, contest};
 }
 
 }  // namespace
@@ -247,6 +315,7 @@ const log_format ADIF_FORMAT = {
     .keyed_by = key_rule::portable_suffix,
     .column_width = 9,
     .recognises = recognises,
-    .read = read,
+    .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),
+    .identity = identity,
     .extensions = {".ADI", ".ADIF"},
 };

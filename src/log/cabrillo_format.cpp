@@ -2,6 +2,7 @@
 #include <charconv>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/band_table.h"
@@ -16,19 +17,26 @@ constexpr std::string_view QSO_TAG = "QSO:";
 // exchange, the worked call, the received exchange, perhaps a transmitter id.
 constexpr std::size_t FREQUENCY = 0, MODE = 1, DATE = 2, TIME = 3, SENDING_CALL = 4;
 
+// A frequency in whole kHz ("14042", "14042.5"); 0 for a band designator or
+// no number at all.
+std::int64_t khz_of(std::string_view frequency) {
+  long long khz = 0;
+  const char* const end = frequency.data() + frequency.size();
+  const auto [stop, error] = std::from_chars(frequency.data(), end, khz);
+  if (error != std::errc() || khz <= 0) return 0;
+  // A fraction of a kHz moves no frequency across a band edge.
+  if (stop != end && (*stop != '.' || stop + 1 == end ||
+                      !std::all_of(stop + 1, end, [](char c) { return c >= '0' && c <= '9'; })))
+    return 0;
+  return khz;
+}
+
 // A band designator, or a frequency in kHz.
 int band_of(std::string_view frequency) {
   const int named = band_of_cabrillo_designator(frequency);
   if (named != NO_BAND) return named;
-  long long khz = 0;
-  const char* const end = frequency.data() + frequency.size();
-  const auto [stop, error] = std::from_chars(frequency.data(), end, khz);
-  if (error != std::errc()) return NO_BAND;
-  // A fraction of a kHz ("14042.5") moves no frequency across a band edge.
-  if (stop != end && (*stop != '.' || stop + 1 == end ||
-                      !std::all_of(stop + 1, end, [](char c) { return c >= '0' && c <= '9'; })))
-    return NO_BAND;
-  return band_of_khz(khz);
+  const std::int64_t khz = khz_of(frequency);
+  return khz > 0 ? band_of_khz(khz) : NO_BAND;
 }
 
 // The worked call of a QSO line's fields (the tag left out); empty when none
@@ -88,7 +96,7 @@ void for_each_qso_line(log_reader& log, F&& take) {
   while (next_line(log, line))
     if (line.starts_with(QSO_TAG)) {
       split_fields(line.substr(QSO_TAG.size()), fields);
-      take(fields);
+      take(fields, log.place);
     }
 }
 
@@ -100,7 +108,7 @@ void for_each_qso_line(log_reader& log, F&& take) {
 std::map<std::size_t, column_count> call_columns(log_reader& log) {
   const reading_mark start = mark_reading(log);
   std::map<std::size_t, column_count> counts;
-  for_each_qso_line(log, [&](const std::vector<std::string_view>& t) {
+  for_each_qso_line(log, [&](const std::vector<std::string_view>& t, std::int64_t) {
     column_count& c = counts[t.size()];
     ++c.lines;
     for (std::size_t i = t.size(); i > SENDING_CALL + 1 + c.last_call; --i)
@@ -118,7 +126,7 @@ std::map<std::size_t, column_count> call_columns(log_reader& log) {
     }
   if (tally) {
     return_to(log, start);
-    for_each_qso_line(log, [&](const std::vector<std::string_view>& t) {
+    for_each_qso_line(log, [&](const std::vector<std::string_view>& t, std::int64_t) {
       column_count& c = counts[t.size()];
       for (std::size_t i = 0; i < c.votes.size(); ++i)
         if (looks_like_call(t[SENDING_CALL + 1 + i])) ++c.votes[i];
@@ -134,10 +142,11 @@ std::map<std::size_t, column_count> call_columns(log_reader& log) {
   return counts;
 }
 
-void read(log_reader& log, qso_sink& sink) {
+template <class Sink>
+void read(log_reader& log, Sink& sink) {
   // The column is taken from all the lines of a count before the first QSO.
   std::map<std::size_t, column_count> columns = call_columns(log);
-  for_each_qso_line(log, [&](const std::vector<std::string_view>& t) {
+  for_each_qso_line(log, [&](const std::vector<std::string_view>& t, std::int64_t place) {
     if (t.size() <= SENDING_CALL) {
       ++sink.skipped.cut_short;
       return;
@@ -159,9 +168,36 @@ void read(log_reader& log, qso_sink& sink) {
       // Out of the column its like lines keep the call in: a guess worth a word.
       if (column != std::string_view::npos && !call.empty()) ++sink.calls_guessed;
     }
-    sink.note_when(t[DATE], t[TIME]);
-    sink.offer(band_of(t[FREQUENCY]), call, mode_of(t[MODE]));
+    qso_details details = {.date = t[DATE], .time = t[TIME], .khz = khz_of(t[FREQUENCY])};
+    // The exchanges stand on either side of the worked call.
+    const auto at = static_cast<std::size_t>(
+        std::find_if(t.begin() + SENDING_CALL + 1, t.end(),
+                     [&](std::string_view f) { return f.data() == call.data(); }) -
+        t.begin());
+    if (at < t.size()) {
+      details.sent = fields_text(t, SENDING_CALL + 1, at);
+      details.received = fields_text(t, at + 1, t.size());
+    }
+    offer(sink, qso{.band = band_of(t[FREQUENCY]),
+                    .call = call,
+                    .mode = mode_of(t[MODE]),
+                    .place = place,
+                    .details = &details});
   });
+}
+
+// The header lines stand before the first QSO line.
+log_identity identity(std::string_view start) {
+  log_identity found;
+  for_each_start_line(start, [&](std::string_view line, std::string_view) {
+    if (starts_with_ignoring_case(line, "QSO:")) return false;
+    for (auto [tag, into] : {std::pair{std::string_view("CALLSIGN:"), &found.owner},
+                             std::pair{std::string_view("CONTEST:"), &found.contest}})
+      if (into->empty() && starts_with_ignoring_case(line, tag))
+        *into = identity_value(line.substr(tag.size()));
+    return true;
+  });
+  return found;
 }
 
 }  // namespace
@@ -174,6 +210,7 @@ const log_format CABRILLO_FORMAT = {
     .keyed_by = key_rule::portable_suffix,
     .column_width = 9,
     .recognises = recognises,
-    .read = read,
+    .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),
+    .identity = identity,
     .extensions = {".LOG", ".CBR"},
 };

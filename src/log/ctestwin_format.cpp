@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "base/band_table.h"
 #include "log/log_format.h"
 #include "log/qso_fields.h"
@@ -7,6 +9,9 @@ namespace {
 
 // Counting from 0, each read trimmed.
 constexpr qso_columns COLUMNS = {16, 28, 28, 36, 36, 41};
+// Behind the mode, the exchanges: the sent one's fields, then as many
+// received.
+constexpr std::size_t EXCHANGE_COLUMN = 41;
 
 // The band carries its unit: "7MHz", "1200MHz", "1.2GHz".
 int band_of(std::string_view band) {
@@ -27,15 +32,28 @@ bool recognises(std::string_view first_line, std::string_view) {
   return first_line.starts_with("Worked ");
 }
 
-void read(log_reader& log, qso_sink& sink) {
+template <class Sink>
+void read(log_reader& log, Sink& sink) {
   std::string_view line;
+  std::vector<std::string_view> exchange;
   // The first line counts the stations worked.
   if (!next_line(log, line)) return;
   while (next_line(log, line)) {
     if (is_blank_line(line)) continue;
+    qso q{.place = log.place};
+    if (!read_columns(line, COLUMNS, band_of, q)) {
+      ++sink.skipped.cut_short;
+      continue;
+    }
+    split_fields(line.size() > EXCHANGE_COLUMN ? line.substr(EXCHANGE_COLUMN) : "", exchange);
     // Month and day, then the time, behind the QSO's number.
-    sink.note_when(column_field(line, 4, 10), column_field(line, 10, 16));
-    offer_columns(line, COLUMNS, band_of, sink);
+    const qso_details details = {
+        .date = column_field(line, 4, 10),
+        .time = column_field(line, 10, 16),
+        .sent = fields_text(exchange, 0, exchange.size() / 2),
+        .received = fields_text(exchange, exchange.size() / 2, exchange.size())};
+    q.details = &details;
+    offer(sink, q);
   }
 }
 
@@ -49,5 +67,5 @@ const log_format CTESTWIN_FORMAT = {
     .keyed_by = key_rule::portable_suffix,
     .column_width = 9,
     .recognises = recognises,
-    .read = read,
+    .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),
 };

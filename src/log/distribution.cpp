@@ -23,12 +23,8 @@ void create_band_files(band_set bands, const std::string& base, const input_file
 
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
                                band_set bands, qso_places* places) {
-  qso_sink sink{bands, format.keyed_by, by_mode, {}};
-  if (places != nullptr) {
-    places->counter = &log.place;
-    sink.places = places;
-  }
-  or_out_of_memory(operation::DISTRIBUTE, [&] { format.read(log, sink); });
+  sheet_sink sink(bands, format.keyed_by, by_mode, places);
+  or_out_of_memory(operation::DISTRIBUTE, [&] { format.read.to_sheets(log, sink); });
   // A log that could not be read to its end gives no sheets that look complete.
   if (log.failed) fail(operation::DISTRIBUTE, "Read Error");
   distribution_counts counts;

@@ -20,10 +20,30 @@ bool recognises(std::string_view first_line, std::string_view) {
   return first_line.starts_with("DATE") && first_line.find("CALLSIGN") != std::string_view::npos;
 }
 
-void read(log_reader& log, qso_sink& sink) {
+// Where the heading puts the exchanges: each starts where its heading does
+// and ends where the next heading starts.
+struct exchange_columns {
+  std::size_t sent = std::string_view::npos, received = std::string_view::npos;
+  std::size_t received_end = std::string_view::npos;
+};
+
+exchange_columns exchanges_of(std::string_view heading) {
+  exchange_columns at;
+  at.sent = heading.find("SENT");
+  at.received = heading.find("RCVD");
+  if (at.received != std::string_view::npos) {
+    const std::size_t gap = heading.find_first_of(" \t", at.received);
+    if (gap != std::string_view::npos) at.received_end = heading.find_first_not_of(" \t", gap);
+  }
+  return at;
+}
+
+template <class Sink>
+void read(log_reader& log, Sink& sink) {
   std::string_view line;
   // The first line names the columns.
   if (!next_line(log, line)) return;
+  const exchange_columns exchanges = exchanges_of(line);
   std::vector<std::string_view> fields;
   while (next_line(log, line)) {
     // A blank line is a rule of nothing.
@@ -33,9 +53,16 @@ void read(log_reader& log, qso_sink& sink) {
       ++sink.skipped.cut_short;
       continue;
     }
-    sink.note_when(fields[DATE_FIELD], fields[TIME_FIELD]);
-    sink.offer(band_of_mhz_name(fields[BAND_FIELD]), fields[CALL_FIELD],
-               mode_of(fields[MODE_FIELD]));
+    qso_details details = {.date = fields[DATE_FIELD], .time = fields[TIME_FIELD]};
+    if (exchanges.sent < exchanges.received) {
+      details.sent = column_field(line, exchanges.sent, exchanges.received);
+      details.received = column_field(line, exchanges.received, exchanges.received_end);
+    }
+    offer(sink, qso{.band = band_of_mhz_name(fields[BAND_FIELD]),
+                    .call = fields[CALL_FIELD],
+                    .mode = mode_of(fields[MODE_FIELD]),
+                    .place = log.place,
+                    .details = &details});
   }
 }
 
@@ -48,5 +75,5 @@ const log_format JARL_LIST_FORMAT = {
     .keyed_by = key_rule::portable_suffix,
     .column_width = 9,
     .recognises = recognises,
-    .read = read,
+    .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),
 };

@@ -7,6 +7,7 @@
 #include "base/band_table.h"
 #include "log/log_format.h"
 #include "log/qso_fields.h"
+#include "log/qso_sink.h"
 #include "log/saved_qsos.h"
 
 namespace {
@@ -30,20 +31,26 @@ bool recognises_file(input_file& file) {
          std::string_view(head + 2, SIGNATURE.size()) == SIGNATURE;
 }
 
-void take(const char* qso, qso_sink& sink) {
-  const auto* nul = static_cast<const char*>(std::memchr(qso, '\0', CALL));
-  const std::size_t length = nul == nullptr ? CALL : static_cast<std::size_t>(nul - qso);
-  const unsigned mode = static_cast<unsigned char>(qso[MODE_INDEX]);
+// The file's times are not read: its QSOs have none here.
+template <class Sink>
+void take(const char* bytes, std::int64_t number, Sink& sink) {
+  const auto* nul = static_cast<const char*>(std::memchr(bytes, '\0', CALL));
+  const std::size_t length = nul == nullptr ? CALL : static_cast<std::size_t>(nul - bytes);
+  const unsigned mode = static_cast<unsigned char>(bytes[MODE_INDEX]);
   if (mode >= std::size(MODES)) {
     ++sink.skipped.damaged;
     return;
   }
-  sink.offer(band_of_saved_index(static_cast<unsigned char>(qso[BAND_INDEX])),
-             trimmed({qso, length}), MODES[mode]);
+  offer(sink, qso{.band = band_of_saved_index(static_cast<unsigned char>(bytes[BAND_INDEX])),
+                  .call = trimmed({bytes, length}),
+                  .mode = MODES[mode],
+                  .place = number});
 }
 
-void read(log_reader& log, qso_sink& sink) {
-  read_counted_qsos(log, sink, 0, 2, FIRST_QSO, QSO_SIZE, take);
+template <class Sink>
+void read(log_reader& log, Sink& sink) {
+  read_counted_qsos(log, 0, 2, FIRST_QSO, QSO_SIZE, sink.skipped.cut_short,
+                    [&](const char* bytes, std::int64_t number) { take(bytes, number, sink); });
 }
 
 }  // namespace
@@ -54,7 +61,9 @@ const log_format LG8_FORMAT = {
     .band_count = BAND_COUNT,
     .keyed_by = key_rule::portable_suffix,
     .column_width = 9,
-    .read = read,
+    .told_by = evidence::saved_signature,
     .recognises_file = recognises_file,
+    .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),
+    .keeps_time = false,
     .extensions = {".LG8"},
 };

@@ -2,30 +2,43 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/call_key.h"
+#include "log/log_identity.h"
 #include "log/log_reader.h"
 
-struct qso_sink;
+struct sheet_sink;
+struct qso_receiver;
 
-// One kind of log export. What tells the kinds apart beyond their reader is
-// data here, so that a new kind is one file with its row and reader.
-//
-// A reader hands in each QSO in one of two ways:
-// - sink.take(band, call, mode) screens nothing: `band` must be a row of the
-//   band table, and the call goes on the sheet as it stands, even empty. Right
-//   for the column logs, zLog and CCC, whose line already places the band and
-//   whose call is a token, so holds no blank or line end; their lines with no
-//   call have always been empty keys.
-// - sink.offer(band, call, mode) screens first: an empty call, or one holding
-//   a blank, a tab, a line end or a Ctrl-Z, counts as skipped with no call,
-//   NO_BAND as skipped on an unknown band; the rest is taken with the ASCII
-//   letters of call and mode upper-cased. Right for every other export, whose
-//   fields another program wrote and may be empty, in any case, or on a band
-//   this program has no sheet for.
+// A kind's reader, made from one template over its sink (log/qso_sink.h)
+// for each of the two sinks there are.
+struct qso_readers {
+  void (*to_sheets)(log_reader& log, sheet_sink& sink) = nullptr;
+  void (*to_receiver)(log_reader& log, qso_receiver& sink) = nullptr;
+};
+
+// The readers of `Read`, a function object without state that reads the
+// whole log from its first line on and hands every QSO to the sink it is
+// called with.
+template <class Read>
+constexpr qso_readers readers_of(Read) {
+  return {[](log_reader& log, sheet_sink& sink) { Read{}(log, sink); },
+          [](log_reader& log, qso_receiver& sink) { Read{}(log, sink); }};
+}
+
+// What tells a kind from the others. The kinds are tried in this order, and
+// kinds told by the same evidence in the order of the table: a saved file
+// before any text is looked at, the newer ones by their signature, the
+// older zLog file by its shape alone; then a summary sheet, which may start
+// with "<" as an ADIF log may; then the text exports by their signatures;
+// then the first-character rule, and last the kind that takes any log.
+enum class evidence { saved_signature, saved_shape, wrapper, signature, first_character, anything };
+
+// One kind of log, everything about it that is not its reader's own.
 //
 // The fields a family of rows shares have defaults, so that the family's
 // maker (zlog_family.h) fills them in; every row still gives them all.
@@ -43,35 +56,38 @@ struct log_format {
   key_rule keyed_by = key_rule::portable_suffix;
   // Width of one station's field on the sheet.
   std::int16_t column_width = 0;
-  // Whether a log is of this kind, from its first line (CRs dropped) and as
-  // much of its start as is read.
-  // Null for a saved file, which recognises_file tells instead.
+  evidence told_by = evidence::signature;
+  // Whether a text log is of this kind, from its first line (CRs dropped)
+  // and as much of its start as is read. Null for a saved file.
   bool (*recognises)(std::string_view first_line, std::string_view start) = nullptr;
-  // Reads the whole log from its first line on and hands every QSO to `sink`.
-  void (*read)(log_reader& log, qso_sink& sink);
-  // For a file a logging program saves, with no text to tell it by: whether
-  // the log is one, from its bytes, where its name has none of `extensions`.
-  // Null for the text exports.
+  // Whether a log is a saved file of this kind, from its bytes, where its name
+  // has none of `extensions`. Null for the text exports.
   bool (*recognises_file)(input_file& file) = nullptr;
-  // The extensions, upper case, that other programs save this kind under, in
-  // the order the log is looked for under them; empty views past the last.
-  // A saved file under one of them, in either case, is of this kind.
+  // For a log that only wraps one of another kind (the summary sheet): starts
+  // `inner` on the log it holds. Null for every kind that is a log itself.
+  void (*unwrap)(log_reader& outer, log_reader& inner) = nullptr;
+  qso_readers read = {};
+  // Whose log it is and of which contest, from the log's start, raw bytes as
+  // the log holds them; null for a kind whose header names neither.
+  log_identity (*identity)(std::string_view start) = nullptr;
+  // Whether its QSOs carry a time this program reads.
+  bool keeps_time = true;
+  // The extensions, upper case, that other programs save this kind under;
+  // empty views past the last. A saved file under one of them, in either
+  // case, is of this kind.
   std::array<std::string_view, 2> extensions = {};
+
+  // A file a logging program saves, which is no text.
+  bool saved() const { return recognises_file != nullptr; }
 };
+
+// Every kind, one row each, in the order the help lists them, which is also
+// the order a log is looked for under their extensions.
+std::span<const log_format* const> log_kinds();
 
 // The extensions of every kind, each once, in the order the log is looked
 // for under them.
 std::vector<std::string_view> known_extensions();
-
-// A kind of log as the help lists it.
-struct described_kind {
-  std::string_view name;
-  bool saved;  // a file a logging program saves, which is no .TXT
-  std::array<std::string_view, 2> extensions;
-};
-
-// Every kind, in the order the help lists them.
-std::vector<described_kind> described_kinds();
 
 // The programs whose exports are read, each once, in the order the help
 // lists them: "zLog, CCC, CTESTWIN, ADIF or Cabrillo".
@@ -82,23 +98,23 @@ std::string exporters_named();
 // text.
 const log_format* recognise_saved_log(std::string_view name, input_file& file);
 
-// The row of the first kind, in a fixed order, whose signature the log's
-// start shows; a log that matches none of the others is a zLog-type log.
+// The row of the first text kind whose evidence the log's start shows; the
+// summary sheet's row among them.
 const log_format& match_format(std::string_view first_line, std::string_view start);
 
 // A log as the run reads it: its kind, and the reader its QSOs come from.
 struct recognised_log {
   const log_format& format;
   log_reader& qsos;  // the log's own reader, or the one of the log a summary sheet holds
-  bool saved;        // a file a logging program saves
-  bool in_summary_sheet;
+  // The kind that holds it, the summary sheet; null for a log read as it stands.
+  const log_format* wrapper = nullptr;
 };
 
 // Recognises the log `log` reads, opened under `name` as `file`: a saved file
 // by its name or its bytes, any other by its text. A summary sheet is
 // unwrapped first, into `inner`, and is of the kind of the log it holds; a
-// summary sheet inside one is no log this program knows, and read as a
-// zLog-type log.
+// summary sheet inside one is no log this program knows, and read as the
+// kind that takes any log.
 recognised_log recognise_log(std::string_view name, input_file& file, log_reader& log,
                              log_reader& inner);
 
@@ -115,6 +131,7 @@ extern const log_format ZLOG_LONG_FORMAT;
 extern const log_format ZLOG_ALL_FORMAT;
 extern const log_format CTESTWIN_FORMAT;
 extern const log_format JARL_LIST_FORMAT;
+extern const log_format SUMMARY_SHEET_FORMAT;
 extern const log_format ADIF_FORMAT;
 extern const log_format CABRILLO_FORMAT;
 extern const log_format ZLOG_FORMAT;

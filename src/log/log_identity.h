@@ -13,9 +13,13 @@ struct log_identity {
 // Longest value kept of either: a header line is no place for more.
 inline constexpr std::size_t IDENTITY_MOST = 64;
 
+// A value of the header as it is kept: without the blanks around it, and no
+// longer than IDENTITY_MOST.
+std::string identity_value(std::string_view value);
+
 // From the start of a text log (log_start), raw bytes as the log holds them:
 // a Cabrillo log's CALLSIGN: and CONTEST: lines; an ADIF log's first
 // STATION_CALLSIGN, else its first OPERATOR, and its first CONTEST_ID; a JARL
-// summary sheet's <CALLSIGN> and <CONTESTNAME>. Nothing for the other kinds,
-// which name neither.
+// summary sheet's <CALLSIGN> and <CONTESTNAME>: as the row of the log's kind
+// reads them. Nothing for the other kinds, which name neither.
 log_identity identity_of_log(std::string_view start);

@@ -3,6 +3,7 @@
 // A log as DOS text: every CR is dropped, a Ctrl-Z byte ends the text, and a
 // line is everything up to its line feed, however long.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -75,6 +76,24 @@ std::string_view log_start(const log_reader& reader);
 
 // The first line of `text` without its CRs, at most `limit` bytes of it.
 std::string first_line_of(std::string_view text, std::size_t limit = 4096);
+
+// Calls `take` with each line of `start` (log_start) as next_line would give
+// it, without its line feed and its CRs, and with what follows its line feed,
+// until `take` gives false: the one way a log's start is looked at line by
+// line before it is read.
+template <typename F>
+void for_each_start_line(std::string_view start, F&& take) {
+  std::string line;
+  for (std::size_t at = 0; at < start.size();) {
+    std::size_t end = start.find('\n', at);
+    if (end == std::string_view::npos) end = start.size();
+    line.clear();
+    for (const char c : start.substr(at, end - at))
+      if (c != '\r') line.push_back(c);
+    if (!take(std::string_view(line), start.substr(std::min(end + 1, start.size())))) return;
+    at = end + 1;
+  }
+}
 
 // The next line without its line feed and its CRs, at most LINE_HOLD bytes of
 // it; the view stays valid until the next call. False at the end of the text,

@@ -1,7 +1,6 @@
 #include "log/qso_fields.h"
 
 #include "base/band_table.h"
-#include "log/qso_sink.h"
 
 namespace {
 
@@ -141,13 +140,19 @@ bool is_grid_locator(std::string_view t) {
   return t.size() == 4 || (letter_in(t[4], 'A', 'X') && letter_in(t[5], 'A', 'X'));
 }
 
-void offer_columns(std::string_view line, const qso_columns& columns,
-                   int (*band_of)(std::string_view), qso_sink& sink) {
-  if (line.size() <= columns.band_from) {
-    ++sink.skipped.cut_short;
-    return;
-  }
-  sink.offer(band_of(column_field(line, columns.band_from, columns.band_to)),
-             column_field(line, columns.call_from, columns.call_to),
-             mode_of(column_field(line, columns.mode_from, columns.mode_to)));
+bool read_columns(std::string_view line, const qso_columns& columns,
+                  int (*band_of)(std::string_view), qso& q) {
+  if (line.size() <= columns.band_from) return false;
+  q.band = band_of(column_field(line, columns.band_from, columns.band_to));
+  q.call = column_field(line, columns.call_from, columns.call_to);
+  q.mode = mode_of(column_field(line, columns.mode_from, columns.mode_to));
+  return true;
+}
+
+std::string_view fields_text(const std::vector<std::string_view>& fields, std::size_t from,
+                             std::size_t to) {
+  if (from >= to || to > fields.size()) return {};
+  const char* const first = fields[from].data();
+  const char* const last = fields[to - 1].data() + fields[to - 1].size();
+  return {first, static_cast<std::size_t>(last - first)};
 }

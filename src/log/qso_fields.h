@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "log/qso.h"
+
 // Columns `from` up to but not including `to` of `line` (as far as the line
 // goes), without the blanks around them.
 std::string_view column_field(std::string_view line, std::size_t from, std::size_t to);
@@ -42,8 +44,6 @@ int band_of_khz(long long khz);
 // when the text is no such number.
 long long khz_of_mhz_text(std::string_view text);
 
-struct qso_sink;
-
 // Where a fixed-column export keeps a QSO's call, band and mode: columns
 // `from` up to but not including `to`.
 struct qso_columns {
@@ -52,10 +52,15 @@ struct qso_columns {
   std::size_t mode_from, mode_to;
 };
 
-// Hands the QSO of one fixed-column line to `sink`, its band named as
-// `band_of` reads it; a line that ends before its band is a QSO cut short.
-void offer_columns(std::string_view line, const qso_columns& columns,
-                   int (*band_of)(std::string_view), qso_sink& sink);
+// The call, band (as `band_of` reads it) and mode of one fixed-column line
+// into `q`; false for a line that ends before its band, a QSO cut short.
+bool read_columns(std::string_view line, const qso_columns& columns,
+                  int (*band_of)(std::string_view), qso& q);
+
+// The text of `fields` from..to (views into one line), as it stands between
+// the first and the last of them; empty when from == to.
+std::string_view fields_text(const std::vector<std::string_view>& fields, std::size_t from,
+                             std::size_t to);
 
 // The mode of a mode field: its first word, empty when it has none.
 std::string_view mode_of(std::string_view mode);

@@ -7,7 +7,7 @@
 #include "base/failure.h"
 #include "base/shift_jis.h"
 
-void qso_sink::add_ruled(band_file& band, std::string_view call, std::string_view mode) {
+void sheet_sink::add_ruled(band_file& band, std::string_view call, std::string_view mode) {
   const ruled_entry entry(keyed_by, call, mode);
   const std::string_view text = entry.text();
   control_bytes = control_bytes || std::any_of(text.begin(), text.end(), [](char c) {
@@ -43,16 +43,27 @@ std::string upper_case(std::string_view text) {
 
 }  // namespace
 
-void qso_sink::offer(int band_row, std::string_view call, std::string_view mode) {
+screening screen(const qso& q, skipped_qsos& skipped) {
   // A blank would split the key from itself on the sheet, and a line end or a
   // Ctrl-Z would cut the band file's line: such a text is no call.
-  if (call.empty() || call.find_first_of(" \t\r\n\x1a") != std::string_view::npos)
+  if (q.call.empty() || q.call.find_first_of(" \t\r\n\x1a") != std::string_view::npos) {
     ++skipped.no_call;
-  else if (band_row == NO_BAND)
+    return screening::skip;
+  }
+  if (q.band == NO_BAND) {
     ++skipped.unknown_band;
-  else if (!has_lower_case(call) && !has_lower_case(mode))
-    take(band_row, call, mode);
-  else
-    // These exports keep no case in a call or a mode: qa1abc is QA1ABC.
-    take(band_row, upper_case(call), upper_case(mode));
+    return screening::skip;
+  }
+  // These exports keep no case in a call or a mode: qa1abc is QA1ABC.
+  return has_lower_case(q.call) || has_lower_case(q.mode) ? screening::take_upper_cased
+                                                          : screening::take;
+}
+
+qso upper_cased(const qso& q, std::string& call, std::string& mode) {
+  call = upper_case(q.call);
+  mode = upper_case(q.mode);
+  qso upper = q;
+  upper.call = call;
+  upper.mode = mode;
+  return upper;
 }

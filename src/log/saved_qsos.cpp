@@ -24,9 +24,8 @@ std::uint32_t little_endian(const char* bytes, int count) {
   return value;
 }
 
-void read_counted_qsos(log_reader& log, qso_sink& sink, std::size_t count_at, int count_bytes,
-                       std::uint64_t first, std::size_t size,
-                       void (*take)(const char* qso, qso_sink& sink)) {
+void read_counted_qsos(log_reader& log, std::size_t count_at, int count_bytes, std::uint64_t first,
+                       std::size_t size, std::int32_t& cut_short, const saved_qso_taker& take) {
   char count[4];
   if (log.file == nullptr) return;
   const auto wanted = static_cast<std::size_t>(count_bytes);
@@ -36,36 +35,34 @@ void read_counted_qsos(log_reader& log, qso_sink& sink, std::size_t count_at, in
     return;
   }
   if (static_cast<std::size_t>(got) < wanted) return;
-  read_saved_qsos(log, sink, first, size, little_endian(count, count_bytes), take);
+  read_saved_qsos(log, {first, size, little_endian(count, count_bytes)}, cut_short, take);
 }
 
-void read_saved_qsos(log_reader& log, qso_sink& sink, std::uint64_t first, std::size_t size,
-                     std::uint64_t count, void (*take)(const char* qso, qso_sink& sink)) {
+void read_saved_qsos(log_reader& log, const saved_layout& at, std::int32_t& cut_short,
+                     const saved_qso_taker& take) {
   if (log.file == nullptr) return;
   // A few saved QSOs at a time: no memory grows with the log.
   constexpr std::size_t BLOCK = 16 * 1024;
   char block[BLOCK];
-  const std::size_t per_block = BLOCK / size;
+  const std::size_t per_block = BLOCK / at.size;
   std::uint64_t done = 0;
-  while (done < count) {
+  while (done < at.count) {
     const std::size_t wanted =
-        static_cast<std::size_t>(std::min<std::uint64_t>(per_block, count - done));
+        static_cast<std::size_t>(std::min<std::uint64_t>(per_block, at.count - done));
     const std::ptrdiff_t got =
-        read_input_fully_at(*log.file, first + done * size, block, wanted * size);
+        read_input_fully_at(*log.file, at.first + done * at.size, block, wanted * at.size);
     if (got < 0) {
       log.failed = true;
       return;
     }
-    const std::size_t whole = static_cast<std::size_t>(got) / size;
-    for (std::size_t r = 0; r < whole; ++r) {
-      log.place = static_cast<std::int64_t>(done + r + 1);
-      take(block + r * size, sink);
-    }
+    const std::size_t whole = static_cast<std::size_t>(got) / at.size;
+    for (std::size_t r = 0; r < whole; ++r)
+      take(block + r * at.size, static_cast<std::int64_t>(done + r + 1));
     done += whole;
     if (whole < wanted) break;
   }
   // Counted but not there, or there only in part: a file cut short. However
   // far its count is off, the tally only saturates.
-  const auto room = static_cast<std::uint64_t>(INT32_MAX - sink.skipped.cut_short);
-  sink.skipped.cut_short += static_cast<std::int32_t>(std::min(count - done, room));
+  const auto room = static_cast<std::uint64_t>(INT32_MAX - cut_short);
+  cut_short += static_cast<std::int32_t>(std::min(at.count - done, room));
 }

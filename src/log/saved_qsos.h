@@ -5,10 +5,10 @@
 // the log's file, every byte of it (a Ctrl-Z is a byte like any other here).
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "log/log_reader.h"
-#include "log/qso_sink.h"
 #include "platform/file.h"
 
 // The band rows of the band index the zLog and CTESTWIN files share: 1.9,
@@ -21,15 +21,24 @@ bool has_extension(std::string_view name, std::string_view extension);
 
 std::uint32_t little_endian(const char* bytes, int count);
 
+// Where a file's saved QSOs stand: `count` of `size` bytes from `first`.
+struct saved_layout {
+  std::uint64_t first;
+  std::size_t size;
+  std::uint64_t count;
+};
+
+// Each saved QSO's bytes and its number in the file, from 1.
+using saved_qso_taker = std::function<void(const char* qso, std::int64_t number)>;
+
+// Reads the saved QSOs `at` says (as many as stand there; the missing ones
+// are counted in `cut_short`) and gives each to `take`. A read error ends
+// the text, as the log reader's does.
+void read_saved_qsos(log_reader& log, const saved_layout& at, std::int32_t& cut_short,
+                     const saved_qso_taker& take);
+
 // As read_saved_qsos, for as many saved QSOs as the file's header counts:
 // a little-endian number of `count_bytes` bytes at `count_at`. A header cut
 // short holds no QSO.
-void read_counted_qsos(log_reader& log, qso_sink& sink, std::size_t count_at, int count_bytes,
-                       std::uint64_t first, std::size_t size,
-                       void (*take)(const char* qso, qso_sink& sink));
-
-// Reads the `count` saved QSOs of `size` bytes that start at `first` (as many
-// as stand there; the missing ones are QSOs cut short) and gives each to
-// `take(qso, sink)`. A read error ends the text, as the log reader's does.
-void read_saved_qsos(log_reader& log, qso_sink& sink, std::uint64_t first, std::size_t size,
-                     std::uint64_t count, void (*take)(const char* qso, qso_sink& sink));
+void read_counted_qsos(log_reader& log, std::size_t count_at, int count_bytes, std::uint64_t first,
+                       std::size_t size, std::int32_t& cut_short, const saved_qso_taker& take);

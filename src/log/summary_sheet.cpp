@@ -1,7 +1,10 @@
 #include "log/summary_sheet.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
+#include "log/log_format.h"
 #include "log/qso_fields.h"
 
 namespace {
@@ -18,20 +21,46 @@ bool closes(std::string_view line) { return holds(line, CLOSE_TAG); }
 // Whether a line of `start` holds the LOGSHEET line, with at least a byte
 // behind it.
 bool opens_a_log(std::string_view start) {
-  for (std::size_t at = 0; at < start.size();) {
-    std::size_t end = start.find('\n', at);
-    if (end == std::string_view::npos) end = start.size();
-    if (holds(start.substr(at, end - at), OPEN_TAG)) return end + 1 < start.size();
-    at = end + 1;
-  }
-  return false;
+  bool opens = false;
+  for_each_start_line(start, [&](std::string_view line, std::string_view after) {
+    if (!holds(line, OPEN_TAG)) return true;
+    opens = !after.empty();
+    return false;
+  });
+  return opens;
+}
+
+// The sheet's own tags, outside the log it holds.
+log_identity identity(std::string_view start) {
+  log_identity found;
+  bool in_log = false;
+  for_each_start_line(start, [&](std::string_view line, std::string_view) {
+    if (holds(line, "</LOGSHEET")) {
+      in_log = false;
+      return true;
+    }
+    if (in_log || holds(line, OPEN_TAG)) {
+      in_log = true;
+      return true;
+    }
+    for (auto [tag, into] : {std::pair{std::string_view("CALLSIGN"), &found.owner},
+                             std::pair{std::string_view("CONTESTNAME"), &found.contest}}) {
+      const std::string open = "<" + std::string(tag) + ">";
+      const std::size_t from = find_ignoring_case(line, open);
+      if (!into->empty() || from == std::string_view::npos) continue;
+      const std::string_view rest = line.substr(from + open.size());
+      *into = identity_value(rest.substr(0, find_ignoring_case(rest, "</" + std::string(tag))));
+    }
+    return true;
+  });
+  return found;
+}
+
+bool recognises(std::string_view first_line, std::string_view) {
+  return starts_with_ignoring_case(trimmed(first_line), "<SUMMARYSHEET");
 }
 
 }  // namespace
-
-bool is_summary_sheet(std::string_view first_line) {
-  return starts_with_ignoring_case(trimmed(first_line), "<SUMMARYSHEET");
-}
 
 void unwrap_summary_sheet(log_reader& outer, log_reader& inner) {
   if (!opens_a_log(log_start(outer))) {
@@ -46,3 +75,11 @@ void unwrap_summary_sheet(log_reader& outer, log_reader& inner) {
   start_reading_lines(inner, outer, closes);
   inner.place = opening_line;
 }
+
+const log_format SUMMARY_SHEET_FORMAT = {
+    .name = "JARL summary sheet",
+    .told_by = evidence::wrapper,
+    .recognises = recognises,
+    .unwrap = unwrap_summary_sheet,
+    .identity = identity,
+};

@@ -1,15 +1,13 @@
 #pragma once
 
 // A JARL summary sheet is no log of its own: it holds one of another kind
-// between its LOGSHEET lines. The run unwraps it before that log's kind is
-// recognised, and reads the log it holds as a text of its own.
+// between its LOGSHEET lines. Its row (SUMMARY_SHEET_FORMAT) has no reader:
+// the run unwraps it before that log's kind is recognised, and reads the log
+// it holds as a text of its own.
 
 #include <string_view>
 
 #include "log/log_reader.h"
-
-// Whether a text log is a summary sheet, from its first line.
-bool is_summary_sheet(std::string_view first_line);
 
 // Starts `inner` on the log that the summary sheet `outer` reads holds: the
 // outer lines after the LOGSHEET line, up to the one that closes it, never

@@ -120,31 +120,31 @@ civil_minute date_of_minutes(std::int64_t minutes) {
   return c;
 }
 
-void timed_qsos::add(int band, std::string_view call, std::string_view mode, const qso_when& when) {
-  if (call.size() > std::numeric_limits<std::uint16_t>::max()) {
+void timed_qsos::add(const qso& q) {
+  if (q.call.size() > std::numeric_limits<std::uint16_t>::max()) {
     ++too_long;
     return;
   }
-  timed_qso q{};
-  q.call_at = static_cast<std::uint32_t>(calls.size());
-  q.call_size = static_cast<std::uint16_t>(call.size());
-  calls.append(call);
-  const auto known = std::find(modes.begin(), modes.end(), mode);
-  q.mode = static_cast<std::uint16_t>(known - modes.begin());
-  if (known == modes.end()) modes.emplace_back(mode);
-  q.band = static_cast<std::int8_t>(band);
-  q.place = counter != nullptr ? *counter : 0;
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int minute = 0;
-  if (read_qso_date(when.date, year, month, day) && read_qso_clock(when.time, minute)) {
-    q.year = static_cast<std::uint16_t>(year);
-    q.month = static_cast<std::uint8_t>(month);
-    q.day = static_cast<std::uint8_t>(day);
-    q.minute = static_cast<std::uint16_t>(minute);
+  timed_qso t{};
+  t.call_at = static_cast<std::uint32_t>(calls.size());
+  t.call_size = static_cast<std::uint16_t>(q.call.size());
+  calls.append(q.call);
+  const auto known = std::find(modes.begin(), modes.end(), q.mode);
+  t.mode = static_cast<std::uint16_t>(known - modes.begin());
+  if (known == modes.end()) modes.emplace_back(q.mode);
+  t.band = static_cast<std::int8_t>(q.band);
+  t.place = q.place;
+  const qso_details& d = *q.details;
+  civil_minute c;
+  if (d.has_clock ||
+      (read_qso_date(d.date, c.year, c.month, c.day) && read_qso_clock(d.time, c.minute))) {
+    if (d.has_clock) c = d.clock;
+    t.year = static_cast<std::uint16_t>(c.year);
+    t.month = static_cast<std::uint8_t>(c.month);
+    t.day = static_cast<std::uint8_t>(c.day);
+    t.minute = static_cast<std::uint16_t>(c.minute);
   } else {
     ++untimed;
   }
-  qsos.push_back(q);
+  qsos.push_back(t);
 }

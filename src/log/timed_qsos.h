@@ -1,19 +1,14 @@
 #pragma once
 
 // The QSOs of one log as the checking of logs against each other takes them:
-// call, band, mode, time and place, held for the whole log. The readers hand
-// them in through qso_sink, as they hand in the QSOs of a sheet.
+// call, band, mode, time and place, held for the whole log.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A QSO's date and time as the log writes them, for the reader to note before
-// it hands the QSO in: views into its line or record.
-struct qso_when {
-  std::string_view date, time;
-};
+#include "log/qso.h"
 
 struct timed_qso {
   std::uint32_t call_at;  // in `calls` of its log
@@ -27,14 +22,14 @@ struct timed_qso {
 };
 
 struct timed_qsos {
-  const std::int64_t* counter = nullptr;  // where the QSO read last stands
-  std::string calls;                      // the worked calls, back to back
-  std::vector<std::string> modes;         // each word once, as the log writes it
+  std::string calls;               // the worked calls, back to back
+  std::vector<std::string> modes;  // each word once, as the log writes it
   std::vector<timed_qso> qsos;
   std::int32_t untimed = 0;   // QSOs whose date or time could not be read
   std::int32_t too_long = 0;  // calls past 65535 bytes: no call, but counted
 
-  void add(int band, std::string_view call, std::string_view mode, const qso_when& when);
+  // Keeps the QSO, its time read from its date and time or its clock.
+  void add(const qso& q);
   std::string_view call_of(const timed_qso& q) const {
     return {calls.data() + q.call_at, q.call_size};
   }
@@ -51,14 +46,6 @@ bool read_qso_clock(std::string_view text, int& minute);
 
 // Minutes since 1970-01-01 00:00 of a date and a minute of its day.
 std::int64_t minutes_since_1970(int year, int month, int day, int minute);
-
-// A date and the minute of its day.
-struct civil_minute {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int minute = 0;
-};
 
 // The date and minute of minutes since 1970, for printing.
 civil_minute date_of_minutes(std::int64_t minutes);

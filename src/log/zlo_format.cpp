@@ -30,13 +30,13 @@ bool has_its_shape(input_file& file) {
   return true;
 }
 
-void take(const char* qso, qso_sink& sink) { offer_zlog_qso(qso, MODES, std::size(MODES), sink); }
-
-void read(log_reader& log, qso_sink& sink) {
+template <class Sink>
+void read(log_reader& log, Sink& sink) {
   std::uint64_t size = 0;
   if (log.file == nullptr || !input_size(*log.file, size) || size < ZLOG_QSO_SIZE) return;
   const std::uint64_t qsos = size / ZLOG_QSO_SIZE - 1;
-  read_saved_qsos(log, sink, ZLOG_QSO_SIZE, ZLOG_QSO_SIZE, qsos, take);
+  read_saved_qsos(log, {ZLOG_QSO_SIZE, ZLOG_QSO_SIZE, qsos}, sink.skipped.cut_short,
+                  zlog_qso_taker(MODES, std::size(MODES), sink));
   // Bytes past the last whole saved QSO: a saved QSO cut short.
   if (size % ZLOG_QSO_SIZE != 0) ++sink.skipped.cut_short;
 }
@@ -45,7 +45,8 @@ void read(log_reader& log, qso_sink& sink) {
 
 const log_format ZLO_FORMAT = zlog_file_row({
     .name = "zLog's own file, older",
-    .read = read,
+    .told_by = evidence::saved_shape,
     .recognises_file = has_its_shape,
+    .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),
     .extensions = {".ZLO"},
 });

@@ -8,6 +8,9 @@ namespace {
 
 // Counting from 0, each read trimmed.
 constexpr qso_columns COLUMNS = {17, 30, 66, 71, 71, 76};
+// The exchanges, each with its report: RSTs and ExSent, then RSTr and ExRcvd,
+// up to the multiplier.
+constexpr std::size_t SENT_FROM = 30, RECEIVED_FROM = 42, MULTIPLIER_FROM = 55;
 
 // zLog's own electronic log (the log sheet of the summary sheet it writes)
 // starts right at the column heading, without the line naming the program:
@@ -26,7 +29,8 @@ bool recognises(std::string_view first_line, std::string_view) {
   return first_line.starts_with("zLog for Windows") || is_column_heading(first_line);
 }
 
-void read(log_reader& log, qso_sink& sink) {
+template <class Sink>
+void read(log_reader& log, Sink& sink) {
   std::string_view line;
   // The first line names the program, or is the column heading.
   if (!next_line(log, line)) return;
@@ -36,8 +40,17 @@ void read(log_reader& log, qso_sink& sink) {
     // The column heading stands before the first QSO.
     if (!in_qsos && line.starts_with("Date")) continue;
     in_qsos = true;
-    sink.note_when(column_field(line, 0, 10), column_field(line, 11, 16));
-    offer_columns(line, COLUMNS, band_of_mhz_name, sink);
+    qso q{.place = log.place};
+    if (!read_columns(line, COLUMNS, band_of_mhz_name, q)) {
+      ++sink.skipped.cut_short;
+      continue;
+    }
+    const qso_details details = {.date = column_field(line, 0, 10),
+                                 .time = column_field(line, 11, 16),
+                                 .sent = column_field(line, SENT_FROM, RECEIVED_FROM),
+                                 .received = column_field(line, RECEIVED_FROM, MULTIPLIER_FROM)};
+    q.details = &details;
+    offer(sink, q);
   }
 }
 
@@ -47,6 +60,6 @@ const log_format ZLOG_ALL_FORMAT = zlog_text_row({
     .name = "zLog ALL and zLog's electronic log",
     .exporter = "zLog",
     .recognises = recognises,
-    .read = read,
+    .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),
     .extensions = {".ALL"},
 });

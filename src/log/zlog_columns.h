@@ -6,6 +6,8 @@
 
 #include "base/byte_words.h"
 #include "base/tokens.h"
+#include "log/qso.h"
+#include "log/qso_fields.h"
 
 // The band row of a zLog DOS text line whose band in MHz ends in column 61,
 // NO_BAND when its columns name none. The long form reads its lines through
@@ -23,9 +25,25 @@ inline std::string_view zlog_date(std::string_view line) {
 }
 inline std::string_view zlog_time(std::string_view line) { return nth_token(line, 3); }
 
+// Where the exchanges stand behind the call: sent from column 25 up to
+// `received_from`, received from there up to the multiplier's column.
+struct zlog_exchanges {
+  std::size_t received_from, multiplier_from;
+};
+inline constexpr std::size_t ZLOG_SENT_COLUMN = 25;
+
+// The date, time and exchanges of a zLog DOS text line.
+inline qso_details zlog_details(std::string_view line, const zlog_exchanges& at) {
+  return {.date = zlog_date(line),
+          .time = zlog_time(line),
+          .sent = column_field(line, ZLOG_SENT_COLUMN, at.received_from),
+          .received = column_field(line, at.received_from, at.multiplier_from)};
+}
+
 // The mode's word of a zLog line: from column `column` up to the next blank
 // or the line's end; none for a line too short to reach it.
-inline std::string_view zlog_mode(std::string_view line, std::size_t column) {
+[[gnu::always_inline]] inline std::string_view zlog_mode(std::string_view line,
+                                                         std::size_t column) {
   if (line.size() <= column) return {};
   const char* const word = line.data() + column;
   const std::size_t rest = line.size() - column;

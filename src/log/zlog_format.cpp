@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t BAND_COLUMN = 61;
 constexpr std::size_t MODE_COLUMN = 64;
 constexpr int CALL_TOKEN = 4;
+constexpr zlog_exchanges EXCHANGES = {38, 51};
 
 [[gnu::always_inline]] inline int band_of(std::string_view line) {
   if (line.size() <= BAND_COLUMN) return NO_BAND;
@@ -51,16 +52,36 @@ constexpr int CALL_TOKEN = 4;
 bool recognises(std::string_view, std::string_view) { return true; }
 
 // Inlined into the loop over the lines, with the band and the sink's take.
-[[gnu::always_inline]] inline void read_qso(std::string_view qso, qso_sink& sink) {
-  const int band = band_of(qso);
+template <class Sink>
+[[gnu::always_inline]] inline void read_qso(std::string_view line, std::int64_t place, Sink& sink) {
+  const int band = band_of(line);
   if (band == NO_BAND) {
     // Only a line that is skipped pays for being counted.
-    if (!is_blank_line(qso)) ++sink.skipped.unknown_band;
+    if (!is_blank_line(line)) ++sink.skipped.unknown_band;
     return;
   }
-  if (sink.timed()) sink.note_when(zlog_date(qso), zlog_time(qso));
-  sink.take(band, nth_token(qso, CALL_TOKEN), zlog_mode(qso, MODE_COLUMN));
+  qso q{.band = band,
+        .call = nth_token(line, CALL_TOKEN),
+        .mode = zlog_mode(line, MODE_COLUMN),
+        .place = place};
+  if constexpr (Sink::WANTS_DETAILS) {
+    const qso_details details = zlog_details(line, EXCHANGES);
+    q.details = &details;
+    sink.take(q);
+  } else {
+    sink.take(q);
+  }
 }
+
+struct read_log {
+  template <class Sink>
+  void operator()(log_reader& log, Sink& sink) const {
+    read_qso_lines(
+        log, sink,
+        [](std::string_view line, std::int64_t place, Sink & to)
+            __attribute__((always_inline)) { read_qso(line, place, to); });
+  }
+};
 
 }  // namespace
 
@@ -69,6 +90,7 @@ int zlog_band(std::string_view line) { return band_of(line); }
 const log_format ZLOG_FORMAT = zlog_text_row({
     .name = "zLog-type DOS text",
     .exporter = "zLog",
+    .told_by = evidence::anything,
     .recognises = recognises,
-    .read = read_qso_lines<read_qso>,
+    .read = readers_of(read_log{}),
 });

@@ -13,12 +13,16 @@ constexpr std::size_t SHIFT = 42;
 constexpr std::size_t MHZ_COLUMN = 59 + SHIFT;
 constexpr std::size_t MODE_COLUMN = 64 + SHIFT;
 constexpr int CALL_TOKEN = 4;
+// The sent exchange is 30 characters wide and a blank; the received one fills
+// what is left of the move up to the multiplier.
+constexpr zlog_exchanges EXCHANGES = {56, 51 + SHIFT};
 
 bool recognises(std::string_view first_line, std::string_view) {
   return first_line.size() >= MHZ_COLUMN + 3 && first_line.substr(MHZ_COLUMN, 3) == "MHz";
 }
 
-void read(log_reader& log, qso_sink& sink) {
+template <class Sink>
+void read(log_reader& log, Sink& sink) {
   std::string_view line;
   // The first line only names the columns.
   if (!next_line(log, line)) return;
@@ -29,8 +33,13 @@ void read(log_reader& log, qso_sink& sink) {
       ++sink.skipped.unknown_band;
       continue;
     }
-    sink.note_when(zlog_date(line), zlog_time(line));
-    sink.offer(band, nth_token(line, CALL_TOKEN), zlog_mode(line, MODE_COLUMN));
+    qso q{.band = band,
+          .call = nth_token(line, CALL_TOKEN),
+          .mode = zlog_mode(line, MODE_COLUMN),
+          .place = log.place};
+    const qso_details details = zlog_details(line, EXCHANGES);
+    q.details = &details;
+    offer(sink, q);
   }
 }
 
@@ -40,5 +49,5 @@ const log_format ZLOG_LONG_FORMAT = zlog_text_row({
     .name = "zLog DOS text, long form",
     .exporter = "zLog",
     .recognises = recognises,
-    .read = read,
+    .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),
 });

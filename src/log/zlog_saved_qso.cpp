@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
 
 #include "log/qso_fields.h"
 #include "log/saved_qsos.h"
+#include "log/timed_qsos.h"
 
 namespace {
 
@@ -26,28 +26,32 @@ constexpr zlog_field FIELDS[] = {
     {160, 14},  // operator
     {175, 64},  // memo
 };
-constexpr std::size_t CALL_LENGTH = 8;
+// The fields read, by their place in FIELDS.
+constexpr std::size_t CALL = 0, SENT = 1, RECEIVED = 2;
 constexpr std::size_t MODE_INDEX = 92;
 constexpr std::size_t BAND_INDEX = 93;
 
 unsigned byte_at(const char* qso, std::size_t at) { return static_cast<unsigned char>(qso[at]); }
 
 // The QSO's time, days since 1899-12-30 and their fraction as a little-endian
-// double at the QSO's start, as the date and time texts a reader notes,
-// spelt out in `text`.
-void note_qso_time(const char* qso, char (&text)[32], qso_sink& sink) {
+// double at the QSO's start, as its clock.
+void read_clock(const char* bytes, qso_details& q) {
   std::uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = bits << 8 | byte_at(qso, static_cast<std::size_t>(i));
+  for (int i = 7; i >= 0; --i) bits = bits << 8 | byte_at(bytes, static_cast<std::size_t>(i));
   double days = 0;
   std::memcpy(&days, &bits, sizeof days);
   // Out of any year a log is kept in, or no number at all: no time.
-  if (!(days > 0 && days < 2958466)) return sink.note_when({}, {});
+  if (!(days > 0 && days < 2958466)) return;
   constexpr std::int64_t DAYS_TO_1970 = 25569;
   const auto minutes = static_cast<std::int64_t>(std::llround(days * 1440)) - DAYS_TO_1970 * 1440;
-  const civil_minute c = date_of_minutes(minutes);
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d%02d", c.year, c.month, c.day, c.minute / 60,
-                c.minute % 60);
-  sink.note_when({text, 10}, {text + 11, 4});
+  q.clock = date_of_minutes(minutes);
+  // A date no log is kept on, as a date written out would be refused.
+  q.has_clock = q.clock.year >= 1900;
+}
+
+// The string of a field as it stands, its length byte first.
+std::string_view field_text(const char* bytes, const zlog_field& f) {
+  return trimmed({bytes + f.at + 1, byte_at(bytes, f.at)});
 }
 
 }  // namespace
@@ -62,17 +66,18 @@ bool zlog_indexes_fit(const char* qso) {
   return byte_at(qso, BAND_INDEX) < 16 && byte_at(qso, MODE_INDEX) < 8;
 }
 
-void offer_zlog_qso(const char* qso, const char* const* modes, std::size_t mode_count,
-                    qso_sink& sink) {
-  if (!zlog_lengths_fit(qso)) {
-    ++sink.skipped.damaged;
-    return;
-  }
+bool read_zlog_qso(const char* bytes, std::int64_t number, const char* const* modes,
+                   std::size_t mode_count, qso& q, qso_details& details) {
+  if (!zlog_lengths_fit(bytes)) return false;
+  const unsigned mode = byte_at(bytes, MODE_INDEX);
+  q.band = band_of_saved_index(byte_at(bytes, BAND_INDEX));
   // The blanks around the call go here; offer upper-cases its letters.
-  const std::string_view call = trimmed({qso + CALL_LENGTH + 1, byte_at(qso, CALL_LENGTH)});
-  const unsigned mode = byte_at(qso, MODE_INDEX);
-  const char* const name = modes[mode < mode_count ? mode : mode_count - 1];
-  char when[32];
-  if (sink.timed()) note_qso_time(qso, when, sink);
-  sink.offer(band_of_saved_index(byte_at(qso, BAND_INDEX)), call, name);
+  q.call = field_text(bytes, FIELDS[CALL]);
+  q.mode = modes[mode < mode_count ? mode : mode_count - 1];
+  q.place = number;
+  read_clock(bytes, details);
+  details.sent = field_text(bytes, FIELDS[SENT]);
+  details.received = field_text(bytes, FIELDS[RECEIVED]);
+  q.details = &details;
+  return true;
 }

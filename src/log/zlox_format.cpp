@@ -19,17 +19,18 @@ bool recognises_file(input_file& file) {
   return read_input_fully_at(file, 0, magic, 4) == 4 && std::memcmp(magic, "ZLOX", 4) == 0;
 }
 
-void take(const char* qso, qso_sink& sink) { offer_zlog_qso(qso, MODES, std::size(MODES), sink); }
-
-void read(log_reader& log, qso_sink& sink) {
-  read_counted_qsos(log, sink, 4, 4, QSO_SIZE, QSO_SIZE, take);
+template <class Sink>
+void read(log_reader& log, Sink& sink) {
+  read_counted_qsos(log, 4, 4, QSO_SIZE, QSO_SIZE, sink.skipped.cut_short,
+                    zlog_qso_taker(MODES, std::size(MODES), sink));
 }
 
 }  // namespace
 
 const log_format ZLOX_FORMAT = zlog_file_row({
     .name = "zLog's own file",
-    .read = read,
+    .told_by = evidence::saved_signature,
     .recognises_file = recognises_file,
+    .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),
     .extensions = {".ZLOX"},
 });

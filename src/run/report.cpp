@@ -101,12 +101,12 @@ void print_usage(report& out) {
 void print_help(report& out) {
   out.text.append(HELP);
   // One line a kind, from its row: a text export is found as .TXT too.
-  for (const described_kind& kind : described_kinds()) {
+  for (const log_format* kind : log_kinds()) {
     std::string line = "  ";
-    line.append(kind.name);
+    line.append(kind->name);
     line.resize(38, ' ');
-    if (!kind.saved) line.append(".TXT");
-    for (const std::string_view ext : kind.extensions)
+    if (!kind->saved()) line.append(".TXT");
+    for (const std::string_view ext : kind->extensions)
       if (!ext.empty()) line.append(line.size() > 38 ? " " : "").append(ext);
     out.text.append(line).append("\n");
   }

@@ -220,9 +220,9 @@ int run(const std::vector<std::string>& words, report& out) {
   const recognised_log recognised = or_out_of_memory(
       operation::DISTRIBUTE, [&] { return recognise_log(log_name, log_file, log, inner); });
   const log_format& format = recognised.format;
-  const log_identity identity = recognised.saved ? log_identity{} : identity_at_start;
+  const log_identity identity = recognised.format.saved() ? log_identity{} : identity_at_start;
   // A saved file is binary by nature; a text log had better be text.
-  log_look look = recognised.saved ? log_look::text : look_of_file(log_file);
+  log_look look = recognised.format.saved() ? log_look::text : look_of_file(log_file);
   print(out, format.recognition);
 
   // The records of large bands in one room of table memory; declared before
@@ -251,7 +251,7 @@ int run(const std::vector<std::string>& words, report& out) {
   stop_reading(log);
   print(out, "just distributed ...                 \n");
   // A log that looked like text at its start may still hold binary further on.
-  if (look == log_look::text && !recognised.saved && counts.control_bytes &&
+  if (look == log_look::text && !recognised.format.saved() && counts.control_bytes &&
       entries_hold_binary(bands))
     look = log_look::binary;
   const sheet_layout layout{opts.per_line, format.column_width, format.keyed_by, opts.by_mode,
@@ -262,7 +262,7 @@ int run(const std::vector<std::string>& words, report& out) {
   // The page and the duplicates come from the sheets' own walk, and only
   // when they were asked for.
   page_input page;
-  dupe_finder dupes({log_name, opts.by_mode, recognised.saved});
+  dupe_finder dupes({log_name, opts.by_mode, recognised.format.saved()});
   const bool listed = opts.html || opts.dupes;
   for (int b = 0; b < bands.count(); ++b) {
     band_file& band = bands[b];
@@ -318,6 +318,6 @@ int run(const std::vector<std::string>& words, report& out) {
   print_total(out, total);
   for (const std::string& line : dupe_lines) out.text.append(line).append("\n");
   out.notes.append(
-      run_notes(log_name, !recognised.saved && more_than_first_line, counts, total, look));
+      run_notes(log_name, !recognised.format.saved() && more_than_first_line, counts, total, look));
   return 0;
 }

@@ -20,14 +20,16 @@ struct checked_qso {
   const char* time;  // HHMM on 2026-06-04
 };
 
+// A QSO as a reader hands it over, taken by `qsos`.
+inline void add_timed(timed_qsos& qsos, int band, std::string_view call, std::string_view mode,
+                      std::string_view date, std::string_view time, std::int64_t place) {
+  const qso_details details = {.date = date, .time = time};
+  qsos.add({.band = band, .call = call, .mode = mode, .place = place, .details = &details});
+}
+
 inline void add_checked_qsos(std::vector<checked_log>& logs, std::span<const checked_qso> qsos) {
-  std::int64_t place = 0;
-  for (checked_log& l : logs) l.qsos.counter = &place;
-  for (const checked_qso& q : qsos) {
-    place = q.place;
-    logs[q.log].qsos.add(q.band, q.call, "CW", {"2026-06-04", q.time});
-  }
-  for (checked_log& l : logs) l.qsos.counter = nullptr;
+  for (const checked_qso& q : qsos)
+    add_timed(logs[q.log].qsos, q.band, q.call, "CW", "2026-06-04", q.time, q.place);
 }
 
 }  // namespace test_support

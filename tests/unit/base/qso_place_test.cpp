@@ -7,19 +7,18 @@
 TEST(qso_places, keep_no_place_for_a_band_past_the_limit) {
   std::int64_t line = 0;
   qso_places places;
-  places.counter = &line;
   for (std::size_t i = 0; i < MAX_LINE; ++i) {
     ++line;
-    places.note(0);
+    places.note(0, line);
   }
   ASSERT_EQ(places.of_band[0].size(), MAX_LINE);
   EXPECT_EQ(places.of_band[0].back().where, static_cast<std::int64_t>(MAX_LINE));
   ++line;
-  places.note(0);
+  places.note(0, line);
   ++line;
-  places.note(1);
+  places.note(1, line);
   ++line;
-  places.note(0);
+  places.note(0, line);
   EXPECT_TRUE(places.of_band[0].empty());
   EXPECT_EQ(places.of_band[0].capacity(), 0u);
   ASSERT_EQ(places.of_band[1].size(), 1u);

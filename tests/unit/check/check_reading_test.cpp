@@ -40,7 +40,10 @@ struct read_case {
   std::int64_t place;
 };
 
-using check_reading_test = in_fresh_dir;
+// The reading's buffer, kept from one log to the next as the run keeps it.
+struct check_reading_test : in_fresh_dir {
+  std::vector<char> buffer;
+};
 
 TEST_F(check_reading_test, reads_call_band_time_and_place_of_every_kind) {
   // 2026-06-04 09:03 is day 46177 since 1899-12-30, and 543 minutes into it.
@@ -89,7 +92,7 @@ TEST_F(check_reading_test, reads_call_band_time_and_place_of_every_kind) {
     write_file(c.name, c.bytes);
     checked_log log;
     log.name = c.name;
-    read_checked_log(log);
+    read_checked_log(log, buffer);
     ASSERT_TRUE(log.checked) << c.what << ": " << log.problem;
     EXPECT_EQ(log.own_call, c.own_call) << c.what;
     ASSERT_EQ(log.qsos.qsos.size(), 1U) << c.what;
@@ -120,13 +123,13 @@ TEST_F(check_reading_test, names_what_keeps_a_log_out) {
   for (const row& r : rows) {
     checked_log log;
     log.name = r.name;
-    read_checked_log(log);
+    read_checked_log(log, buffer);
     EXPECT_FALSE(log.checked) << r.name;
     EXPECT_EQ(log.problem, r.problem);
   }
   checked_log missing;
   missing.name = "nowhere.log";
-  read_checked_log(missing);
+  read_checked_log(missing, buffer);
   EXPECT_FALSE(missing.checked);
   EXPECT_TRUE(missing.problem.starts_with("cannot open it: ")) << missing.problem;
 }
@@ -146,7 +149,7 @@ TEST_F(check_reading_test, reads_many_logs_as_each_alone) {
   }
   read_checked_logs(logs);
   for (std::size_t i = 0; i < logs.size(); ++i) {
-    read_checked_log(alone[i]);
+    read_checked_log(alone[i], buffer);
     ASSERT_TRUE(logs[i].checked) << logs[i].problem;
     EXPECT_EQ(logs[i].own_call, alone[i].own_call);
     EXPECT_EQ(logs[i].qsos.qsos.size(), i + 1);

@@ -15,6 +15,7 @@
 #include "check/check_reading.h"
 #include "check/verdicts.h"
 #include "log/timed_qsos.h"
+#include "support/checked_qsos.h"
 
 struct expected_qso {
   verdict what;
@@ -87,7 +88,7 @@ inline void add_line(checked_log& log, const log_line& l, std::int64_t& place) {
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", c.year, c.month, c.day);
   std::snprintf(time, sizeof time, "%02d%02d", c.minute / 60, c.minute % 60);
   ++place;
-  log.qsos.add(l.band, l.call, "CW", {date, time});
+  test_support::add_timed(log.qsos, l.band, l.call, "CW", date, time, place);
 }
 
 }  // namespace contest_detail
@@ -191,14 +192,12 @@ inline generated_contest generate_contest(const contest_shape& shape) {
     log.own_call = calls[static_cast<std::size_t>(s)];
     log.checked = true;
     std::int64_t place = 0;
-    log.qsos.counter = &place;
     std::vector<expected_qso> expected;
     for (log_line l : lines[static_cast<std::size_t>(s)]) {
       if (s == skewed) l.minute += skew * 60;
       add_line(log, l, place);
       expected.push_back(l.expected);
     }
-    log.qsos.counter = nullptr;
     out.logs.push_back(std::move(log));
     out.expected.push_back(std::move(expected));
   }

@@ -78,9 +78,8 @@ TEST(check_logs_against, tells_modes_apart_with_m_only) {
     logs[l].name = std::string(own[l]) + ".LOG";
     logs[l].own_call = own[l];
     logs[l].checked = true;
-    logs[l].qsos.counter = &place;
     place = 1;
-    logs[l].qsos.add(3, own[1 - l], mode[l], {"2026-06-04", "0100"});
+    test_support::add_timed(logs[l].qsos, 3, own[1 - l], mode[l], "2026-06-04", "0100", place);
   }
   const check_verdicts without = check_logs_against(logs, {false, 5});
   EXPECT_EQ(without.logs[0].of_qso[0], verdict::matched);
@@ -90,8 +89,7 @@ TEST(check_logs_against, tells_modes_apart_with_m_only) {
   EXPECT_EQ(with.logs[1].of_qso[0], verdict::wrong_mode);
   // Cabrillo's PH is SSB.
   logs[0].qsos = {};
-  logs[0].qsos.counter = &place;
-  logs[0].qsos.add(3, "JA2BBB", "PH", {"2026-06-04", "0100"});
+  test_support::add_timed(logs[0].qsos, 3, "JA2BBB", "PH", "2026-06-04", "0100", place);
   EXPECT_EQ(check_logs_against(logs, {true, 5}).logs[0].of_qso[0], verdict::matched);
 }
 
@@ -113,9 +111,9 @@ TEST(check_logs_against, matches_within_the_window_only) {
     std::int64_t place = 1;
     logs[0].own_call = "JA1AAA";
     logs[1].own_call = "JA2BBB";
-    for (checked_log& l : logs) l.checked = true, l.qsos.counter = &place;
-    logs[0].qsos.add(3, "JA2BBB", "CW", {"2026-06-04", "0100"});
-    logs[1].qsos.add(3, "JA1AAA", "CW", {"2026-06-04", r.other_time});
+    for (checked_log& l : logs) l.checked = true;
+    test_support::add_timed(logs[0].qsos, 3, "JA2BBB", "CW", "2026-06-04", "0100", place);
+    test_support::add_timed(logs[1].qsos, 3, "JA1AAA", "CW", "2026-06-04", r.other_time, place);
     EXPECT_EQ(check_logs_against(logs, {false, r.window}).logs[0].of_qso[0], r.expected)
         << r.other_time << " window " << r.window;
   }

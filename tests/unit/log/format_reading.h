@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/band_file.h"
@@ -30,41 +31,53 @@ struct bands_read {
 // QSO stands goes to into.places as a run naming its duplicates keeps it.
 inline void read_into_bands(const log_format& format, log_reader& reader, bool by_mode,
                             bands_read& into, bool note_places = false) {
-  qso_sink sink{into.bands, format.keyed_by, by_mode, {}};
-  if (note_places) {
-    into.places.counter = &reader.place;
-    sink.places = &into.places;
-  }
-  format.read(reader, sink);
+  sheet_sink sink(into.bands, format.keyed_by, by_mode, note_places ? &into.places : nullptr);
+  format.read.to_sheets(reader, sink);
   into.skipped = sink.skipped;
   into.calls_guessed = sink.calls_guessed;
 }
 
+// One QSO as a reader handed it over, every text copied.
+struct qso_taken {
+  int band;
+  std::string call, mode;
+  std::int64_t place;
+  std::string date, time;
+  bool has_clock;
+  civil_minute clock;
+  std::string sent, received;
+  std::int64_t khz;
+};
+
+// Keeps every QSO whole, in the order handed over.
+struct qso_recorder final : qso_receiver {
+  std::vector<qso_taken> qsos;
+  void take(const qso& q) override {
+    const qso_details& d = *q.details;
+    qsos.push_back({q.band, std::string(q.call), std::string(q.mode), q.place, std::string(d.date),
+                    std::string(d.time), d.has_clock, d.clock, std::string(d.sent),
+                    std::string(d.received), d.khz});
+  }
+};
+
 struct format_reading {
-  std::vector<std::string> qsos;
+  std::vector<std::string> qsos;  // "<band row> <call> <mode>", sorted; "-" for no mode
+  std::vector<qso_taken> whole;   // in the order handed over
   skipped_qsos skipped;
   std::int32_t calls_guessed = 0;
 };
 
 inline format_reading read_from(const log_format& format, log_reader& reader) {
-  bands_read read;
-  read_into_bands(format, reader, true, read);
+  qso_recorder recorder;
+  format.read.to_receiver(reader, recorder);
   format_reading got;
-  got.skipped = read.skipped;
-  got.calls_guessed = read.calls_guessed;
-  for (int b = 0; b < BAND_COUNT; ++b) {
-    const band_file& band = read.bands[static_cast<std::size_t>(b)];
-    for (const std::string_view entry : entries_of(band)) {
-      const std::size_t blank = entry.find(' ');
-      const std::string_view key = entry.substr(0, blank);
-      std::string call(key.size() + 8, '\0');
-      call.resize(make_key(format.keyed_by, key, call.data()));
-      const std::string mode =
-          blank == std::string_view::npos ? "-" : std::string(entry.substr(blank + 1));
-      got.qsos.push_back(std::to_string(b) + " " + call + " " + mode);
-    }
-  }
+  got.skipped = recorder.skipped;
+  got.calls_guessed = recorder.calls_guessed;
+  for (const qso_taken& q : recorder.qsos)
+    got.qsos.push_back(std::to_string(q.band) + " " + q.call + " " +
+                       (q.mode.empty() ? "-" : q.mode));
   std::sort(got.qsos.begin(), got.qsos.end());
+  got.whole = std::move(recorder.qsos);
   return got;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/band_table.h"
@@ -44,21 +46,42 @@ TEST(match_format, tries_the_signatures_in_order) {
 // A row that leaves out what its family's maker would have filled in still
 // builds: this is what notices.
 TEST(log_format, every_row_names_its_console_line_bands_and_width) {
-  const log_format* const rows[] = {
-      &ZLOG_FORMAT,     &CCC_FORMAT,       &ZLOG_LONG_FORMAT, &ZLOG_ALL_FORMAT,
-      &CTESTWIN_FORMAT, &JARL_LIST_FORMAT, &ADIF_FORMAT,      &CABRILLO_FORMAT,
-      &ZLOX_FORMAT,     &ZLO_FORMAT,       &LG8_FORMAT,
-  };
-  for (const log_format* row : rows) {
+  int wrappers = 0;
+  for (const log_format* row : log_kinds()) {
+    EXPECT_TRUE((row->recognises == nullptr) != (row->recognises_file == nullptr)) << row->name;
+    if (row->unwrap != nullptr) {
+      // A log that only holds another has no reader and no sheet of its own.
+      ++wrappers;
+      EXPECT_EQ(row->read.to_sheets, nullptr) << row->name;
+      EXPECT_EQ(row->told_by, evidence::wrapper) << row->name;
+      continue;
+    }
     EXPECT_TRUE(row->recognition.starts_with("Recognized this logfile as one of the ") &&
                 row->recognition.ends_with("-types.\n"))
         << row->name;
     EXPECT_GT(row->band_count, 0) << row->name;
     EXPECT_LE(row->band_count, BAND_COUNT) << row->name;
     EXPECT_GT(row->column_width, 0) << row->name;
-    EXPECT_NE(row->read, nullptr) << row->name;
-    EXPECT_TRUE((row->recognises == nullptr) != (row->recognises_file == nullptr)) << row->name;
+    EXPECT_NE(row->read.to_sheets, nullptr) << row->name;
+    EXPECT_NE(row->read.to_receiver, nullptr) << row->name;
+    EXPECT_EQ(row->saved(),
+              row->told_by == evidence::saved_signature || row->told_by == evidence::saved_shape)
+        << row->name;
   }
+  EXPECT_EQ(wrappers, 1);
+  // The kind tried last takes any log, and only one does.
+  EXPECT_EQ(std::count_if(log_kinds().begin(), log_kinds().end(),
+                          [](const log_format* k) { return k->told_by == evidence::anything; }),
+            1);
+}
+
+// The help's order is the order a log is looked for under the kinds'
+// extensions: both read the one table.
+TEST(known_extensions, follow_the_table_of_kinds) {
+  const std::vector<std::string_view> want = {".ALL", ".ADI",  ".ADIF", ".LOG",
+                                              ".CBR", ".ZLOX", ".ZLO",  ".LG8"};
+  EXPECT_EQ(known_extensions(), want);
+  EXPECT_EQ(exporters_named(), "zLog, CCC, CTESTWIN, ADIF or Cabrillo");
 }
 
 TEST(match_format, looks_past_a_utf8_byte_order_mark) {
