@@ -265,6 +265,158 @@ void check_verdicts::locate(std::uint64_t qso, std::size_t& log, std::size_t& in
   index = static_cast<std::size_t>(qso & 0xFFFFFFFF);
 }
 
+namespace {
+
+// The steps of the check, in the order it takes them.
+
+// Twice over, each log against the others as they stand: a log whose clock
+// is off moves towards the others, not they towards it.
+void find_offsets(checking& c, const std::vector<std::uint64_t>& first) {
+  const std::vector<std::uint32_t>& own = c.a.own;
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t l = 0; l < own.size(); ++l)
+      if (own[l] != NONE) c.offset[l] = c.best_offset(first[l], first[l + 1], own[l]);
+}
+
+// The QSOs of a log with the same call, band (and mode with m) as one
+// before them, and that one.
+struct dupes {
+  std::vector<bool> dupe;
+  std::vector<std::uint64_t> first_worked;
+};
+
+dupes find_dupes(const all_qsos& a, const std::vector<std::uint64_t>& first, bool by_mode) {
+  const std::size_t total = a.call.size();
+  dupes found{std::vector<bool>(total, false), std::vector<std::uint64_t>(total, NO_QSO)};
+  for (std::size_t l = 0; l + 1 < first.size(); ++l) {
+    std::unordered_map<std::uint64_t, std::uint64_t> seen;
+    for (std::uint64_t g = first[l]; g < first[l + 1]; ++g) {
+      const std::uint64_t key = std::uint64_t{a.call[g]} << 24 |
+                                std::uint64_t{static_cast<std::uint8_t>(a.band[g])} << 16 |
+                                (by_mode ? a.mode[g] & 0xFFFF : 0);
+      const auto [at, fresh] = seen.try_emplace(key, g);
+      if (!fresh) found.dupe[g] = true, found.first_worked[g] = at->second;
+    }
+  }
+  return found;
+}
+
+// Each QSO paired with the nearest one in time the worked station logged.
+void match_nearest(checking& c) {
+  const all_qsos& a = c.a;
+  for (std::uint32_t g = 0; g < a.call.size(); ++g) {
+    if (c.paired(g) || a.time[g] == NO_TIME) continue;
+    const std::uint32_t own = a.own[a.log[g]];
+    const std::uint32_t r = c.nearest(g, a.call[g], own, [&](std::uint32_t r) {
+      return a.band[r] == a.band[g] && c.same_mode(g, r);
+    });
+    if (r != NONE) c.pair(g, r);
+  }
+}
+
+// Whether the worked station logged `g` at its time on another band, or
+// with m in another mode: then both QSOs are paired and get that verdict.
+bool paired_across_band_or_mode(checking& c, std::uint32_t g) {
+  const all_qsos& a = c.a;
+  const std::uint32_t own = a.own[a.log[g]];
+  const std::uint32_t call = a.call[g];
+  std::uint32_t r =
+      c.nearest(g, call, own, [&](std::uint32_t r) { return a.band[r] != a.band[g]; });
+  if (r != NONE) {
+    c.pair(g, r);
+    c.result[g] = c.result[r] = verdict::wrong_band;
+    return true;
+  }
+  r = c.nearest(g, call, own, [&](std::uint32_t r) { return a.band[r] == a.band[g]; });
+  if (r != NONE && c.settings.by_mode) {
+    c.pair(g, r);
+    c.result[g] = c.result[r] = verdict::wrong_mode;
+    return true;
+  }
+  return false;
+}
+
+// Whether a station whose own call is one edit from the call `g` logged
+// (`near`) logged `g`: the nearest in time such QSO is the one meant, and
+// the call was busted.
+bool paired_as_busted(checking& c, std::uint32_t g, const std::vector<std::uint32_t>& near) {
+  const all_qsos& a = c.a;
+  const std::uint32_t own = a.own[a.log[g]];
+  std::uint32_t meant = NONE;
+  std::int64_t gap = 0;
+  for (const std::uint32_t other : near) {
+    if (other == own) continue;
+    const std::uint32_t r = c.nearest(g, other, own, [&](std::uint32_t r) {
+      return a.band[r] == a.band[g] && c.same_mode(g, r);
+    });
+    if (r == NONE) continue;
+    const std::int64_t d = distance(c.time_of(r), c.time_of(g));
+    if (meant == NONE || d < gap) meant = r, gap = d;
+  }
+  if (meant == NONE) return false;
+  c.pair(g, meant);
+  c.result[g] = verdict::busted;
+  // Its own log has it right: the QSO stands for that side.
+  c.result[meant] = verdict::matched;
+  return true;
+}
+
+// Every QSO neither matched nor a dupe: wrong band or mode, busted, else
+// not in the log, unique or unchecked.
+void judge_unmatched(checking& c, const std::vector<bool>& dupe) {
+  const all_qsos& a = c.a;
+  near_owners near;
+  near.build(a);
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> near_of_call;
+  for (std::uint32_t g = 0; g < a.call.size(); ++g) {
+    // A dupe is a dupe whatever else: it takes no other QSO's counterpart.
+    if (c.paired(g) || dupe[g]) continue;
+    if (a.time[g] == NO_TIME) {
+      c.result[g] = verdict::unchecked;
+      continue;
+    }
+    const std::uint32_t call = a.call[g];
+    const bool sent_log = a.owner[call] != NONE;
+    if (sent_log && paired_across_band_or_mode(c, g)) continue;
+    auto [found, fresh] = near_of_call.try_emplace(call);
+    if (fresh) found->second = near.of(a, call);
+    if (paired_as_busted(c, g, found->second)) continue;
+    c.result[g] = sent_log                 ? verdict::not_in_log
+                  : a.worked_by[call] >= 2 ? verdict::unchecked
+                                           : verdict::unique;
+  }
+}
+
+// Each checked log's offset, and its QSOs' times, verdicts and counterparts
+// by their logs and places in them.
+void verdicts_by_log(const checking& c, const dupes& d, check_verdicts& out) {
+  const all_qsos& a = c.a;
+  const auto named = [&](std::uint64_t g) {
+    if (g == NO_QSO) return NO_QSO;
+    const std::uint32_t l = a.log[g];
+    return std::uint64_t{l} << 32 | (g - out.first[l]);
+  };
+  out.logs.resize(a.own.size());
+  for (std::size_t l = 0; l < a.own.size(); ++l) {
+    if (a.own[l] == NONE) continue;
+    log_verdicts& v = out.logs[l];
+    v.offset = c.offset[l];
+    for (std::uint64_t g = out.first[l]; g < out.first[l + 1]; ++g) {
+      const auto q = static_cast<std::uint32_t>(g);
+      v.time.push_back(c.time_of(q));
+      if (d.dupe[g]) {
+        v.of_qso.push_back(verdict::dupe);
+        v.partner.push_back(named(d.first_worked[g]));
+      } else {
+        v.of_qso.push_back(c.result[g]);
+        v.partner.push_back(named(c.partner[g]));
+      }
+    }
+  }
+}
+
+}  // namespace
+
 check_verdicts check_logs_against(const std::vector<checked_log>& logs,
                                   const check_settings& settings) {
   check_verdicts out;
@@ -279,112 +431,10 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
              std::vector<int>(logs.size(), 0),
              std::vector<std::uint64_t>(total, NO_QSO),
              std::vector<verdict>(total, verdict::matched)};
-
-  // Twice over, each log against the others as they stand: a log whose
-  // clock is off moves towards the others, not they towards it.
-  for (int round = 0; round < 2; ++round)
-    for (std::size_t l = 0; l < logs.size(); ++l)
-      if (a.own[l] != NONE) c.offset[l] = c.best_offset(out.first[l], out.first[l + 1], a.own[l]);
-
-  // Dupes: the same call, band (and mode with m) as before in the log.
-  std::vector<bool> dupe(total, false);
-  std::vector<std::uint64_t> first_worked(total, NO_QSO);
-  for (std::size_t l = 0; l < logs.size(); ++l) {
-    std::unordered_map<std::uint64_t, std::uint64_t> seen;
-    for (std::uint64_t g = out.first[l]; g < out.first[l + 1]; ++g) {
-      const std::uint64_t key = std::uint64_t{a.call[g]} << 24 |
-                                std::uint64_t{static_cast<std::uint8_t>(a.band[g])} << 16 |
-                                (settings.by_mode ? a.mode[g] & 0xFFFF : 0);
-      const auto [at, fresh] = seen.try_emplace(key, g);
-      if (!fresh) dupe[g] = true, first_worked[g] = at->second;
-    }
-  }
-
-  // Matched: each QSO with the nearest one in time the worked station logged.
-  for (std::uint32_t g = 0; g < total; ++g) {
-    if (c.paired(g) || a.time[g] == NO_TIME) continue;
-    const std::uint32_t own = a.own[a.log[g]];
-    const std::uint32_t r = c.nearest(g, a.call[g], own, [&](std::uint32_t r) {
-      return a.band[r] == a.band[g] && c.same_mode(g, r);
-    });
-    if (r != NONE) c.pair(g, r);
-  }
-
-  near_owners near;
-  near.build(a);
-  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> near_of_call;
-  for (std::uint32_t g = 0; g < total; ++g) {
-    // A dupe is a dupe whatever else: it takes no other QSO's counterpart.
-    if (c.paired(g) || dupe[g]) continue;
-    if (a.time[g] == NO_TIME) {
-      c.result[g] = verdict::unchecked;
-      continue;
-    }
-    const std::uint32_t own = a.own[a.log[g]];
-    const std::uint32_t call = a.call[g];
-    const bool sent_log = a.owner[call] != NONE;
-    if (sent_log) {
-      std::uint32_t r =
-          c.nearest(g, call, own, [&](std::uint32_t r) { return a.band[r] != a.band[g]; });
-      if (r != NONE) {
-        c.pair(g, r);
-        c.result[g] = c.result[r] = verdict::wrong_band;
-        continue;
-      }
-      r = c.nearest(g, call, own, [&](std::uint32_t r) { return a.band[r] == a.band[g]; });
-      if (r != NONE && settings.by_mode) {
-        c.pair(g, r);
-        c.result[g] = c.result[r] = verdict::wrong_mode;
-        continue;
-      }
-    }
-    auto [found, fresh] = near_of_call.try_emplace(call);
-    if (fresh) found->second = near.of(a, call);
-    std::uint32_t meant = NONE;
-    std::int64_t gap = 0;
-    for (const std::uint32_t other : found->second) {
-      if (other == own) continue;
-      const std::uint32_t r = c.nearest(g, other, own, [&](std::uint32_t r) {
-        return a.band[r] == a.band[g] && c.same_mode(g, r);
-      });
-      if (r == NONE) continue;
-      const std::int64_t d = distance(c.time_of(r), c.time_of(g));
-      if (meant == NONE || d < gap) meant = r, gap = d;
-    }
-    if (meant != NONE) {
-      c.pair(g, meant);
-      c.result[g] = verdict::busted;
-      // Its own log has it right: the QSO stands for that side.
-      c.result[meant] = verdict::matched;
-      continue;
-    }
-    c.result[g] = sent_log                 ? verdict::not_in_log
-                  : a.worked_by[call] >= 2 ? verdict::unchecked
-                                           : verdict::unique;
-  }
-
-  // A counterpart by its log and its place in it.
-  const auto named = [&](std::uint64_t g) {
-    if (g == NO_QSO) return NO_QSO;
-    const std::uint32_t l = a.log[g];
-    return std::uint64_t{l} << 32 | (g - out.first[l]);
-  };
-  out.logs.resize(logs.size());
-  for (std::size_t l = 0; l < logs.size(); ++l) {
-    if (a.own[l] == NONE) continue;
-    log_verdicts& v = out.logs[l];
-    v.offset = c.offset[l];
-    for (std::uint64_t g = out.first[l]; g < out.first[l + 1]; ++g) {
-      const auto q = static_cast<std::uint32_t>(g);
-      v.time.push_back(c.time_of(q));
-      if (dupe[g]) {
-        v.of_qso.push_back(verdict::dupe);
-        v.partner.push_back(named(first_worked[g]));
-      } else {
-        v.of_qso.push_back(c.result[g]);
-        v.partner.push_back(named(c.partner[g]));
-      }
-    }
-  }
+  find_offsets(c, out.first);
+  const dupes found = find_dupes(a, out.first, settings.by_mode);
+  match_nearest(c);
+  judge_unmatched(c, found.dupe);
+  verdicts_by_log(c, found, out);
   return out;
 }

@@ -1,6 +1,7 @@
 #include "run/options.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 #include <string>
 #include <utility>
@@ -107,6 +108,58 @@ bool is_option_word(std::string_view word) {
 
 namespace {
 
+std::nullopt_t refuse(std::string& why, std::string_view reason) {
+  why.assign("tarvik: ").append(reason).append("\n");
+  return std::nullopt;
+}
+
+// What an option word that apply_option refused is told.
+std::string refusal(option_result result, const std::string& word, const std::string* next) {
+  switch (result) {
+    case option_result::done:
+    case option_result::took_value:
+      break;
+    case option_result::unknown:
+      return word + ": no such option; tarvik --help lists them";
+    case option_result::missing_value:
+      if (word == "--window") return "--window: give the minutes, from 0 to 1440";
+      if (word == "--lang") return "--lang: give ja or en";
+      return word + ": give the folder the band files and sheets go into";
+    case option_result::bad_window:
+      return word + ": give the minutes, from 0 to 1440";
+    case option_result::bad_language:
+      return (word == "--lang" ? word + " " + *next : word) + ": the page's language is ja or en";
+  }
+  assert(false && "an option taken is no refusal");
+  return {};
+}
+
+// The option words into `opts`, until a word "--"; every other word, in
+// order, into `rest`. False, with `why`, at the first option refused.
+bool apply_options(const std::vector<std::string>& words, options& opts,
+                   std::vector<std::string_view>& rest, std::string& why) {
+  bool options_end = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (options_end || !is_option_word(word)) {
+      rest.emplace_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options_end = true;
+      continue;
+    }
+    const std::string* const next = i + 1 < words.size() ? &words[i + 1] : nullptr;
+    const option_result result = apply_option(word, next, opts);
+    if (result == option_result::took_value) ++i;
+    if (result != option_result::done && result != option_result::took_value) {
+      refuse(why, refusal(result, word, next));
+      return false;
+    }
+  }
+  return true;
+}
+
 // The words of --check: logs and folders of logs, and a last word m.
 std::optional<options> check_arguments(std::vector<std::string_view> rest, options& opts,
                                        std::string& why) {
@@ -122,58 +175,12 @@ std::optional<options> check_arguments(std::vector<std::string_view> rest, optio
   return opts;
 }
 
-}  // namespace
-
-std::optional<options> parse_arguments(const std::vector<std::string>& words, std::string& why) {
-  options opts;
-  const auto refuse = [&](std::string_view reason) {
-    why.assign("tarvik: ").append(reason).append("\n");
-    return std::nullopt;
-  };
-  // The one word of the DOS convention asks for help too.
-  if (words.size() == 1 && words[0] == "/?") {
-    opts.what = action::help;
-    return opts;
-  }
-  std::vector<std::string_view> rest;
-  bool options_end = false;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (options_end || !is_option_word(word)) {
-      rest.emplace_back(word);
-      continue;
-    }
-    if (word == "--") {
-      options_end = true;
-      continue;
-    }
-    const std::string* const next = i + 1 < words.size() ? &words[i + 1] : nullptr;
-    switch (apply_option(word, next, opts)) {
-      case option_result::done:
-        break;
-      case option_result::took_value:
-        ++i;
-        break;
-      case option_result::unknown:
-        return refuse(word + std::string(": no such option; tarvik --help lists them"));
-      case option_result::missing_value:
-        if (word == "--window") return refuse("--window: give the minutes, from 0 to 1440");
-        if (word == "--lang") return refuse("--lang: give ja or en");
-        return refuse(word + std::string(": give the folder the band files and sheets go into"));
-      case option_result::bad_window:
-        return refuse(word + std::string(": give the minutes, from 0 to 1440"));
-      case option_result::bad_language:
-        return refuse((word == "--lang" ? word + " " + *next : word) +
-                      ": the page's language is ja or en");
-    }
-  }
-  if (opts.what != action::run) return opts;
-  if (opts.output_dir && opts.output_dir->empty())
-    return refuse("the folder for the band files and sheets has no name");
-  if (opts.check) return check_arguments(rest, opts, why);
+// The words of a run on one log: the filename, then Num and m.
+std::optional<options> log_arguments(const std::vector<std::string_view>& rest, options& opts,
+                                     std::string& why) {
   switch (rest.size()) {
     case 0:
-      return refuse("no log named: give its name without .TXT, as in tarvik allja1");
+      return refuse(why, "no log named: give its name without .TXT, as in tarvik allja1");
     case 1:
       break;
     case 2:
@@ -184,16 +191,34 @@ std::optional<options> parse_arguments(const std::vector<std::string>& words, st
       break;
     case 3:
       if (!rest[2].starts_with('m'))
-        return refuse(std::string(rest[2]) + ": the mode option is a lower-case m");
+        return refuse(why, std::string(rest[2]) + ": the mode option is a lower-case m");
       opts.per_line = read_num(rest[1]);
       opts.by_mode = true;
       break;
     default:
-      return refuse("too many words: give the log's name, then at most Num and m");
+      return refuse(why, "too many words: give the log's name, then at most Num and m");
   }
   // The sheet layout divides by it: a line needs room for at least one station.
   if (opts.per_line < 1)
-    return refuse(std::string(rest[1]) + " stations per line: give a number from 1 to 32767");
+    return refuse(why, std::string(rest[1]) + " stations per line: give a number from 1 to 32767");
   opts.typed = rest[0];
   return opts;
+}
+
+}  // namespace
+
+std::optional<options> parse_arguments(const std::vector<std::string>& words, std::string& why) {
+  options opts;
+  // The one word of the DOS convention asks for help too.
+  if (words.size() == 1 && words[0] == "/?") {
+    opts.what = action::help;
+    return opts;
+  }
+  std::vector<std::string_view> rest;
+  if (!apply_options(words, opts, rest, why)) return std::nullopt;
+  if (opts.what != action::run) return opts;
+  if (opts.output_dir && opts.output_dir->empty())
+    return refuse(why, "the folder for the band files and sheets has no name");
+  if (opts.check) return check_arguments(rest, opts, why);
+  return log_arguments(rest, opts, why);
 }

@@ -1,0 +1,52 @@
+#include "run/band_sheets.h"
+
+#include <cassert>
+#include <cstddef>
+#include <string>
+
+#include "base/band_file.h"
+#include "base/band_table.h"
+#include "base/failure.h"
+#include "sheet/sheet_groups.h"
+
+sheets_built build_sheets(const band_set& bands, const sheets_wanted& wanted, report& out) {
+  assert(!wanted.dupes || wanted.places != nullptr);
+  sheets_built built;
+  sheet_carry carry;
+  sheet_workspace work;
+  dupe_finder dupes(wanted.naming);
+  const bool listed = wanted.page || wanted.dupes;
+  for (int b = 0; b < bands.count(); ++b) {
+    band_file& band = bands[b];
+    if (wanted.page) built.page_bands.push_back({std::string(band_name(b)), band.name, 0, {}});
+    if (band.lines == 0) {
+      print_empty_band(out, b, band.name);
+      continue;
+    }
+    // A failure while the sheet is built ends the run with its message on this line.
+    print_band_start(out, b, band.name);
+    if (over_limit(band))
+      out.notes.append("tarvik: " + band.name + ": more than " + std::to_string(MAX_LINE) +
+                       " QSOs on one band; this program keeps at most " + std::to_string(MAX_LINE) +
+                       " per band\n");
+    sheet_listing listing;
+    listing.with_entries = wanted.dupes;
+    if (wanted.dupes) or_out_of_memory(operation::BUILD_SHEET, [&] { dupes.before_sheet(band); });
+    const std::int16_t stations =
+        build_sheet(band, wanted.layout, carry, work, listed ? &listing : nullptr);
+    print_band_count(out, stations);
+    built.total += stations;
+    or_out_of_memory(operation::BUILD_SHEET, [&] {
+      if (wanted.dupes)
+        dupes.after_sheet(b, band, wanted.places->of_band[static_cast<std::size_t>(b)], listing);
+      // Last: the page takes the calls and modes.
+      if (wanted.page) {
+        built.page_bands.back().stations = stations;
+        built.page_bands.back().groups = page_groups(listing.stations);
+      }
+    });
+  }
+  if (wanted.dupes)
+    built.dupe_lines = or_out_of_memory(operation::BUILD_SHEET, [&] { return dupes.lines(); });
+  return built;
+}
