@@ -157,8 +157,8 @@ distribution_counts distribute_log(const log_started& started, log_reader& log, 
 // A log that looked like text at its start may still hold binary further on.
 log_look look_of_log(const log_started& started, const distribution_counts& counts,
                      const band_set& bands) {
-  if (started.look == log_look::text && !started.recognised.format.saved() && counts.control_bytes &&
-      entries_hold_binary(bands))
+  if (started.look == log_look::text && !started.recognised.format.saved() &&
+      counts.control_bytes && entries_hold_binary(bands))
     return log_look::binary;
   return started.look;
 }
