@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <string>
 
@@ -82,7 +83,7 @@ void hand_over(const record& r, std::int64_t place, Sink& sink) {
 struct field_scan {
   enum class state { text, name, length, type, data };
   state at = state::text;
-  char name[8] = {};            // the tag's name, while it is short enough to be one this reads
+  char name[16] = {};           // the tag's name, while it is short enough to be one this reads
   std::size_t name_size = 0;    // how long it is, however long
   std::size_t length = 0;       // the field's, as far as its digits go
   bool digits = false;          // the length has a digit
@@ -95,6 +96,7 @@ struct field_scan {
 };
 
 bool name_is(const field_scan& f, std::string_view word) {
+  assert(word.size() <= sizeof f.name);
   return f.name_size == word.size() && equals_ignoring_case({f.name, f.name_size}, word);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/band_table.h"
+#include "format_reading.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
 
@@ -108,5 +109,78 @@ TEST(match_format, looks_past_a_utf8_byte_order_mark) {
     std::string_view line;
     ASSERT_TRUE(next_line(reader, line));
     EXPECT_EQ(line, r.first_line);
+  }
+}
+
+namespace {
+
+std::string padded(std::string text, std::size_t width) {
+  text.resize(std::max(width, text.size()), ' ');
+  return text;
+}
+
+}  // namespace
+
+// What each text kind hands over beyond the sheet's call, band and mode, read
+// where its layout puts it: the place, the date and time as written, the
+// exchanges on either side of the call, the frequency where it is given.
+TEST(log_format, every_kind_hands_over_what_it_keeps_of_a_qso) {
+  struct row {
+    const char* kind;
+    std::string log;
+    std::string date, time, sent, received;
+    std::int64_t khz;
+  };
+  const std::string zlog_long =
+      padded(padded(padded("06 04 0900 JA1AAA", 25) + "599 100 TOKYO", 56) + "599 110M SHINJUKU",
+             93) +
+      "110M";
+  const row rows[] = {
+      {"zLog",
+       "mon day time\r\n12 20 0301 JA1AAA        599100       599110M      110M      7  CW   1\r\n",
+       "12 20", "0301", "599100", "599110M", 0},
+      {"zLog long", std::string(101, ' ') + "MHz\r\n" + padded(zlog_long, 103) + "7  CW 1\r\n",
+       "06 04", "0900", "599 100 TOKYO", "599 110M SHINJUKU", 0},
+      {"zLog ALL",
+       "zLog for Windows Version 2.8.3.0\r\n" +
+           padded(padded(padded("2017/06/04 09:00 JA1AAA", 30) + "599 10M", 42) + "599 20M", 66) +
+           "7    CW   1\r\n",
+       "2017/06/04", "09:00", "599 10M", "599 20M", 0},
+      {"CTESTWIN",
+       "Worked 1 stations\r\n" +
+           padded(padded(padded("   1  6/ 4 0900", 16) + "JA1AAA", 28) + "7MHz", 36) +
+           "CW   599 10M 599 20M\r\n",
+       "6/ 4", "0900", "599 10M", "599 20M", 0},
+      {"JARL list",
+       "DATE (JST) TIME   BAND MODE  CALLSIGN      SENTNo      RCVDNo      Mlt    Pts\r\n"
+       "2017-06-04 09:00  7    CW    JA1AAA        599 10M     599 20M     20M    1\r\n",
+       "2017-06-04", "09:00", "599 10M", "599 20M", 0},
+      {"ADIF",
+       "<EOH>\r\n<CALL:6>JA1AAA <BAND:3>40m <MODE:2>CW <QSO_DATE:8>20170604 <TIME_ON:4>0900\r\n"
+       "<RST_SENT:3>599 <STX:2>10 <RST_RCVD:3>599 <SRX:2>99 <SRX_STRING:3>20M <FREQ:5>7.012 "
+       "<EOR>\r\n",
+       "20170604", "0900", "599 10", "599 20M", 7012},
+      {"Cabrillo",
+       "START-OF-LOG: 3.0\r\nQSO:  7012 CW 2017-06-04 0900 JA9XYZ        599 10M    JA1AAA        "
+       "599 "
+       "20M\r\n",
+       "2017-06-04", "0900", "599 10M", "599 20M", 7012},
+      // The exchanges behind the call are not told apart by the layout.
+      {"CCC", "CCC contest log\r\n1220 0301    40 CW JA1AAA 599 100 599 100\r\n", "1220", "0301",
+       "", "", 0},
+  };
+  for (const row& r : rows) {
+    const recognised_reading got = read_recognised(r.log);
+    ASSERT_EQ(got.got.whole.size(), 1U) << r.kind << ": " << got.kind;
+    const qso_taken& q = got.got.whole[0];
+    EXPECT_EQ(q.call, "JA1AAA") << r.kind;
+    EXPECT_EQ(q.band, 2) << r.kind;
+    EXPECT_EQ(q.place, 2) << r.kind;
+    EXPECT_EQ(q.date, r.date) << r.kind;
+    EXPECT_EQ(q.time, r.time) << r.kind;
+    EXPECT_EQ(q.sent, r.sent) << r.kind;
+    EXPECT_EQ(q.received, r.received) << r.kind;
+    EXPECT_EQ(q.khz, r.khz) << r.kind;
+    EXPECT_FALSE(q.has_clock) << r.kind;
   }
 }
