@@ -24,10 +24,8 @@ inline const char* find_cr_or_lf(const char* at, const char* stop) {
   std::uint64_t mask = 0;
   std::size_t i = wide_blank_mask(at, size, mask);
   for (; i + 8 <= size; i += 8) {
-    // One bit per byte: the multiplication gathers the eight high bits into
-    // the top byte.
-    const std::uint64_t high_bits = byte_words::bytes_equal_to(byte_words::load(at + i), ' ');
-    mask |= ((high_bits >> 7) * 0x0102040810204080ULL >> 56) << i;
+    const std::uint64_t blanks = byte_words::bytes_equal_to(byte_words::load(at + i), ' ');
+    mask |= byte_words::marks_as_bits(blanks) << i;
   }
   for (; i < size; ++i) mask |= static_cast<std::uint64_t>(at[i] == ' ') << i;
   return mask;

@@ -49,13 +49,13 @@ entry_record spelt_call_record(std::uint64_t first, std::size_t n, std::string_v
   const std::uint64_t slashes =
       rule == key_rule::reversed ? 0 : byte_words::bytes_equal_to(word, '/');
   if (slashes == 0) {
-    out = byte_words::byte_swap(word) >> (64 - 8 * n);
+    out = byte_words::reversed_low_bytes(word, n);
     return true;
   }
   const std::size_t head = byte_words::first_marked(slashes);
-  if (head == 0 || (slashes & (slashes - 1)) != 0) return false;
-  const std::uint64_t head_bytes = (1ULL << (8 * head)) - 1;
-  out = byte_words::byte_swap(word & head_bytes) >> (64 - 8 * head) | (word & ~head_bytes);
+  if (head == 0 || byte_words::more_than_one_set(slashes)) return false;
+  const std::uint64_t head_bytes = byte_words::low_bytes(head);
+  out = byte_words::reversed_low_bytes(word & head_bytes, head) | (word & ~head_bytes);
   return true;
 }
 

@@ -66,18 +66,10 @@ struct text_fill {
 inline constexpr std::array<text_fill, 16> TEXT_FILL = [] {
   std::array<text_fill, 16> fill{};
   for (std::size_t size = 0; size < fill.size(); ++size)
-    fill[size] = {size >= 8 ? 0 : BLANKS >> (8 * size), BLANKS >> (8 * (size > 8 ? size - 8 : 0))};
+    fill[size] = {size >= 8 ? 0 : BLANKS & byte_words::low_bytes(8 - size),
+                  BLANKS & byte_words::low_bytes(size > 8 ? 16 - size : 8)};
   return fill;
 }();
-
-// The high bit of a byte below a blank or a DEL, read as the byte plus one
-// in seven bits being below 0x21. Bytes from 0x80 on are marked by none, but
-// a borrow out of a marked byte, or out of such a byte, may mark the byte
-// above it.
-inline std::uint64_t control_bytes(std::uint64_t word) {
-  const std::uint64_t next = ((word & byte_words::LOW7) + 0x0101010101010101ULL) & byte_words::LOW7;
-  return (next - 0x2121212121212121ULL) & ~word & byte_words::HIGH;
-}
 
 }  // namespace entry_record_detail
 
@@ -91,7 +83,8 @@ inline bool is_control_byte(unsigned char byte) { return byte < 0x20 || byte == 
 [[gnu::always_inline]] inline bool may_hold_control_byte(const entry_record& r) {
   using namespace entry_record_detail;
   const text_fill fill = TEXT_FILL[record_length(r) & 15];
-  return (control_bytes(r.high | fill.high) | control_bytes((r.low & ~0xFFULL) | fill.low)) != 0;
+  return (byte_words::maybe_control_bytes(r.high | fill.high) |
+          byte_words::maybe_control_bytes((r.low & ~0xFFULL) | fill.low)) != 0;
 }
 
 inline bool same_record(const entry_record& a, const entry_record& b) {

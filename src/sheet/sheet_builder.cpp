@@ -126,7 +126,8 @@ struct entry_shape {
   if ((first | second) == 0) return {entry_shape::key};
   // One blank, neither first nor last.
   const std::uint64_t blanks = first | second;
-  if ((first != 0 && second != 0) || (blanks & (blanks - 1)) != 0) return {entry_shape::other};
+  if ((first != 0 && second != 0) || byte_words::more_than_one_set(blanks))
+    return {entry_shape::other};
   const std::size_t blank =
       first != 0 ? byte_words::first_marked(first) : 8 + byte_words::first_marked(second);
   if (blank < 1 || blank + 2 > size) return {entry_shape::other};
@@ -246,8 +247,7 @@ struct station_writer {
     if (shape.kind == entry_shape::other ||
         (shape.kind == entry_shape::key_mode && !layout.by_mode) || key_size > 8)
       return put_spelt(r);
-    const std::uint64_t inside = ~0ULL >> (64 - 8 * key_size);
-    const std::uint64_t key = first_word(r) & inside;
+    const std::uint64_t key = first_word(r) & byte_words::low_bytes(key_size);
     std::uint64_t call;
     if (!word_key(layout.key, key, key_size, call)) return put_spelt(r);
     call = byte_words::from_memory_order(call);
