@@ -25,10 +25,6 @@ enum class key_rule : std::uint8_t {
 // as one eight-byte store, whatever stands behind it is scratch.
 std::size_t make_key(key_rule rule, std::string_view call, char* out);
 
-// The call sign a key stands for: the rule applied to the key, in a text of
-// its own.
-std::string call_of_key(key_rule rule, std::string_view key);
-
 void reverse_bytes(char* text, std::size_t size);
 
 // The portable-suffix key made in place; gives the new length.

@@ -124,15 +124,6 @@ std::string offset_text(int hours) {
   return hours > 0 ? "+" + std::to_string(hours) : std::to_string(hours);
 }
 
-std::string check_csv(const std::vector<checked_log>& logs, const check_verdicts& v) {
-  std::string whole;
-  write_check_csv(logs, v, [&](std::string& part) {
-    whole += part;
-    part.clear();
-  });
-  return whole;
-}
-
 void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
                      const std::function<void(std::string&)>& flush) {
   std::string out = "log,place,own_call,call,band,mode,time,verdict,detail\r\n";

@@ -16,6 +16,7 @@
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
+#include "unit_support.h"
 
 // What a reader handed to its sink.
 struct bands_read {
@@ -54,7 +55,7 @@ inline format_reading read_from(const log_format& format, log_reader& reader) {
   got.calls_guessed = read.calls_guessed;
   for (int b = 0; b < BAND_COUNT; ++b) {
     const band_file& band = read.bands[static_cast<std::size_t>(b)];
-    for (const std::string_view entry : entries_of(band)) {
+    for (const std::string_view entry : held_entries(band)) {
       const std::size_t blank = entry.find(' ');
       const std::string_view key = entry.substr(0, blank);
       std::string call(key.size() + 8, '\0');
