@@ -4,6 +4,7 @@
 // compares, else word-at-a-time scanning of byte_words.h): inline, so that a
 // reader's loop keeps them in registers.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,6 +22,7 @@ inline const char* find_cr_or_lf(const char* at, const char* stop) {
 // Bit i set where byte i of the first `size` bytes (at most 64) is a blank;
 // inlined, so that a constant size leaves only the wide compares.
 [[gnu::always_inline]] inline std::uint64_t blank_mask(const char* at, std::size_t size) {
+  assert(size <= 64);
   std::uint64_t mask = 0;
   std::size_t i = wide_blank_mask(at, size, mask);
   for (; i + 8 <= size; i += 8) {

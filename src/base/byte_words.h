@@ -6,6 +6,7 @@
 // byte that ..." is always the lowest marked byte.
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -42,6 +43,7 @@ inline std::uint64_t load(const char* at) {
 // that overlap for four bytes and more, three single bytes below that.
 // Inlined: the readers ask it once a QSO.
 [[gnu::always_inline]] inline std::uint64_t gather(const char* at, std::size_t size) {
+  assert(size >= 1 && size <= 8);
   if (size >= 4) {
     std::uint32_t low;
     std::uint32_t high;
@@ -98,15 +100,18 @@ inline std::size_t first_marked(std::uint64_t mask) {
 // Bits and bytes counted from the low end: `n` from 0 to 64 bits, from 1 to
 // 8 bytes (a shift by the word's width is undefined).
 [[gnu::always_inline]] constexpr std::uint64_t low_bits(std::size_t n) {
+  assert(n <= 64);
   return n == 64 ? ~0ULL : (1ULL << n) - 1;
 }
 [[gnu::always_inline]] constexpr std::uint64_t low_bytes(std::size_t n) {
+  assert(n >= 1 && n <= 8);
   return ~0ULL >> (64 - 8 * n);
 }
 
 // The low `n` bytes of a word (one to eight) in reverse order, zeros above.
 [[gnu::always_inline]] constexpr std::uint64_t reversed_low_bytes(std::uint64_t word,
                                                                   std::size_t n) {
+  assert(n >= 1 && n <= 8);
   return byte_swap(word) >> (64 - 8 * n);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,6 +43,7 @@ entry_record spelt_call_record(std::uint64_t first, std::size_t n, std::string_v
 // Inlined: asked once a QSO and once a station.
 [[gnu::always_inline]] inline bool word_key(key_rule rule, std::uint64_t word, std::size_t n,
                                             std::uint64_t& out) {
+  assert(n >= 1 && n <= 8);
   const std::uint64_t slashes =
       rule == key_rule::reversed ? 0 : byte_words::bytes_equal_to(word, '/');
   if (slashes == 0) {
@@ -63,6 +65,8 @@ entry_record spelt_call_record(std::uint64_t first, std::size_t n, std::string_v
 [[gnu::always_inline]] inline entry_record short_key_record(std::uint64_t first, std::size_t n,
                                                             std::string_view mode,
                                                             std::size_t& size) {
+  assert(n >= 1 && n <= 8);
+  assert(mode.empty() || n + 1 + mode.size() <= RECORD_TEXT);
   if (mode.empty()) {
     size = n;
     return record_of_words(first, 0, n);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -18,6 +19,8 @@ struct entry_record {
 };
 
 inline constexpr std::size_t RECORD_TEXT = 15;
+// The text and the length byte fill the two words.
+static_assert(RECORD_TEXT + 1 == sizeof(entry_record));
 
 // The length a record gives when it stands for an entry too long to be one;
 // its `high` then says where the band holds that entry.
@@ -35,6 +38,7 @@ inline std::size_t record_length(const entry_record& r) { return r.low & 0xFF; }
 
 // The record of an entry of at most RECORD_TEXT bytes.
 inline entry_record record_of(std::string_view entry) {
+  assert(entry.size() <= RECORD_TEXT);
   char bytes[16] = {};
   if (!entry.empty()) std::memcpy(bytes, entry.data(), entry.size());
   return record_of_words(byte_words::load(bytes), byte_words::load(bytes + 8), entry.size());
@@ -82,6 +86,7 @@ inline bool is_control_byte(unsigned char byte) { return byte < 0x20 || byte == 
 // a QSO.
 [[gnu::always_inline]] inline bool may_hold_control_byte(const entry_record& r) {
   using namespace entry_record_detail;
+  assert(record_length(r) != LONG_ENTRY);
   const text_fill fill = TEXT_FILL[record_length(r) & 15];
   return (byte_words::maybe_control_bytes(r.high | fill.high) |
           byte_words::maybe_control_bytes((r.low & ~0xFFULL) | fill.low)) != 0;
@@ -93,7 +98,7 @@ inline bool same_record(const entry_record& a, const entry_record& b) {
 
 // Scratch bytes that a record's entry is spelt out in.
 struct record_text {
-  char bytes[16];
+  char bytes[sizeof(entry_record)];
   std::string_view spell(const entry_record& r) {
     store_record(r, bytes);
     return {bytes, record_length(r)};

@@ -1,6 +1,7 @@
 #include "sheet/sheet_builder.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -145,6 +146,7 @@ struct station_writer {
   // count goes so that no station costs a division. The count never goes
   // negative: a band holds at most 10000 stations.
   std::int16_t on_line = static_cast<std::int16_t>(carry.column_count % layout.per_line);
+  static_assert(MAX_LINE <= INT16_MAX, "a band's stations are counted in 16 bits");
   record_text scratch{};
   // A call turned back from its key, for the field writer to copy.
   std::vector<char> spelt_call{};
@@ -350,6 +352,7 @@ void text_buffer::grow(std::size_t at_least) {
 std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
                          sheet_workspace& work, sheet_listing* listing) {
   if (over_limit(band)) fail(operation::LOAD_BAND, "Over MAX_LINE");
+  assert(layout.per_line >= 1);
 
   sheet_output out{band, work.out};
   station_writer writer{out, layout, carry};
