@@ -34,9 +34,3 @@ std::string_view entry_text(const band_file& band, const entry_record& r, record
   if (record_length(r) == LONG_ENTRY) return band.long_entries[r.high];
   return scratch.spell(r);
 }
-
-std::vector<std::string> entries_of(const band_file& band) {
-  std::vector<std::string> entries;
-  for_each_entry(band, [&](std::string_view e) { entries.emplace_back(e); });
-  return entries;
-}

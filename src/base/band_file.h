@@ -79,6 +79,3 @@ void for_each_entry(const band_file& band, F&& take) {
   record_text scratch;
   for (const entry_record& r : band.records) take(entry_text(band, r, scratch));
 }
-
-// The entries, for tests and tools.
-std::vector<std::string> entries_of(const band_file& band);

@@ -1,5 +1,7 @@
 #include "base/band_table.h"
 
+#include <cassert>
+
 // clang-format off
 const band_row BANDS[BAND_COUNT] = {
     // label       file    MHz     GHz     Cabrillo ADIF    kHz from  to       saved

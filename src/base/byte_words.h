@@ -6,6 +6,7 @@
 // byte that ..." is always the lowest marked byte.
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -42,6 +43,7 @@ inline std::uint64_t load(const char* at) {
 // that overlap for four bytes and more, three single bytes below that.
 // Inlined: the readers ask it once a QSO.
 [[gnu::always_inline]] inline std::uint64_t gather(const char* at, std::size_t size) {
+  assert(size >= 1 && size <= 8);
   if (size >= 4) {
     std::uint32_t low;
     std::uint32_t high;
@@ -77,6 +79,56 @@ inline std::uint64_t differing_bytes(std::uint64_t x, std::uint64_t y) {
 // Where the lowest marked byte of a mask stands.
 inline std::size_t first_marked(std::uint64_t mask) {
   return static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+}
+
+// The high bit of every byte below a blank or a DEL, read as the byte plus one
+// in seven bits being below 0x21. Bytes from 0x80 on are marked by none, but
+// a borrow out of a marked byte, or out of such a byte, may mark the byte
+// above it: never zero for a word with a control byte, nor nonzero for ASCII
+// text without.
+[[gnu::always_inline]] constexpr std::uint64_t maybe_control_bytes(std::uint64_t word) {
+  const std::uint64_t next = ((word & LOW7) + 0x0101010101010101ULL) & LOW7;
+  return (next - 0x2121212121212121ULL) & ~word & HIGH;
+}
+
+// The marks of a mask, one high bit a byte, as the low eight bits: bit i for
+// byte i. The multiplication gathers the eight high bits into the top byte.
+[[gnu::always_inline]] constexpr std::uint64_t marks_as_bits(std::uint64_t mask) {
+  return (mask >> 7) * 0x0102040810204080ULL >> 56;
+}
+
+// Bits and bytes counted from the low end: `n` from 0 to 64 bits, from 1 to
+// 8 bytes (a shift by the word's width is undefined).
+[[gnu::always_inline]] constexpr std::uint64_t low_bits(std::size_t n) {
+  assert(n <= 64);
+  return n == 64 ? ~0ULL : (1ULL << n) - 1;
+}
+[[gnu::always_inline]] constexpr std::uint64_t low_bytes(std::size_t n) {
+  assert(n >= 1 && n <= 8);
+  return ~0ULL >> (64 - 8 * n);
+}
+
+// The low `n` bytes of a word (one to eight) in reverse order, zeros above.
+[[gnu::always_inline]] constexpr std::uint64_t reversed_low_bytes(std::uint64_t word,
+                                                                  std::size_t n) {
+  assert(n >= 1 && n <= 8);
+  return byte_swap(word) >> (64 - 8 * n);
+}
+
+// The mask without its lowest set bit.
+[[gnu::always_inline]] constexpr std::uint64_t without_lowest(std::uint64_t mask) {
+  return mask & (mask - 1);
+}
+
+// Whether the mask has more than one bit set: of byte marks, more than one
+// byte marked.
+[[gnu::always_inline]] constexpr bool more_than_one_set(std::uint64_t mask) {
+  return without_lowest(mask) != 0;
+}
+
+// The lowest bit of every run of set bits.
+[[gnu::always_inline]] constexpr std::uint64_t run_starts(std::uint64_t bits) {
+  return bits & ~(bits << 1);
 }
 
 }  // namespace byte_words

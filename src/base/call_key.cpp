@@ -77,10 +77,3 @@ entry_record spelt_call_record(std::uint64_t first, std::size_t n, std::string_v
   std::memcpy(text + n + 1, mode.data(), mode.size());
   return record_of_words(byte_words::load(text), byte_words::load(text + 8), n + 1 + mode.size());
 }
-
-std::string call_of_key(key_rule rule, std::string_view key) {
-  // make_key may store a whole word past a short call.
-  std::string call(key.size() + 8, '\0');
-  call.resize(make_key(rule, key, call.data()));
-  return call;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,10 +26,6 @@ enum class key_rule : std::uint8_t {
 // as one eight-byte store, whatever stands behind it is scratch.
 std::size_t make_key(key_rule rule, std::string_view call, char* out);
 
-// The call sign a key stands for: the rule applied to the key, in a text of
-// its own.
-std::string call_of_key(key_rule rule, std::string_view key);
-
 void reverse_bytes(char* text, std::size_t size);
 
 // The portable-suffix key made in place; gives the new length.
@@ -46,16 +43,17 @@ entry_record spelt_call_record(std::uint64_t first, std::size_t n, std::string_v
 // Inlined: asked once a QSO and once a station.
 [[gnu::always_inline]] inline bool word_key(key_rule rule, std::uint64_t word, std::size_t n,
                                             std::uint64_t& out) {
+  assert(n >= 1 && n <= 8);
   const std::uint64_t slashes =
       rule == key_rule::reversed ? 0 : byte_words::bytes_equal_to(word, '/');
   if (slashes == 0) {
-    out = byte_words::byte_swap(word) >> (64 - 8 * n);
+    out = byte_words::reversed_low_bytes(word, n);
     return true;
   }
   const std::size_t head = byte_words::first_marked(slashes);
-  if (head == 0 || (slashes & (slashes - 1)) != 0) return false;
-  const std::uint64_t head_bytes = (1ULL << (8 * head)) - 1;
-  out = byte_words::byte_swap(word & head_bytes) >> (64 - 8 * head) | (word & ~head_bytes);
+  if (head == 0 || byte_words::more_than_one_set(slashes)) return false;
+  const std::uint64_t head_bytes = byte_words::low_bytes(head);
+  out = byte_words::reversed_low_bytes(word & head_bytes, head) | (word & ~head_bytes);
   return true;
 }
 
@@ -67,6 +65,8 @@ entry_record spelt_call_record(std::uint64_t first, std::size_t n, std::string_v
 [[gnu::always_inline]] inline entry_record short_key_record(std::uint64_t first, std::size_t n,
                                                             std::string_view mode,
                                                             std::size_t& size) {
+  assert(n >= 1 && n <= 8);
+  assert(mode.empty() || n + 1 + mode.size() <= RECORD_TEXT);
   if (mode.empty()) {
     size = n;
     return record_of_words(first, 0, n);

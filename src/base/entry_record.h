@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -18,6 +19,8 @@ struct entry_record {
 };
 
 inline constexpr std::size_t RECORD_TEXT = 15;
+// The text and the length byte fill the two words.
+static_assert(RECORD_TEXT + 1 == sizeof(entry_record));
 
 // The length a record gives when it stands for an entry too long to be one;
 // its `high` then says where the band holds that entry.
@@ -35,6 +38,7 @@ inline std::size_t record_length(const entry_record& r) { return r.low & 0xFF; }
 
 // The record of an entry of at most RECORD_TEXT bytes.
 inline entry_record record_of(std::string_view entry) {
+  assert(entry.size() <= RECORD_TEXT);
   char bytes[16] = {};
   if (!entry.empty()) std::memcpy(bytes, entry.data(), entry.size());
   return record_of_words(byte_words::load(bytes), byte_words::load(bytes + 8), entry.size());
@@ -66,18 +70,10 @@ struct text_fill {
 inline constexpr std::array<text_fill, 16> TEXT_FILL = [] {
   std::array<text_fill, 16> fill{};
   for (std::size_t size = 0; size < fill.size(); ++size)
-    fill[size] = {size >= 8 ? 0 : BLANKS >> (8 * size), BLANKS >> (8 * (size > 8 ? size - 8 : 0))};
+    fill[size] = {size >= 8 ? 0 : BLANKS & byte_words::low_bytes(8 - size),
+                  BLANKS & byte_words::low_bytes(size > 8 ? 16 - size : 8)};
   return fill;
 }();
-
-// The high bit of a byte below a blank or a DEL, read as the byte plus one
-// in seven bits being below 0x21. Bytes from 0x80 on are marked by none, but
-// a borrow out of a marked byte, or out of such a byte, may mark the byte
-// above it.
-inline std::uint64_t control_bytes(std::uint64_t word) {
-  const std::uint64_t next = ((word & byte_words::LOW7) + 0x0101010101010101ULL) & byte_words::LOW7;
-  return (next - 0x2121212121212121ULL) & ~word & byte_words::HIGH;
-}
 
 }  // namespace entry_record_detail
 
@@ -90,8 +86,10 @@ inline bool is_control_byte(unsigned char byte) { return byte < 0x20 || byte == 
 // a QSO.
 [[gnu::always_inline]] inline bool may_hold_control_byte(const entry_record& r) {
   using namespace entry_record_detail;
+  assert(record_length(r) != LONG_ENTRY);
   const text_fill fill = TEXT_FILL[record_length(r) & 15];
-  return (control_bytes(r.high | fill.high) | control_bytes((r.low & ~0xFFULL) | fill.low)) != 0;
+  return (byte_words::maybe_control_bytes(r.high | fill.high) |
+          byte_words::maybe_control_bytes((r.low & ~0xFFULL) | fill.low)) != 0;
 }
 
 inline bool same_record(const entry_record& a, const entry_record& b) {
@@ -100,7 +98,7 @@ inline bool same_record(const entry_record& a, const entry_record& b) {
 
 // Scratch bytes that a record's entry is spelt out in.
 struct record_text {
-  char bytes[16];
+  char bytes[sizeof(entry_record)];
   std::string_view spell(const entry_record& r) {
     store_record(r, bytes);
     return {bytes, record_length(r)};

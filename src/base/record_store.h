@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -46,13 +47,17 @@ class record_store {
   // Moves the records held into `room`, which `capacity` records fit and which
   // outlives the store: memory the store does not own.
   void move_into(entry_record* room, std::size_t capacity) {
+    assert(capacity >= size_);
     if (size_ > 0) std::memcpy(room, data_, size_ * sizeof(entry_record));
     owned_.reset();
     data_ = room;
     capacity_ = capacity;
   }
   // Within the capacity.
-  void push_back(const entry_record& r) { data_[size_++] = r; }
+  void push_back(const entry_record& r) {
+    assert(size_ < capacity_);
+    data_[size_++] = r;
+  }
   void clear() { size_ = 0; }
 
  private:

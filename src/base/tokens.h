@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -18,10 +19,10 @@
 [[gnu::always_inline]] inline bool token_from_mask(std::string_view text, std::size_t window,
                                                    std::uint64_t blanks, int n,
                                                    std::string_view& token) {
-  const std::uint64_t inside = window == 64 ? ~0ULL : (1ULL << window) - 1;
-  const std::uint64_t bytes = ~blanks & inside;
-  std::uint64_t starts = bytes & ~(bytes << 1);
-  for (int k = 1; k < n && starts != 0; ++k) starts &= starts - 1;
+  assert(window <= 64 && window <= text.size());
+  const std::uint64_t inside = byte_words::low_bits(window);
+  std::uint64_t starts = byte_words::run_starts(~blanks & inside);
+  for (int k = 1; k < n && starts != 0; ++k) starts = byte_words::without_lowest(starts);
   const bool whole = window == text.size();
   if (starts == 0) {
     token = {text.data() + text.size(), 0};

@@ -1,6 +1,7 @@
 #include "check/check_outputs.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
@@ -124,15 +125,6 @@ std::string offset_text(int hours) {
   return hours > 0 ? "+" + std::to_string(hours) : std::to_string(hours);
 }
 
-std::string check_csv(const std::vector<checked_log>& logs, const check_verdicts& v) {
-  std::string whole;
-  write_check_csv(logs, v, [&](std::string& part) {
-    whole += part;
-    part.clear();
-  });
-  return whole;
-}
-
 void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
                      const std::function<void(std::string&)>& flush) {
   std::string out = "log,place,own_call,call,band,mode,time,verdict,detail\r\n";
@@ -175,6 +167,8 @@ std::string report_name(const std::string& own_call) {
 
 std::string check_report(const std::vector<checked_log>& logs, const check_verdicts& v,
                          std::size_t l) {
+  // Only a checked log has verdicts to report.
+  assert(l < logs.size() && l < v.logs.size() && logs[l].checked);
   const checked_log& log = logs[l];
   const log_figures f = figures_of(v.logs[l]);
   std::string out = "Check of " + log.name + ", the log of " + log.own_call;

@@ -22,12 +22,9 @@ std::string offset_text(int hours);
 
 // CHECK.CSV: a header row, then one row per QSO of every checked log, in the
 // order of the logs and of each log; CR LF line ends, fields quoted where
-// they hold a comma, a quote or a line end.
-std::string check_csv(const std::vector<checked_log>& logs, const check_verdicts& v);
-
-// As check_csv, a part at a time: `flush` is given each part of about
-// CSV_PART bytes or more, in order, and empties it; a contest's CSV need
-// not fit in memory.
+// they hold a comma, a quote or a line end. Written a part at a time:
+// `flush` is given each part of about CSV_PART bytes or more, in order, and
+// empties it; a contest's CSV need not fit in memory.
 inline constexpr std::size_t CSV_PART = 1 << 20;
 void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
                      const std::function<void(std::string&)>& flush);

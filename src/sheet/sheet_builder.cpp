@@ -1,6 +1,7 @@
 #include "sheet/sheet_builder.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -126,7 +127,8 @@ struct entry_shape {
   if ((first | second) == 0) return {entry_shape::key};
   // One blank, neither first nor last.
   const std::uint64_t blanks = first | second;
-  if ((first != 0 && second != 0) || (blanks & (blanks - 1)) != 0) return {entry_shape::other};
+  if ((first != 0 && second != 0) || byte_words::more_than_one_set(blanks))
+    return {entry_shape::other};
   const std::size_t blank =
       first != 0 ? byte_words::first_marked(first) : 8 + byte_words::first_marked(second);
   if (blank < 1 || blank + 2 > size) return {entry_shape::other};
@@ -144,6 +146,7 @@ struct station_writer {
   // count goes so that no station costs a division. The count never goes
   // negative: a band holds at most 10000 stations.
   std::int16_t on_line = static_cast<std::int16_t>(carry.column_count % layout.per_line);
+  static_assert(MAX_LINE <= INT16_MAX, "a band's stations are counted in 16 bits");
   record_text scratch{};
   // A call turned back from its key, for the field writer to copy.
   std::vector<char> spelt_call{};
@@ -246,8 +249,7 @@ struct station_writer {
     if (shape.kind == entry_shape::other ||
         (shape.kind == entry_shape::key_mode && !layout.by_mode) || key_size > 8)
       return put_spelt(r);
-    const std::uint64_t inside = ~0ULL >> (64 - 8 * key_size);
-    const std::uint64_t key = first_word(r) & inside;
+    const std::uint64_t key = first_word(r) & byte_words::low_bytes(key_size);
     std::uint64_t call;
     if (!word_key(layout.key, key, key_size, call)) return put_spelt(r);
     call = byte_words::from_memory_order(call);
@@ -350,6 +352,7 @@ void text_buffer::grow(std::size_t at_least) {
 std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
                          sheet_workspace& work, sheet_listing* listing) {
   if (over_limit(band)) fail(operation::LOAD_BAND, "Over MAX_LINE");
+  assert(layout.per_line >= 1);
 
   sheet_output out{band, work.out};
   station_writer writer{out, layout, carry};

@@ -8,7 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "base/band_file.h"
 #include "support/files.h"
+
+// The entries a band holds, in the order handed in, each read from its held
+// record as the sheet's walk and the duplicate list read it.
+inline std::vector<std::string> held_entries(const band_file& band) {
+  std::vector<std::string> entries;
+  record_text scratch;
+  for (const entry_record& r : band.records) entries.emplace_back(entry_text(band, r, scratch));
+  return entries;
+}
 
 // A sorted list as a sort may meet it: as it stands, reversed, and shuffled
 // four times.

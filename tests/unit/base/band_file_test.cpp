@@ -30,7 +30,7 @@ TEST(grow_records, moves_a_growing_band_into_its_room_and_past_it_keeping_every_
       entries.push_back(std::string("K").append(std::to_string(i)));
       add_entry(band, entries.back());
     }
-    EXPECT_EQ(entries_of(band), entries) << r.entries;
+    EXPECT_EQ(held_entries(band), entries) << r.entries;
     // A band that took the first slice leaves the second, and nothing after it.
     const auto next = reinterpret_cast<std::uintptr_t>(room.take_slice());
     ASSERT_NE(next, 0U);
@@ -62,7 +62,7 @@ TEST(grow_records, keeps_a_band_past_max_line_within_a_full_sheets_room) {
         ASSERT_LT(r.high, band.long_entries.size());
       }
     }
-    EXPECT_EQ(entries_of(band).back(), last);
+    EXPECT_EQ(held_entries(band).back(), last);
   }
 }
 

@@ -50,3 +50,99 @@ TEST(may_hold_control_byte, finds_every_control_byte_and_no_text_as_one) {
   EXPECT_TRUE(may_hold_control_byte(record_of(std::string("\x82\xA0\x01", 3))));
   EXPECT_TRUE(may_hold_control_byte(record_of(std::string("\x01\x82\xA0", 3))));
 }
+
+TEST(maybe_control_bytes, marks_every_control_byte_and_no_printable_ascii) {
+  // Each byte value at each place among letters: a byte below a blank or a
+  // DEL is marked where it stands; printable ASCII leaves the word unmarked.
+  for (std::size_t at = 0; at < 8; ++at)
+    for (int value = 0; value < 0x80; ++value) {
+      std::string text(8, 'Q');
+      text[at] = static_cast<char>(value);
+      const bool control = value < 0x20 || value == 0x7F;
+      const std::uint64_t marks = maybe_control_bytes(load(text.data()));
+      // A control byte may mark the byte above it too; nothing else is marked.
+      const std::uint64_t own = 0x80ULL << (8 * at);
+      EXPECT_EQ(marks & own, control ? own : 0) << at << " " << value;
+      EXPECT_EQ(marks & ~(own | own << 8), 0u) << at << " " << value;
+      if (!control) {
+        EXPECT_EQ(marks, 0u) << at << " " << value;
+      }
+    }
+  // Bytes from 0x80 on are no control bytes.
+  EXPECT_EQ(maybe_control_bytes(load("\x80\xA0\xFF\x82\x9F\xE0\xFC\xFE")), 0u);
+}
+
+TEST(marks_as_bits, puts_byte_i_at_bit_i) {
+  // Every mask of high bits there is.
+  for (std::uint64_t bits = 0; bits < 256; ++bits) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+      if ((bits >> i & 1) != 0) mask |= 0x80ULL << (8 * i);
+    EXPECT_EQ(marks_as_bits(mask), bits) << bits;
+  }
+}
+
+TEST(low_bits, sets_the_low_n_bits_and_low_bytes_the_low_n_bytes) {
+  struct row {
+    std::size_t n;
+    std::uint64_t bits;
+  };
+  const row bit_rows[] = {
+      {0, 0},      {1, 1}, {7, 0x7F}, {32, 0xFFFFFFFF}, {63, 0x7FFFFFFFFFFFFFFF},
+      {64, ~0ULL},  // the whole word: no shift by 64
+  };
+  for (const row& r : bit_rows) EXPECT_EQ(low_bits(r.n), r.bits) << r.n;
+  const row byte_rows[] = {
+      {1, 0xFF}, {2, 0xFFFF}, {7, 0x00FFFFFFFFFFFFFF}, {8, ~0ULL},  // the whole word
+  };
+  for (const row& r : byte_rows) EXPECT_EQ(low_bytes(r.n), r.bits) << r.n;
+}
+
+TEST(reversed_low_bytes, reverses_the_first_n_bytes_and_drops_the_rest) {
+  struct row {
+    const char* text;
+    std::size_t n;
+    const char* reversed;  // eight bytes, zeros behind
+  };
+  const row rows[] = {
+      {"ABCDEFGH", 8, "HGFEDCBA"},
+      {"ABCDEFGH", 1, "A\0\0\0\0\0\0\0"},
+      // What stands above the n bytes goes.
+      {"ABCDEFGH", 3, "CBA\0\0\0\0\0"},
+      {"QA1ABC\0\0", 6, "CBA1AQ\0\0"},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(reversed_low_bytes(load(r.text), r.n), load(r.reversed)) << r.text << " " << r.n;
+}
+
+TEST(without_lowest, drops_the_lowest_set_bit) {
+  struct row {
+    std::uint64_t mask, without;
+    bool more_than_one;
+  };
+  const row rows[] = {
+      {0, 0, false},                                                           // nothing to drop
+      {0x80, 0, false},       {0x8000000000000000, 0, false},                  // the top bit alone
+      {0x8080, 0x8000, true}, {0x8000000000000080, 0x8000000000000000, true},  // the two ends
+      {~0ULL, ~1ULL, true},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(without_lowest(r.mask), r.without) << r.mask;
+    EXPECT_EQ(more_than_one_set(r.mask), r.more_than_one) << r.mask;
+  }
+}
+
+TEST(run_starts, keeps_the_lowest_bit_of_each_run) {
+  struct row {
+    std::uint64_t bits, starts;
+  };
+  const row rows[] = {
+      {0, 0},
+      {0b1, 0b1},  // a run at bit 0 has no bit below it
+      {0b0111'0110, 0b0001'0010},
+      {0b1010'1010, 0b1010'1010},  // runs of one bit each
+      {~0ULL, 1},                  // one run over the whole word
+      {0xF000000000000000, 0x1000000000000000},
+  };
+  for (const row& r : rows) EXPECT_EQ(run_starts(r.bits), r.starts) << r.bits;
+}

@@ -83,7 +83,23 @@ std::vector<std::vector<std::string>> strict_csv(const std::string& text) {
   return records;
 }
 
-TEST(check_csv, is_strict_rfc_4180_with_a_row_per_qso) {
+// CHECK.CSV's parts as the check writes them, each emptied once taken.
+std::vector<std::string> csv_parts(const std::vector<checked_log>& logs, const check_verdicts& v) {
+  std::vector<std::string> parts;
+  write_check_csv(logs, v, [&](std::string& part) {
+    parts.push_back(part);
+    part.clear();
+  });
+  return parts;
+}
+
+std::string csv_of(const std::vector<checked_log>& logs, const check_verdicts& v) {
+  std::string whole;
+  for (const std::string& part : csv_parts(logs, v)) whole += part;
+  return whole;
+}
+
+TEST(write_check_csv, is_strict_rfc_4180_with_a_row_per_qso) {
   const std::vector<checked_log> logs = two_logs();
   const check_verdicts v = check_logs_against(logs, {false, 5});
   const std::vector<std::vector<std::string>> expected = {
@@ -101,10 +117,35 @@ TEST(check_csv, is_strict_rfc_4180_with_a_row_per_qso) {
        "a,\"1\".LOG:4"},
       {"B.LOG", "9", "JA2BBB", "JA1AAA", "28MHz", "CW", "2026-06-04T01:30", "not-in-log", ""},
   };
-  const std::string csv = check_csv(logs, v);
+  const std::string csv = csv_of(logs, v);
   EXPECT_EQ(strict_csv(csv), expected);
   // Quoted only where a field needs it.
   EXPECT_EQ(csv.substr(0, 56), "log,place,own_call,call,band,mode,time,verdict,detail\r\n\"");
+}
+
+TEST(write_check_csv, flushes_whole_rows_of_about_a_part_each) {
+  // One log of 60000 QSOs, some 70 bytes a row: four megabytes, so a few parts.
+  std::vector<checked_log> logs(1);
+  logs[0].name = "A.LOG";
+  logs[0].own_call = "JA1AAA";
+  logs[0].checked = true;
+  std::vector<test_support::checked_qso> qsos;
+  for (std::int64_t i = 0; i < 60000; ++i) qsos.push_back({0, i + 1, 3, "JA2BBB", "0100"});
+  test_support::add_checked_qsos(logs, qsos);
+  const check_verdicts v = check_logs_against(logs, {false, 5});
+  const std::vector<std::string> parts = csv_parts(logs, v);
+  ASSERT_GE(parts.size(), 3u);
+  std::string whole;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    // Every part but the last reaches CSV_PART and stops at the row that did.
+    if (i + 1 < parts.size()) {
+      EXPECT_GE(parts[i].size(), CSV_PART) << i;
+      EXPECT_LT(parts[i].size(), CSV_PART + 200) << i;
+    }
+    EXPECT_TRUE(parts[i].ends_with("\r\n")) << i;
+    whole += parts[i];
+  }
+  EXPECT_EQ(strict_csv(whole).size(), 60001u);
 }
 
 TEST(check_report, gives_the_figures_then_every_qso_not_matched) {

@@ -28,6 +28,26 @@ TEST(own_call_of, reads_the_header_else_the_file_name) {
   for (const row& r : rows) EXPECT_EQ(own_call_of(r.start, r.name), r.call) << r.start;
 }
 
+TEST(own_call_of, splits_the_file_name_at_underscore_dash_dot_and_blank) {
+  struct row {
+    const char* name;
+    const char* call;
+  };
+  const row rows[] = {
+      {"ja1abc acag.txt", "JA1ABC"},
+      // The call after a blank: the word before it is no call.
+      {"acag JH2XYZ.log", "JH2XYZ"},
+      {"ACAG 2026 7K1XYZ.TXT", "7K1XYZ"},
+      {"ja1abc-acag.txt", "JA1ABC"},
+      {"ja1abc.acag.txt", "JA1ABC"},
+      // A blank in the folder's name splits nothing: the folder is no part of the name.
+      {"my logs/JR3QQQ.log", "JR3QQQ"},
+      // Any other byte joins: "ja1abc+acag" is one word, and no call.
+      {"ja1abc+acag.txt", ""},
+  };
+  for (const row& r : rows) EXPECT_EQ(own_call_of("mon day time\n", r.name), r.call) << r.name;
+}
+
 TEST(own_call_of, reads_a_summary_sheets_callsign) {
   EXPECT_EQ(own_call_of("<SUMMARYSHEET VERSION=R2.0>\n<CALLSIGN>JR3QQQ</CALLSIGN>\n<LOGSHEET "
                         "TYPE=ZLOG>\nmon\n",

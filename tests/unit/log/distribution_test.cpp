@@ -87,8 +87,8 @@ TEST_F(distribution_test, writes_keys_by_band_and_removes_empty_band_files) {
   // Made under the run's own names until the run puts them in place, empty:
   // the entries are held for the sheets, never written.
   EXPECT_EQ(d.bands[3].staged, staged_name("T.20D"));
-  EXPECT_EQ(entries_of(d.bands[3]), (std::vector<std::string>{"CBA1AQ", "CBA1AQ", "ZYX2BQ/3"}));
-  EXPECT_EQ(entries_of(d.bands[9]), std::vector<std::string>{"FED3CQ"});
+  EXPECT_EQ(held_entries(d.bands[3]), (std::vector<std::string>{"CBA1AQ", "CBA1AQ", "ZYX2BQ/3"}));
+  EXPECT_EQ(held_entries(d.bands[9]), std::vector<std::string>{"FED3CQ"});
   EXPECT_EQ(read_file(d.bands[3].staged), "");
   EXPECT_EQ(read_file(d.bands[9].staged), "");
   EXPECT_FALSE(exists("T.20D"));
@@ -109,7 +109,7 @@ TEST_F(distribution_test, leaves_the_files_of_a_run_before_as_they_are) {
   // Only once the whole run is done do they go, or give way to the new sheets.
   EXPECT_EQ(read_file("C.19D"), "old sheet\r\n");
   EXPECT_EQ(read_file("C.80D"), "old sheet\r\n");
-  EXPECT_EQ(entries_of(d.bands[0]), std::vector<std::string>{"CBA1AQ"});
+  EXPECT_EQ(held_entries(d.bands[0]), std::vector<std::string>{"CBA1AQ"});
 }
 
 TEST_F(distribution_test, fails_without_a_readable_log) {
@@ -141,6 +141,6 @@ TEST_F(distribution_test, keeps_no_entries_of_a_band_over_the_limit) {
   // Every line is counted, but what is not needed for a sheet that cannot be
   // built is not held.
   EXPECT_EQ(d.bands[2].lines, 12000);
-  EXPECT_LT(entries_of(d.bands[2]).size(), 12000u);
+  EXPECT_LT(held_entries(d.bands[2]).size(), 12000u);
   EXPECT_EQ(read_file(d.bands[2].staged), "");
 }

@@ -17,6 +17,7 @@
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
+#include "unit_support.h"
 
 // What a reader handed to its sink.
 struct bands_read {

@@ -90,7 +90,7 @@ saved_reading read_saved(const std::string& name, const std::string& bytes) {
   got.skipped = read.skipped;
   got.failed = reader.failed;
   for (int b = 0; b < BAND_COUNT; ++b)
-    for (const std::string& entry : entries_of(read.bands[static_cast<std::size_t>(b)]))
+    for (const std::string& entry : held_entries(read.bands[static_cast<std::size_t>(b)]))
       got.qsos.push_back(std::to_string(b) + " " + entry);
   std::sort(got.qsos.begin(), got.qsos.end());
   return got;

@@ -127,6 +127,29 @@ TEST_F(sheet_test, carries_the_column_count_into_an_entry_that_opens_with_a_blan
   EXPECT_EQ(stations, 1);
 }
 
+TEST_F(sheet_test, restarts_the_carried_count_at_each_heading) {
+  layout.by_mode = true;
+  struct row {
+    std::vector<std::string> before;  // the band before the blank entry's
+    std::int16_t count;               // what it carries: its stations since its last heading
+    const char* blank_body;
+  };
+  const row rows[] = {
+      // Three stations, the last under a heading of its own: one since it, no break.
+      {{"A1 C", "A2 C", "B1 C"}, 1, " C        "},
+      // Four stations, three since the last heading: a full line, so a break.
+      {{"A1 C", "B1 C", "B2 C", "B3 C"}, 3, "\r\n    C        "},
+      // Headings only: each restarts the count, which ends at one.
+      {{"A1 C", "B1 C", "C1 C", "D1 C"}, 1, " C        "},
+  };
+  for (const row& r : rows) {
+    carry.column_count = 0;
+    body_of(r.before);
+    EXPECT_EQ(carry.column_count, r.count) << r.before.size() << " " << r.before.back();
+    EXPECT_EQ(body_of({" C"}), r.blank_body) << r.before.size() << " " << r.before.back();
+  }
+}
+
 TEST_F(sheet_test, orders_records_and_long_entries_alike) {
   // Entries of up to 15 bytes are sorted as records, a band with a longer one
   // as views: the same stations in the same order either way.
