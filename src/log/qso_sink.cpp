@@ -17,8 +17,8 @@ void sheet_sink::add_ruled(band_file& band, std::string_view call, std::string_v
 }
 
 ruled_entry::ruled_entry(key_rule rule, std::string_view call, std::string_view mode) {
-  if (entry_room(call, mode) > sizeof small_) {
-    large_.resize(entry_room(call, mode));
+  if (entry_size_at_most(call, mode) > sizeof small_) {
+    large_.resize(entry_size_at_most(call, mode));
     entry_ = large_.data();
   }
   size_ = make_key(rule, call, entry_);

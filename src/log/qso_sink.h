@@ -28,10 +28,10 @@ struct skipped_qsos {
   std::int64_t total() const { return std::int64_t{no_call} + unknown_band + cut_short + damaged; }
 };
 
-// Room for the entry of `call` and `mode`: the blank and the mode (a byte at
-// least) and the eight bytes a short key is written with; the line end fits
-// in what a short key leaves.
-inline std::size_t entry_room(std::string_view call, std::string_view mode) {
+// The most bytes the entry of `call` and `mode` is made in: the call, the
+// blank and the mode (a byte at least), and the eight bytes a short key is
+// made with.
+inline std::size_t entry_size_at_most(std::string_view call, std::string_view mode) {
   return call.size() + 9 + (mode.size() > 1 ? mode.size() : 1);
 }
 
