@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "base/band_table.h"
+#include "base/html_text.h"
 #include "base/shift_jis_unicode.h"
 
 namespace {
@@ -88,27 +89,6 @@ std::string as_utf8(std::string_view bytes) {
     append_utf8(out, c.code);
   }
   return out;
-}
-
-void html_text(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '<':
-        out.append("&lt;");
-        break;
-      case '>':
-        out.append("&gt;");
-        break;
-      case '&':
-        out.append("&amp;");
-        break;
-      case '"':
-        out.append("&quot;");
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
 }
 
 }  // namespace
@@ -272,7 +252,7 @@ tr.total td { font-weight: bold; }
 
 void page_cell(std::string& out, std::string_view text, bool number) {
   out.append(number ? "<td class=\"n\">" : "<td>");
-  html_text(out, text);
+  append_html_text(out, text);
   out.append("</td>");
 }
 
@@ -280,7 +260,7 @@ void page_row(std::string& out, const std::string& call, std::size_t section, co
               const std::string& offset) {
   out.append(section == 0 ? "<tr class=\"total\"><td>" : "<tr><td>");
   if (section != 0) out.append("<a href=\"#log-").append(std::to_string(section)).append("\">");
-  html_text(out, as_utf8(call));
+  append_html_text(out, as_utf8(call));
   if (section != 0) out.append("</a>");
   out.append("</td>");
   page_cell(out, std::to_string(f.qsos), true);
@@ -321,9 +301,9 @@ std::string check_page(const std::vector<checked_log>& logs, const check_verdict
     const checked_log& log = logs[l];
     if (!log.checked) continue;
     out.append("<section id=\"log-").append(std::to_string(++section)).append("\">\n<h2>");
-    html_text(out, as_utf8(log.own_call));
+    append_html_text(out, as_utf8(log.own_call));
     out.append(": ");
-    html_text(out, as_utf8(log.name));
+    append_html_text(out, as_utf8(log.name));
     out.append("</h2>\n<p>Clock offset ").append(offset_text(v.logs[l].offset));
     out.append(" h; QSOs not read: ")
         .append(std::to_string(log.skipped.total() + log.qsos.too_long))

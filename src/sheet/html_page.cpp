@@ -1,9 +1,10 @@
 #include "sheet/html_page.h"
 
 #include <algorithm>
-#include <span>
+#include <iterator>
 #include <string_view>
 
+#include "base/html_text.h"
 #include "base/shift_jis_unicode.h"
 
 namespace {
@@ -171,42 +172,41 @@ const page_words& words_of(page_language language) {
   return language == page_language::japanese ? JAPANESE : ENGLISH;
 }
 
-// A character that means something where a text goes, and what stands for it.
-struct escape {
-  char32_t code;
-  std::string_view as;
-};
-
-// In element content and quoted attributes.
-constexpr escape HTML_ESCAPES[] = {
-    {U'<', "&lt;"}, {U'>', "&gt;"}, {U'&', "&amp;"}, {U'"', "&quot;"}};
-
-// Inside a quoted CSS string, within a style element: a quote or backslash
-// would end or bend the string, and '<' or '&' would be markup to an XML
-// reader, so those go as hexadecimal escapes.
-constexpr escape CSS_ESCAPES[] = {
-    {U'"', "\\22 "}, {U'\\', "\\5c "}, {U'<', "\\3c "}, {U'&', "\\26 "}};
-
-// The log's bytes, Shift_JIS, in UTF-8, the table's characters escaped.
-void append_escaped(std::string& out, std::string_view bytes, std::span<const escape> table) {
+// The log's bytes, Shift_JIS, in UTF-8.
+std::string utf8_of(std::string_view bytes) {
+  std::string out;
   for (std::size_t at = 0; at < bytes.size();) {
     const shift_jis_char c = read_shift_jis(bytes, at);
     at += c.size;
-    const auto found =
-        std::find_if(table.begin(), table.end(), [&](const escape& e) { return e.code == c.code; });
-    if (found != table.end())
-      out.append(found->as);
-    else
-      append_utf8(out, c.code);
+    append_utf8(out, c.code);
   }
+  return out;
 }
 
 void append_text(std::string& out, std::string_view bytes) {
-  append_escaped(out, bytes, HTML_ESCAPES);
+  append_html_text(out, utf8_of(bytes));
 }
 
+// A character that means something inside a quoted CSS string within a style
+// element, and what stands for it: a quote or backslash would end or bend the
+// string, and '<' or '&' would be markup to an XML reader, so those go as
+// hexadecimal escapes.
+struct css_escape {
+  char byte;
+  std::string_view as;
+};
+constexpr css_escape CSS_ESCAPES[] = {
+    {'"', "\\22 "}, {'\\', "\\5c "}, {'<', "\\3c "}, {'&', "\\26 "}};
+
 void append_css_text(std::string& out, std::string_view bytes) {
-  append_escaped(out, bytes, CSS_ESCAPES);
+  for (const char c : utf8_of(bytes)) {
+    const auto found = std::find_if(std::begin(CSS_ESCAPES), std::end(CSS_ESCAPES),
+                                    [&](const css_escape& e) { return e.byte == c; });
+    if (found != std::end(CSS_ESCAPES))
+      out.append(found->as);
+    else
+      out.push_back(c);
+  }
 }
 
 void append_number(std::string& out, std::int64_t n) { out.append(std::to_string(n)); }
