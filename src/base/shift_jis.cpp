@@ -28,9 +28,7 @@ std::string full_width_utf8(unsigned char c) {
   // The heading's own Shift_JIS character, read as code page 932 reads it.
   const std::uint16_t wide = to_full_width(c);
   const char bytes[2] = {static_cast<char>(wide >> 8), static_cast<char>(wide & 0xFF)};
-  std::string utf8;
-  append_utf8(utf8, read_shift_jis(std::string_view(bytes, 2), 0).code);
-  return utf8;
+  return utf8_of_shift_jis(std::string_view(bytes, 2));
 }
 
 bool is_kanji_lead(unsigned char byte) {

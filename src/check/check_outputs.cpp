@@ -77,18 +77,12 @@ void trim_line_end(std::string& out) {
 constexpr std::string_view CRLF = "\r\n";
 
 // A call or mode as the log keeps it, or a file's name as it was given, in
-// UTF-8: ASCII as it stands, other bytes read as the Shift_JIS the Japanese
-// loggers and systems write.
+// UTF-8: text all of ASCII as it stands (control bytes too), any other as the
+// Shift_JIS the Japanese loggers and systems write.
 std::string as_utf8(std::string_view bytes) {
   if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
     return std::string(bytes);
-  std::string out;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const shift_jis_char c = read_shift_jis(bytes, at);
-    at += c.size;
-    append_utf8(out, c.code);
-  }
-  return out;
+  return utf8_of_shift_jis(bytes);
 }
 
 }  // namespace

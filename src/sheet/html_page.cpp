@@ -172,19 +172,8 @@ const page_words& words_of(page_language language) {
   return language == page_language::japanese ? JAPANESE : ENGLISH;
 }
 
-// The log's bytes, Shift_JIS, in UTF-8.
-std::string utf8_of(std::string_view bytes) {
-  std::string out;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const shift_jis_char c = read_shift_jis(bytes, at);
-    at += c.size;
-    append_utf8(out, c.code);
-  }
-  return out;
-}
-
 void append_text(std::string& out, std::string_view bytes) {
-  append_html_text(out, utf8_of(bytes));
+  append_html_text(out, utf8_of_shift_jis(bytes));
 }
 
 // A character that means something inside a quoted CSS string within a style
@@ -199,7 +188,7 @@ constexpr css_escape CSS_ESCAPES[] = {
     {'"', "\\22 "}, {'\\', "\\5c "}, {'<', "\\3c "}, {'&', "\\26 "}};
 
 void append_css_text(std::string& out, std::string_view bytes) {
-  for (const char c : utf8_of(bytes)) {
+  for (const char c : utf8_of_shift_jis(bytes)) {
     const auto found = std::find_if(std::begin(CSS_ESCAPES), std::end(CSS_ESCAPES),
                                     [&](const css_escape& e) { return e.byte == c; });
     if (found != std::end(CSS_ESCAPES))
