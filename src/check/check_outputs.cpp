@@ -7,6 +7,7 @@
 
 #include "base/band_table.h"
 #include "base/html_text.h"
+#include "base/line_end.h"
 #include "base/shift_jis_unicode.h"
 
 namespace {
@@ -74,8 +75,6 @@ void trim_line_end(std::string& out) {
   while (!out.empty() && out.back() == ' ') out.pop_back();
 }
 
-constexpr std::string_view CRLF = "\r\n";
-
 // A call or mode as the log keeps it, or a file's name as it was given, in
 // UTF-8: text all of ASCII as it stands (control bytes too), any other as the
 // Shift_JIS the Japanese loggers and systems write.
@@ -109,7 +108,8 @@ std::string check_csv(const std::vector<checked_log>& logs, const check_verdicts
 
 void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
                      const std::function<void(std::string&)>& flush) {
-  std::string out = "log,place,own_call,call,band,mode,time,verdict,detail\r\n";
+  std::string out = "log,place,own_call,call,band,mode,time,verdict,detail";
+  out.append(LINE_END);
   std::string detail;
   for (std::size_t l = 0; l < logs.size(); ++l) {
     if (!logs[l].checked) continue;
@@ -133,7 +133,7 @@ void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts&
       out.append(verdict_word(v.logs[l].of_qso[i])).push_back(',');
       detail = detail_of(logs, v, l, i);
       csv_field(out, detail);
-      out.append(CRLF);
+      out.append(LINE_END);
       if (out.size() >= CSV_PART) flush(out);
     }
   }
@@ -152,10 +152,10 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
   const checked_log& log = logs[l];
   const log_figures f = figures_of(v.logs[l]);
   std::string out = "Check of " + log.name + ", the log of " + log.own_call;
-  out.append(CRLF).append(CRLF);
+  out.append(LINE_END).append(LINE_END);
   const auto figure = [&](std::string_view label, const std::string& value) {
     pad(out, label, 14);
-    out.append(value).append(CRLF);
+    out.append(value).append(LINE_END);
   };
   figure("QSOs", std::to_string(f.qsos));
   for (int x = 0; x < VERDICT_COUNT; ++x)
@@ -163,7 +163,7 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
            std::to_string(f.of[static_cast<std::size_t>(x)]));
   figure("not read", std::to_string(log.skipped.total() + log.qsos.too_long));
   figure("clock offset", offset_text(v.logs[l].offset) + " h");
-  out.append(CRLF);
+  out.append(LINE_END);
   // Each field padded to its column's width and a blank behind it; a longer
   // one pushes the rest of its line along.
   const auto line = [&](std::initializer_list<std::string_view> fields) {
@@ -178,7 +178,7 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
       }
     }
     trim_line_end(out);
-    out.append(CRLF);
+    out.append(LINE_END);
   };
   line({"place", "call", "band", "mode", "time", "verdict", "detail"});
   const timed_qsos& qsos = log.qsos;
