@@ -3,7 +3,7 @@
 #include "base/shift_jis.h"
 #include "platform/path.h"
 
-std::size_t last_component(const std::string& path) {
+std::size_t last_component(std::string_view path) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < path.size(); ++i) {
     if (is_kanji_lead(static_cast<unsigned char>(path[i]))) {

@@ -8,7 +8,7 @@
 
 // Where the last component of a path starts: behind the last separator that is
 // not the second byte of a two-byte character.
-std::size_t last_component(const std::string& path);
+std::size_t last_component(std::string_view path);
 
 // `name` in the folder `dir`, with a separator between them unless `dir`
 // ends in one (a 0x5C that is the second byte of a character is none).

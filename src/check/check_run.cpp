@@ -17,7 +17,7 @@ namespace {
 
 bool has_log_extension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot < last_component(std::string(name))) return false;
+  if (dot == std::string_view::npos || dot < last_component(name)) return false;
   const std::string_view ext = name.substr(dot);
   if (equals_ignoring_case(ext, ".TXT")) return true;
   const std::vector<std::string_view> known = known_extensions();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/path_name.h"
 #include "base/shift_jis.h"
 #include "log/log_identity.h"
 #include "log/qso_fields.h"
@@ -15,8 +16,7 @@ std::string upper(std::string_view text) {
 }
 
 std::string_view name_call(std::string_view file_name) {
-  std::size_t from = file_name.find_last_of("/\\");
-  file_name.remove_prefix(from == std::string_view::npos ? 0 : from + 1);
+  file_name.remove_prefix(last_component(file_name));
   // The extension is no word of the name.
   file_name = file_name.substr(0, file_name.rfind('.'));
   for (std::size_t at = 0; at <= file_name.size();) {
