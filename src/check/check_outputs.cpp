@@ -158,9 +158,8 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
     out.append(value).append(LINE_END);
   };
   figure("QSOs", std::to_string(f.qsos));
-  for (int x = 0; x < VERDICT_COUNT; ++x)
-    figure(verdict_word(static_cast<verdict>(x)),
-           std::to_string(f.of[static_cast<std::size_t>(x)]));
+  for (const verdict_row& r : VERDICTS)
+    figure(r.word, std::to_string(f.of[static_cast<std::size_t>(r.what)]));
   figure("not read", std::to_string(log.skipped.total() + log.qsos.too_long));
   figure("clock offset", offset_text(v.logs[l].offset) + " h");
   out.append(LINE_END);
@@ -194,9 +193,19 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
 
 namespace {
 
-constexpr std::string_view HEADINGS[] = {"QSOs",       "matched",    "dupe",       "busted",
-                                         "not-in-log", "wrong-band", "wrong-mode", "unique",
-                                         "unchecked",  "offset"};
+// The columns of the table and of the check page: the QSOs, one a verdict in
+// the verdicts' order, then the clock offset.
+constexpr std::size_t QSOS_COLUMN = 0;
+constexpr std::size_t FIRST_VERDICT_COLUMN = 1;
+constexpr std::size_t OFFSET_COLUMN = FIRST_VERDICT_COLUMN + VERDICT_COUNT;
+constexpr std::array<std::string_view, OFFSET_COLUMN + 1> HEADINGS = [] {
+  std::array<std::string_view, OFFSET_COLUMN + 1> headings{};
+  headings[QSOS_COLUMN] = "QSOs";
+  for (std::size_t x = 0; x < VERDICT_COUNT; ++x)
+    headings[FIRST_VERDICT_COLUMN + x] = VERDICTS[x].word;
+  headings[OFFSET_COLUMN] = "offset";
+  return headings;
+}();
 
 void table_row(std::string& out, std::string_view call, const log_figures& f,
                const std::string& offset) {
@@ -205,9 +214,10 @@ void table_row(std::string& out, std::string_view call, const log_figures& f,
     out.append("  ");
     pad_left(out, value, HEADINGS[c].size() > 6 ? HEADINGS[c].size() : 6);
   };
-  column(0, std::to_string(f.qsos));
-  for (std::size_t x = 0; x < VERDICT_COUNT; ++x) column(x + 1, std::to_string(f.of[x]));
-  column(9, offset);
+  column(QSOS_COLUMN, std::to_string(f.qsos));
+  for (std::size_t x = 0; x < VERDICT_COUNT; ++x)
+    column(FIRST_VERDICT_COLUMN + x, std::to_string(f.of[x]));
+  column(OFFSET_COLUMN, offset);
   trim_line_end(out);
   out.push_back('\n');
 }

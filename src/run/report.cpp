@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/band_table.h"
+#include "check/verdicts.h"
 #include "log/log_format.h"
 
 namespace {
@@ -83,12 +84,48 @@ const char* const HELP_END =
     "\n"
     "tarvik --check [-o DIR] [--window MIN] [--html] LOG... [m]: every word is a log\n"
     "of any kind above, or a folder of them; a last word m tells modes apart. No\n"
-    "band file or sheet is written. Each QSO is matched, dupe, busted, not-in-log,\n"
-    "wrong-band, wrong-mode, unique or unchecked: CHECK.CSV has a row per QSO, each\n"
+    "band file or sheet is written.";
+
+// Behind the verdicts, which are filled in from their table.
+const char* const HELP_AFTER_VERDICTS =
+    "\n"
     "log's OWNCALL.CHK its figures and every QSO not matched, and standard output\n"
     "a table of the logs. Status 1 only when no log could be checked.\n"
     "\n"
     "Full documentation: " TARVIK_DOCUMENTATION "\n";
+
+// The widest line of the help's prose; an option's line may run a little longer.
+constexpr std::size_t HELP_WIDTH = 79;
+
+// Continues the last line of `out` with `words`, a blank before each, and
+// opens a new line before a word that would take it past HELP_WIDTH.
+void append_filled(std::string& out, std::string_view words) {
+  std::size_t line_start = out.rfind('\n');
+  line_start = line_start == std::string::npos ? 0 : line_start + 1;
+  for (std::size_t at = 0; at < words.size();) {
+    std::size_t end = words.find(' ', at);
+    if (end == std::string_view::npos) end = words.size();
+    const std::string_view word = words.substr(at, end - at);
+    if (out.size() - line_start + 1 + word.size() > HELP_WIDTH) {
+      out.push_back('\n');
+      line_start = out.size();
+    } else {
+      out.push_back(' ');
+    }
+    out.append(word);
+    at = end + 1;
+  }
+}
+
+// "Each QSO is matched, dupe, ... unique or unchecked:", from the verdicts' table.
+std::string verdicts_sentence() {
+  std::string sentence = "Each QSO is";
+  for (std::size_t x = 0; x < VERDICT_COUNT; ++x) {
+    sentence.append(x == 0 ? " " : x + 1 == VERDICT_COUNT ? " or " : ", ");
+    sentence.append(VERDICTS[x].word);
+  }
+  return sentence.append(":");
+}
 
 }  // namespace
 
@@ -111,6 +148,8 @@ void print_help(report& out) {
     out.text.append(line).append("\n");
   }
   out.text.append(HELP_END);
+  append_filled(out.text, verdicts_sentence() + " CHECK.CSV has a row per QSO, each");
+  out.text.append(HELP_AFTER_VERDICTS);
 }
 
 // The licence is where the package keeps it (TARVIK_LICENSE_FILE).

@@ -67,6 +67,19 @@ TEST(report, prints_the_banner_and_the_usage_text) {
             "       > TARVIK 93acag7 5\n");
 }
 
+// The verdicts are named in their table's order, the sentence filled into
+// lines of 79 at the most.
+TEST(print_help, names_every_verdict_of_a_check) {
+  report out;
+  print_help(out);
+  EXPECT_NE(out.text.find(
+                "\nband file or sheet is written. Each QSO is matched, dupe, busted, not-in-log,\n"
+                "wrong-band, wrong-mode, unique or unchecked: CHECK.CSV has a row per QSO, each\n"
+                "log's OWNCALL.CHK its figures"),
+            std::string::npos)
+      << out.text;
+}
+
 TEST(report, leaves_the_colour_out_when_asked_to) {
   report out;
   out.colour = false;
