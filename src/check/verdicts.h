@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/check_reading.h"
+#include "check/check_window.h"
 
 enum class verdict : std::uint8_t {
   matched,
@@ -53,7 +54,7 @@ inline constexpr std::int64_t NO_TIME = std::numeric_limits<std::int64_t>::min()
 
 struct check_settings {
   bool by_mode = false;
-  int window = 5;  // minutes, on each side
+  int window = DEFAULT_WINDOW;  // minutes, on each side
 };
 
 struct log_verdicts {

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "base/band_table.h"
+#include "check/check_window.h"
 #include "check/verdicts.h"
 #include "log/log_format.h"
+#include "run/options.h"
 
 namespace {
 
@@ -38,7 +40,10 @@ void usage_text(report& out) {
           "\n"
           "usage: Tarvik  filename  Num  [m]\n"
           "       filename : without .ext\n"
-          "       Num      : stations(>0) a line (default=8)\n"
+          "       Num      : stations(>0) a line (default=")
+      .append(std::to_string(DEFAULT_STATIONS_PER_LINE))
+      .append(
+          ")\n"
           "       [m]      : count the same station with different modes\n"
           "\n"
           "       > TARVIK 93acag7 5\n");
@@ -51,7 +56,11 @@ const char* const HELP =
     "Make the dupe sheets of a contest log. Every QSO goes by its band into a band\n"
     "file, BASENAME.19D to BASENAME.56D; every band that got QSOs gets its dupe\n"
     "sheet there: each station once (once per mode with m), sorted, grouped under\n"
-    "the full-width form of its last character, NUM stations to a line (8 when\n"
+    "the full-width form of its last character, NUM stations to a line (";
+
+// The defaults are put in between the parts of the help.
+const char* const HELP_OPTIONS =
+    " when\n"
     "not given). Band files that stay empty are removed. A report of the stations\n"
     "on each band follows on standard output, a summary on standard error.\n"
     "\n"
@@ -65,7 +74,10 @@ const char* const HELP =
     "      --version         show the version and the licence and exit\n"
     "      --                end the options: BASENAME, NUM and m follow\n"
     "      --check LOG...    check the logs of a contest against each other (below)\n"
-    "      --window MIN      with --check, QSOs MIN minutes apart are one (default 5)\n"
+    "      --window MIN      with --check, QSOs MIN minutes apart are one (default ";
+
+const char* const HELP_ENVIRONMENT =
+    ")\n"
     "\n"
     "Environment:\n"
     "  NO_COLOR=1           no colour escapes in the report\n"
@@ -136,7 +148,11 @@ void print_usage(report& out) {
 }
 
 void print_help(report& out) {
-  out.text.append(HELP);
+  out.text.append(HELP)
+      .append(std::to_string(DEFAULT_STATIONS_PER_LINE))
+      .append(HELP_OPTIONS)
+      .append(std::to_string(DEFAULT_WINDOW))
+      .append(HELP_ENVIRONMENT);
   // One line a kind, from its row: a text export is found as .TXT too.
   for (const described_kind& kind : described_kinds()) {
     std::string line = "  ";

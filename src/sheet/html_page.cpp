@@ -6,6 +6,7 @@
 
 #include "base/html_text.h"
 #include "base/shift_jis_unicode.h"
+#include "sheet/sheet_builder.h"
 
 namespace {
 
@@ -198,6 +199,10 @@ void append_css_text(std::string& out, std::string_view bytes) {
   }
 }
 
+// The stations a line as the page shows them: however few were asked for, a
+// line of the sheet holds LEAST_PER_LINE.
+int stations_a_line(const page_input& in) { return std::max(in.per_line, int{LEAST_PER_LINE}); }
+
 void append_number(std::string& out, std::int64_t n) { out.append(std::to_string(n)); }
 
 void append_count(std::string& out, std::int32_t stations, const page_words& w) {
@@ -263,8 +268,7 @@ void append_tenths(std::string& out, int tenths) {
 // side, never more than the line's count; and the note that says so where
 // the sheet is narrower than that count of them needs. The heading's column
 // is 3ch and the gap between stations 1ch.
-void append_band_grid(std::string& out, std::size_t b, int per_line, int widest) {
-  const int columns = std::max(per_line, 1);
+void append_band_grid(std::string& out, std::size_t b, int columns, int widest) {
   out.append("#");
   append_page_name(out, b);
   out.append(" ol.stations { grid-template-columns: repeat(auto-fill, minmax(max(");
@@ -303,7 +307,7 @@ void append_style(std::string& out, const page_input& in, const page_words& w) {
   out.append("; font-size: 8pt; color: #555; } }\n");
   for (std::size_t b = 0; b < in.bands.size(); ++b) {
     if (in.bands[b].stations <= 0) continue;
-    append_band_grid(out, b, in.per_line, widest_station(in.bands[b], w));
+    append_band_grid(out, b, stations_a_line(in), widest_station(in.bands[b], w));
     out.append("#");
     append_page_name(out, b);
     out.append(" { page: ");
@@ -350,7 +354,7 @@ void append_title(std::string& out, const page_input& in, const page_words& w) {
   append_text(out, in.made);
   out.append("</dd>\n");
   append_term(out, w.per_line);
-  append_number(out, std::max(in.per_line, 1));
+  append_number(out, stations_a_line(in));
   out.append("</dd>\n");
   if (in.by_mode) {
     append_term(out, w.counted);
@@ -420,7 +424,7 @@ void append_band(std::string& out, const page_input& in, std::size_t b, const pa
   append_count(out, band.stations, w);
   out.append("</span></h2>\n<div class=\"sheet\">\n<p class=\"fewer\">");
   out.append(w.fewer_before);
-  append_number(out, std::max(in.per_line, 1));
+  append_number(out, stations_a_line(in));
   out.append(w.fewer_after).append("</p>\n");
   for (const page_group& group : band.groups) {
     out.append("<div class=\"group\">\n<h3 lang=\"ja\">");

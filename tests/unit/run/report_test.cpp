@@ -80,6 +80,14 @@ TEST(print_help, names_every_verdict_of_a_check) {
       << out.text;
 }
 
+TEST(print_help, states_the_defaults_of_num_and_the_window) {
+  report out;
+  print_help(out);
+  EXPECT_NE(out.text.find("NUM stations to a line (8 when\nnot given)."), std::string::npos);
+  EXPECT_NE(out.text.find("minutes apart are one (default 5)\n\nEnvironment:\n"),
+            std::string::npos);
+}
+
 TEST(report, leaves_the_colour_out_when_asked_to) {
   report out;
   out.colour = false;
