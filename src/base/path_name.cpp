@@ -15,6 +15,15 @@ std::size_t last_component(std::string_view path) {
   return start;
 }
 
+std::size_t extension_start(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
+  return dot == std::string_view::npos || dot < last_component(path) ? path.size() : dot;
+}
+
+bool extension_is(std::string_view path, std::string_view extension) {
+  return upper_cased(path.substr(extension_start(path))) == upper_cased(extension);
+}
+
 std::string path_in(const std::string& dir, std::string_view name) {
   std::string path = dir;
   if (!dir.empty() && last_component(dir) != dir.size()) path.push_back(path_separator());

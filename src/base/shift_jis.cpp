@@ -47,6 +47,12 @@ void upper_ascii(std::string& text, std::size_t from) {
   }
 }
 
+std::string upper_cased(std::string_view text) {
+  std::string upper(text);
+  upper_ascii(upper);
+  return upper;
+}
+
 std::uint16_t to_full_width(std::uint16_t c) {
   if (c < 0x20 || c > 0x7E) return c;
   return FULL_WIDTH[c - 0x20];
