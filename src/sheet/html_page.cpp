@@ -190,8 +190,8 @@ constexpr css_escape CSS_ESCAPES[] = {
 
 void append_css_text(std::string& out, std::string_view bytes) {
   for (const char c : utf8_of_shift_jis(bytes)) {
-    const auto found = std::find_if(std::begin(CSS_ESCAPES), std::end(CSS_ESCAPES),
-                                    [&](const css_escape& e) { return e.byte == c; });
+    const css_escape* const found = std::find_if(std::begin(CSS_ESCAPES), std::end(CSS_ESCAPES),
+                                                 [&](const css_escape& e) { return e.byte == c; });
     if (found != std::end(CSS_ESCAPES))
       out.append(found->as);
     else
