@@ -7,7 +7,7 @@ void grow_records(band_file& band) {
   constexpr std::size_t FIRST = 1024;
   record_store& records = band.records;
   const std::size_t size = records.size();
-  if (size > MAX_LINE) {
+  if (over_limit(size)) {
     records.clear();
     band.long_entries.clear();
     return;

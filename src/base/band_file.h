@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,10 +42,14 @@ struct band_file {
   record_room* room = nullptr;
 };
 
-// A band with more entries than its sheet may hold: it gets no sheet, and
-// ends the run when one is asked for.
+// Whether a band of this many entries is more than its sheet may hold: it
+// gets no sheet, names no duplicate, and ends the run when its sheet is asked
+// for. Every question of the limit is asked here.
+inline constexpr bool over_limit(std::size_t entries) { return entries > MAX_LINE; }
+
 inline bool over_limit(const band_file& band) {
-  return band.lines > static_cast<std::int32_t>(MAX_LINE);
+  assert(band.lines >= 0);
+  return over_limit(static_cast<std::size_t>(band.lines));
 }
 
 // Marks the band's file as failed, keeping the system's reason for the last

@@ -28,7 +28,7 @@ struct qso_places {
     std::vector<qso_place>& places = of_band[static_cast<std::size_t>(band)];
     const qso_place place = {where, taken++};
     if (past_limit[static_cast<std::size_t>(band)]) return;
-    if (places.size() == MAX_LINE) {
+    if (over_limit(places.size() + 1)) {
       std::vector<qso_place>().swap(places);
       past_limit[static_cast<std::size_t>(band)] = true;
       return;

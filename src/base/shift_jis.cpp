@@ -28,9 +28,7 @@ std::string full_width_utf8(unsigned char c) {
   // The heading's own Shift_JIS character, read as code page 932 reads it.
   const std::uint16_t wide = to_full_width(c);
   const char bytes[2] = {static_cast<char>(wide >> 8), static_cast<char>(wide & 0xFF)};
-  std::string utf8;
-  append_utf8(utf8, read_shift_jis(std::string_view(bytes, 2), 0).code);
-  return utf8;
+  return utf8_of_shift_jis(std::string_view(bytes, 2));
 }
 
 bool is_kanji_lead(unsigned char byte) {
@@ -47,6 +45,12 @@ void upper_ascii(std::string& text, std::size_t from) {
       text[i] = static_cast<char>(byte - 'a' + 'A');
     }
   }
+}
+
+std::string upper_cased(std::string_view text) {
+  std::string upper(text);
+  upper_ascii(upper);
+  return upper;
 }
 
 std::uint16_t to_full_width(std::uint16_t c) {

@@ -12,6 +12,9 @@ bool is_kanji_lead(unsigned char byte);
 // like 'a'..'z'.
 void upper_ascii(std::string& text, std::size_t from = 0);
 
+// A copy of `text`, upper-cased as upper_ascii does it.
+std::string upper_cased(std::string_view text);
+
 // The Shift_JIS full-width form of a printable ASCII character, lead byte in
 // the high half; any other value comes back unchanged (so its high byte is 0).
 std::uint16_t to_full_width(std::uint16_t c);

@@ -30,6 +30,17 @@ shift_jis_char read_shift_jis(std::string_view text, std::size_t at) {
   return {code, 2};
 }
 
+std::string utf8_of_shift_jis(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const shift_jis_char c = read_shift_jis(bytes, at);
+    at += c.size;
+    append_utf8(out, c.code);
+  }
+  return out;
+}
+
 void append_utf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out.push_back(static_cast<char>(code));

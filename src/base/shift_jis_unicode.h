@@ -18,5 +18,9 @@ struct shift_jis_char {
 // read afresh, as code page 932 decoders do.
 shift_jis_char read_shift_jis(std::string_view text, std::size_t at);
 
+// `bytes` read a character at a time, as read_shift_jis reads them, in UTF-8:
+// every text of a log that is shown in UTF-8 is shown so.
+std::string utf8_of_shift_jis(std::string_view bytes);
+
 // Appends `code`, a Unicode scalar value, in UTF-8.
 void append_utf8(std::string& out, char32_t code);

@@ -7,6 +7,8 @@
 #include <iterator>
 
 #include "base/band_table.h"
+#include "base/html_text.h"
+#include "base/line_end.h"
 #include "base/shift_jis_unicode.h"
 
 namespace {
@@ -74,42 +76,13 @@ void trim_line_end(std::string& out) {
   while (!out.empty() && out.back() == ' ') out.pop_back();
 }
 
-constexpr std::string_view CRLF = "\r\n";
-
 // A call or mode as the log keeps it, or a file's name as it was given, in
-// UTF-8: ASCII as it stands, other bytes read as the Shift_JIS the Japanese
-// loggers and systems write.
+// UTF-8: text all of ASCII as it stands (control bytes too), any other as the
+// Shift_JIS the Japanese loggers and systems write.
 std::string as_utf8(std::string_view bytes) {
   if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
     return std::string(bytes);
-  std::string out;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const shift_jis_char c = read_shift_jis(bytes, at);
-    at += c.size;
-    append_utf8(out, c.code);
-  }
-  return out;
-}
-
-void html_text(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '<':
-        out.append("&lt;");
-        break;
-      case '>':
-        out.append("&gt;");
-        break;
-      case '&':
-        out.append("&amp;");
-        break;
-      case '"':
-        out.append("&quot;");
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
+  return utf8_of_shift_jis(bytes);
 }
 
 }  // namespace
@@ -127,7 +100,8 @@ std::string offset_text(int hours) {
 
 void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
                      const std::function<void(std::string&)>& flush) {
-  std::string out = "log,place,own_call,call,band,mode,time,verdict,detail\r\n";
+  std::string out = "log,place,own_call,call,band,mode,time,verdict,detail";
+  out.append(LINE_END);
   std::string detail;
   for (std::size_t l = 0; l < logs.size(); ++l) {
     if (!logs[l].checked) continue;
@@ -151,7 +125,7 @@ void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts&
       out.append(verdict_word(v.logs[l].of_qso[i])).push_back(',');
       detail = detail_of(logs, v, l, i);
       csv_field(out, detail);
-      out.append(CRLF);
+      out.append(LINE_END);
       if (out.size() >= CSV_PART) flush(out);
     }
   }
@@ -172,18 +146,17 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
   const checked_log& log = logs[l];
   const log_figures f = figures_of(v.logs[l]);
   std::string out = "Check of " + log.name + ", the log of " + log.own_call;
-  out.append(CRLF).append(CRLF);
+  out.append(LINE_END).append(LINE_END);
   const auto figure = [&](std::string_view label, const std::string& value) {
     pad(out, label, 14);
-    out.append(value).append(CRLF);
+    out.append(value).append(LINE_END);
   };
   figure("QSOs", std::to_string(f.qsos));
-  for (int x = 0; x < VERDICT_COUNT; ++x)
-    figure(verdict_word(static_cast<verdict>(x)),
-           std::to_string(f.of[static_cast<std::size_t>(x)]));
+  for (const verdict_row& r : VERDICTS)
+    figure(r.word, std::to_string(f.of[static_cast<std::size_t>(r.what)]));
   figure("not read", std::to_string(log.skipped.total() + log.qsos.too_long));
   figure("clock offset", offset_text(v.logs[l].offset) + " h");
-  out.append(CRLF);
+  out.append(LINE_END);
   // Each field padded to its column's width and a blank behind it; a longer
   // one pushes the rest of its line along.
   const auto line = [&](std::initializer_list<std::string_view> fields) {
@@ -198,7 +171,7 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
       }
     }
     trim_line_end(out);
-    out.append(CRLF);
+    out.append(LINE_END);
   };
   line({"place", "call", "band", "mode", "time", "verdict", "detail"});
   const timed_qsos& qsos = log.qsos;
@@ -214,9 +187,19 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
 
 namespace {
 
-constexpr std::string_view HEADINGS[] = {"QSOs",       "matched",    "dupe",       "busted",
-                                         "not-in-log", "wrong-band", "wrong-mode", "unique",
-                                         "unchecked",  "offset"};
+// The columns of the table and of the check page: the QSOs, one a verdict in
+// the verdicts' order, then the clock offset.
+constexpr std::size_t QSOS_COLUMN = 0;
+constexpr std::size_t FIRST_VERDICT_COLUMN = 1;
+constexpr std::size_t OFFSET_COLUMN = FIRST_VERDICT_COLUMN + VERDICT_COUNT;
+constexpr std::array<std::string_view, OFFSET_COLUMN + 1> HEADINGS = [] {
+  std::array<std::string_view, OFFSET_COLUMN + 1> headings{};
+  headings[QSOS_COLUMN] = "QSOs";
+  for (std::size_t x = 0; x < VERDICT_COUNT; ++x)
+    headings[FIRST_VERDICT_COLUMN + x] = VERDICTS[x].word;
+  headings[OFFSET_COLUMN] = "offset";
+  return headings;
+}();
 
 void table_row(std::string& out, std::string_view call, const log_figures& f,
                const std::string& offset) {
@@ -225,9 +208,10 @@ void table_row(std::string& out, std::string_view call, const log_figures& f,
     out.append("  ");
     pad_left(out, value, HEADINGS[c].size() > 6 ? HEADINGS[c].size() : 6);
   };
-  column(0, std::to_string(f.qsos));
-  for (std::size_t x = 0; x < VERDICT_COUNT; ++x) column(x + 1, std::to_string(f.of[x]));
-  column(9, offset);
+  column(QSOS_COLUMN, std::to_string(f.qsos));
+  for (std::size_t x = 0; x < VERDICT_COUNT; ++x)
+    column(FIRST_VERDICT_COLUMN + x, std::to_string(f.of[x]));
+  column(OFFSET_COLUMN, offset);
   trim_line_end(out);
   out.push_back('\n');
 }
@@ -266,7 +250,7 @@ tr.total td { font-weight: bold; }
 
 void page_cell(std::string& out, std::string_view text, bool number) {
   out.append(number ? "<td class=\"n\">" : "<td>");
-  html_text(out, text);
+  append_html_text(out, text);
   out.append("</td>");
 }
 
@@ -274,7 +258,7 @@ void page_row(std::string& out, const std::string& call, std::size_t section, co
               const std::string& offset) {
   out.append(section == 0 ? "<tr class=\"total\"><td>" : "<tr><td>");
   if (section != 0) out.append("<a href=\"#log-").append(std::to_string(section)).append("\">");
-  html_text(out, as_utf8(call));
+  append_html_text(out, as_utf8(call));
   if (section != 0) out.append("</a>");
   out.append("</td>");
   page_cell(out, std::to_string(f.qsos), true);
@@ -315,9 +299,9 @@ std::string check_page(const std::vector<checked_log>& logs, const check_verdict
     const checked_log& log = logs[l];
     if (!log.checked) continue;
     out.append("<section id=\"log-").append(std::to_string(++section)).append("\">\n<h2>");
-    html_text(out, as_utf8(log.own_call));
+    append_html_text(out, as_utf8(log.own_call));
     out.append(": ");
-    html_text(out, as_utf8(log.name));
+    append_html_text(out, as_utf8(log.name));
     out.append("</h2>\n<p>Clock offset ").append(offset_text(v.logs[l].offset));
     out.append(" h; QSOs not read: ")
         .append(std::to_string(log.skipped.total() + log.qsos.too_long))

@@ -10,19 +10,15 @@
 #include "check/check_reading.h"
 #include "check/verdicts.h"
 #include "log/log_format.h"
-#include "log/qso_fields.h"
 #include "platform/file.h"
 
 namespace {
 
 bool has_log_extension(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot < last_component(std::string(name))) return false;
-  const std::string_view ext = name.substr(dot);
-  if (equals_ignoring_case(ext, ".TXT")) return true;
+  if (extension_is(name, ".TXT")) return true;
   const std::vector<std::string_view> known = known_extensions();
   return std::any_of(known.begin(), known.end(),
-                     [&](std::string_view k) { return equals_ignoring_case(ext, k); });
+                     [&](std::string_view k) { return extension_is(name, k); });
 }
 
 checked_log log_named(const std::string& name) {

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "check/check_window.h"
+
 // The check of a contest's logs against each other, as the command line asks
 // for it.
 struct check_request {
   std::vector<std::string> words;  // logs and folders of logs
   bool by_mode = false;
-  int window = 5;
+  int window = DEFAULT_WINDOW;
   bool html = false;
   std::optional<std::string> output_dir;
 };

@@ -2,23 +2,17 @@
 
 #include <algorithm>
 
+#include "base/path_name.h"
 #include "base/shift_jis.h"
 #include "log/log_identity.h"
 #include "log/qso_fields.h"
 
 namespace {
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  upper_ascii(out);
-  return out;
-}
-
 std::string_view name_call(std::string_view file_name) {
-  std::size_t from = file_name.find_last_of("/\\");
-  file_name.remove_prefix(from == std::string_view::npos ? 0 : from + 1);
+  file_name.remove_prefix(last_component(file_name));
   // The extension is no word of the name.
-  file_name = file_name.substr(0, file_name.rfind('.'));
+  file_name = file_name.substr(0, extension_start(file_name));
   for (std::size_t at = 0; at <= file_name.size();) {
     std::size_t end = file_name.find_first_of("_-. ", at);
     if (end == std::string_view::npos) end = file_name.size();
@@ -40,6 +34,6 @@ bool reads_as_call(std::string_view word) {
 std::string own_call_of(std::string_view start, std::string_view file_name) {
   // The page names the log's owner by the same reading.
   const std::string header = identity_of_log(start).owner;
-  if (!header.empty() && is_call_shaped(header)) return upper(header);
-  return upper(name_call(file_name));
+  if (!header.empty() && is_call_shaped(header)) return upper_cased(header);
+  return upper_cased(name_call(file_name));
 }

@@ -242,13 +242,6 @@ struct near_owners {
 
 }  // namespace
 
-std::string_view verdict_word(verdict v) {
-  constexpr std::string_view WORDS[VERDICT_COUNT] = {
-      "matched", "dupe", "busted", "not-in-log", "wrong-band", "wrong-mode", "unique", "unchecked",
-  };
-  return WORDS[static_cast<int>(v)];
-}
-
 bool one_edit_apart(std::string_view a, std::string_view b) {
   if (a.size() < b.size()) std::swap(a, b);
   if (a.size() - b.size() > 1 || a == b) return false;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <vector>
 
 #include "check/check_reading.h"
+#include "check/check_window.h"
 
 enum class verdict : std::uint8_t {
   matched,
@@ -17,17 +20,41 @@ enum class verdict : std::uint8_t {
   unique,
   unchecked,
 };
-inline constexpr int VERDICT_COUNT = 8;
+
+// Every verdict's word, as CHECK.CSV, the reports, the table and --help write
+// it: one row a verdict, in the enum's order.
+struct verdict_row {
+  verdict what;
+  std::string_view word;
+};
+inline constexpr verdict_row VERDICTS[] = {
+    {verdict::matched, "matched"},       {verdict::dupe, "dupe"},
+    {verdict::busted, "busted"},         {verdict::not_in_log, "not-in-log"},
+    {verdict::wrong_band, "wrong-band"}, {verdict::wrong_mode, "wrong-mode"},
+    {verdict::unique, "unique"},         {verdict::unchecked, "unchecked"},
+};
+inline constexpr std::size_t VERDICT_COUNT = std::size(VERDICTS);
+static_assert(VERDICT_COUNT == static_cast<std::size_t>(verdict::unchecked) + 1,
+              "a row for every verdict");
+static_assert(
+    [] {
+      for (std::size_t x = 0; x < VERDICT_COUNT; ++x)
+        if (static_cast<std::size_t>(VERDICTS[x].what) != x) return false;
+      return true;
+    }(),
+    "the rows in the enum's order");
 
 // As CHECK.CSV writes it: "matched", "not-in-log", ...
-std::string_view verdict_word(verdict v);
+constexpr std::string_view verdict_word(verdict v) {
+  return VERDICTS[static_cast<std::size_t>(v)].word;
+}
 
 inline constexpr std::uint64_t NO_QSO = std::numeric_limits<std::uint64_t>::max();
 inline constexpr std::int64_t NO_TIME = std::numeric_limits<std::int64_t>::min();
 
 struct check_settings {
   bool by_mode = false;
-  int window = 5;  // minutes, on each side
+  int window = DEFAULT_WINDOW;  // minutes, on each side
 };
 
 struct log_verdicts {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/path_name.h"
 #include "log/log_format.h"
-#include "log/saved_qsos.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ const log_format* recognise_saved_log(std::string_view name, input_file& file) {
     if (!format->saved()) continue;
     const auto& ext = format->extensions;
     if (std::any_of(ext.begin(), ext.end(),
-                    [&](std::string_view e) { return !e.empty() && has_extension(name, e); }) ||
+                    [&](std::string_view e) { return !e.empty() && extension_is(name, e); }) ||
         format->recognises_file(file))
       return format;
   }

@@ -51,30 +51,24 @@ std::vector<std::string> known_names(const std::string& base, const std::string&
   return names;
 }
 
-std::string upper(std::string text) {
-  upper_ascii(text);
-  return text;
-}
-
 // Where the file system tells case apart, a log saved as MyLog.TXT is still the
 // one meant; but only when no other name could be meant as well.
 bool open_ignoring_case(input_file& log, const std::string& base, std::string& name) {
   const std::size_t dir_end = last_component(base);
   const std::string dir = base.substr(0, dir_end);
-  const std::string wanted = upper(base.substr(dir_end) + ".TXT");
+  const std::string wanted = upper_cased(base.substr(dir_end) + ".TXT");
   std::string match;
   int matches = 0;
   for (const std::string& entry : directory_names(dir))
-    if (upper(entry) == wanted) {
+    if (upper_cased(entry) == wanted) {
       ++matches;
       match = entry;
     }
   return matches == 1 && open_input(log, name = dir + match);
 }
 
-bool ends_in_txt(const std::string& word) {
-  return word.size() > 4 && upper(word.substr(word.size() - 4)) == ".TXT";
-}
+// A typed name that is no more than ".txt" names no log by its extension.
+bool ends_in_txt(const std::string& word) { return word.size() > 4 && extension_is(word, ".TXT"); }
 
 }  // namespace
 

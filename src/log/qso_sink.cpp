@@ -35,12 +35,6 @@ bool has_lower_case(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-std::string upper_case(std::string_view text) {
-  std::string upper(text);
-  upper_ascii(upper);
-  return upper;
-}
-
 }  // namespace
 
 screening screen(const qso& q, skipped_qsos& skipped) {
@@ -60,8 +54,8 @@ screening screen(const qso& q, skipped_qsos& skipped) {
 }
 
 qso upper_cased(const qso& q, std::string& call, std::string& mode) {
-  call = upper_case(q.call);
-  mode = upper_case(q.mode);
+  call = upper_cased(q.call);
+  mode = upper_cased(q.mode);
   qso upper = q;
   upper.call = call;
   upper.mode = mode;

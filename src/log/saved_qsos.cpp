@@ -13,11 +13,6 @@ int band_of_saved_index(unsigned index) {
   return NO_BAND;
 }
 
-bool has_extension(std::string_view name, std::string_view extension) {
-  return name.size() > extension.size() &&
-         equals_ignoring_case(name.substr(name.size() - extension.size()), extension);
-}
-
 std::uint32_t little_endian(const char* bytes, int count) {
   std::uint32_t value = 0;
   for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[i]);

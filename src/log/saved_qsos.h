@@ -16,9 +16,6 @@
 // NO_BAND for the bands no sheet has and for an index past the table.
 int band_of_saved_index(unsigned index);
 
-// Whether `name` ends in `extension` ("." and letters), case aside.
-bool has_extension(std::string_view name, std::string_view extension);
-
 std::uint32_t little_endian(const char* bytes, int count);
 
 // Where a file's saved QSOs stand: `count` of `size` bytes from `first`.

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "sheet/sheet_builder.h"
+
 std::int16_t read_num(std::string_view word) {
   std::size_t i = 0;
   while (i < word.size() && (word[i] == ' ' || (word[i] >= '\t' && word[i] <= '\r'))) ++i;
@@ -199,8 +201,10 @@ std::optional<options> log_arguments(const std::vector<std::string_view>& rest, 
       return refuse(why, "too many words: give the log's name, then at most Num and m");
   }
   // The sheet layout divides by it: a line needs room for at least one station.
-  if (opts.per_line < 1)
-    return refuse(why, std::string(rest[1]) + " stations per line: give a number from 1 to 32767");
+  if (opts.per_line < LEAST_PER_LINE)
+    return refuse(why, std::string(rest[1]) + " stations per line: give a number from " +
+                           std::to_string(LEAST_PER_LINE) + " to " +
+                           std::to_string(std::numeric_limits<std::int16_t>::max()));
   opts.typed = rest[0];
   return opts;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/check_window.h"
 #include "sheet/html_page.h"
 
 inline constexpr std::int16_t DEFAULT_STATIONS_PER_LINE = 8;
@@ -28,7 +29,7 @@ struct options {
   // the minutes on each side within which two QSOs are one.
   bool check = false;
   std::vector<std::string> logs;
-  int window = 5;
+  int window = DEFAULT_WINDOW;
 };
 
 // The options of a well-formed command line, `words` being the words after

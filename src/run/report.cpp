@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "base/band_table.h"
+#include "check/check_window.h"
+#include "check/verdicts.h"
 #include "log/log_format.h"
+#include "run/options.h"
 
 namespace {
 
@@ -37,7 +40,10 @@ void usage_text(report& out) {
           "\n"
           "usage: Tarvik  filename  Num  [m]\n"
           "       filename : without .ext\n"
-          "       Num      : stations(>0) a line (default=8)\n"
+          "       Num      : stations(>0) a line (default=")
+      .append(std::to_string(DEFAULT_STATIONS_PER_LINE))
+      .append(
+          ")\n"
           "       [m]      : count the same station with different modes\n"
           "\n"
           "       > TARVIK 93acag7 5\n");
@@ -50,7 +56,11 @@ const char* const HELP =
     "Make the dupe sheets of a contest log. Every QSO goes by its band into a band\n"
     "file, BASENAME.19D to BASENAME.56D; every band that got QSOs gets its dupe\n"
     "sheet there: each station once (once per mode with m), sorted, grouped under\n"
-    "the full-width form of its last character, NUM stations to a line (8 when\n"
+    "the full-width form of its last character, NUM stations to a line (";
+
+// The defaults are put in between the parts of the help.
+const char* const HELP_OPTIONS =
+    " when\n"
     "not given). Band files that stay empty are removed. A report of the stations\n"
     "on each band follows on standard output, a summary on standard error.\n"
     "\n"
@@ -64,7 +74,10 @@ const char* const HELP =
     "      --version         show the version and the licence and exit\n"
     "      --                end the options: BASENAME, NUM and m follow\n"
     "      --check LOG...    check the logs of a contest against each other (below)\n"
-    "      --window MIN      with --check, QSOs MIN minutes apart are one (default 5)\n"
+    "      --window MIN      with --check, QSOs MIN minutes apart are one (default ";
+
+const char* const HELP_ENVIRONMENT =
+    ")\n"
     "\n"
     "Environment:\n"
     "  NO_COLOR=1           no colour escapes in the report\n"
@@ -83,12 +96,48 @@ const char* const HELP_END =
     "\n"
     "tarvik --check [-o DIR] [--window MIN] [--html] LOG... [m]: every word is a log\n"
     "of any kind above, or a folder of them; a last word m tells modes apart. No\n"
-    "band file or sheet is written. Each QSO is matched, dupe, busted, not-in-log,\n"
-    "wrong-band, wrong-mode, unique or unchecked: CHECK.CSV has a row per QSO, each\n"
+    "band file or sheet is written.";
+
+// Behind the verdicts, which are filled in from their table.
+const char* const HELP_AFTER_VERDICTS =
+    "\n"
     "log's OWNCALL.CHK its figures and every QSO not matched, and standard output\n"
     "a table of the logs. Status 1 only when no log could be checked.\n"
     "\n"
     "Full documentation: " TARVIK_DOCUMENTATION "\n";
+
+// The widest line of the help's prose; an option's line may run a little longer.
+constexpr std::size_t HELP_WIDTH = 79;
+
+// Continues the last line of `out` with `words`, a blank before each, and
+// opens a new line before a word that would take it past HELP_WIDTH.
+void append_filled(std::string& out, std::string_view words) {
+  std::size_t line_start = out.rfind('\n');
+  line_start = line_start == std::string::npos ? 0 : line_start + 1;
+  for (std::size_t at = 0; at < words.size();) {
+    std::size_t end = words.find(' ', at);
+    if (end == std::string_view::npos) end = words.size();
+    const std::string_view word = words.substr(at, end - at);
+    if (out.size() - line_start + 1 + word.size() > HELP_WIDTH) {
+      out.push_back('\n');
+      line_start = out.size();
+    } else {
+      out.push_back(' ');
+    }
+    out.append(word);
+    at = end + 1;
+  }
+}
+
+// "Each QSO is matched, dupe, ... unique or unchecked:", from the verdicts' table.
+std::string verdicts_sentence() {
+  std::string sentence = "Each QSO is";
+  for (std::size_t x = 0; x < VERDICT_COUNT; ++x) {
+    sentence.append(x == 0 ? " " : x + 1 == VERDICT_COUNT ? " or " : ", ");
+    sentence.append(VERDICTS[x].word);
+  }
+  return sentence.append(":");
+}
 
 }  // namespace
 
@@ -99,7 +148,11 @@ void print_usage(report& out) {
 }
 
 void print_help(report& out) {
-  out.text.append(HELP);
+  out.text.append(HELP)
+      .append(std::to_string(DEFAULT_STATIONS_PER_LINE))
+      .append(HELP_OPTIONS)
+      .append(std::to_string(DEFAULT_WINDOW))
+      .append(HELP_ENVIRONMENT);
   // One line a kind, from its row: a text export is found as .TXT too.
   for (const log_format* kind : log_kinds()) {
     std::string line = "  ";
@@ -111,6 +164,8 @@ void print_help(report& out) {
     out.text.append(line).append("\n");
   }
   out.text.append(HELP_END);
+  append_filled(out.text, verdicts_sentence() + " CHECK.CSV has a row per QSO, each");
+  out.text.append(HELP_AFTER_VERDICTS);
 }
 
 // The licence is where the package keeps it (TARVIK_LICENSE_FILE).

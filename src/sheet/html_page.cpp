@@ -1,10 +1,12 @@
 #include "sheet/html_page.h"
 
 #include <algorithm>
-#include <span>
+#include <iterator>
 #include <string_view>
 
+#include "base/html_text.h"
 #include "base/shift_jis_unicode.h"
+#include "sheet/sheet_builder.h"
 
 namespace {
 
@@ -171,43 +173,35 @@ const page_words& words_of(page_language language) {
   return language == page_language::japanese ? JAPANESE : ENGLISH;
 }
 
-// A character that means something where a text goes, and what stands for it.
-struct escape {
-  char32_t code;
+void append_text(std::string& out, std::string_view bytes) {
+  append_html_text(out, utf8_of_shift_jis(bytes));
+}
+
+// A character that means something inside a quoted CSS string within a style
+// element, and what stands for it: a quote or backslash would end or bend the
+// string, and '<' or '&' would be markup to an XML reader, so those go as
+// hexadecimal escapes.
+struct css_escape {
+  char byte;
   std::string_view as;
 };
+constexpr css_escape CSS_ESCAPES[] = {
+    {'"', "\\22 "}, {'\\', "\\5c "}, {'<', "\\3c "}, {'&', "\\26 "}};
 
-// In element content and quoted attributes.
-constexpr escape HTML_ESCAPES[] = {
-    {U'<', "&lt;"}, {U'>', "&gt;"}, {U'&', "&amp;"}, {U'"', "&quot;"}};
-
-// Inside a quoted CSS string, within a style element: a quote or backslash
-// would end or bend the string, and '<' or '&' would be markup to an XML
-// reader, so those go as hexadecimal escapes.
-constexpr escape CSS_ESCAPES[] = {
-    {U'"', "\\22 "}, {U'\\', "\\5c "}, {U'<', "\\3c "}, {U'&', "\\26 "}};
-
-// The log's bytes, Shift_JIS, in UTF-8, the table's characters escaped.
-void append_escaped(std::string& out, std::string_view bytes, std::span<const escape> table) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    const shift_jis_char c = read_shift_jis(bytes, at);
-    at += c.size;
-    const auto found =
-        std::find_if(table.begin(), table.end(), [&](const escape& e) { return e.code == c.code; });
-    if (found != table.end())
+void append_css_text(std::string& out, std::string_view bytes) {
+  for (const char c : utf8_of_shift_jis(bytes)) {
+    const css_escape* const found = std::find_if(std::begin(CSS_ESCAPES), std::end(CSS_ESCAPES),
+                                                 [&](const css_escape& e) { return e.byte == c; });
+    if (found != std::end(CSS_ESCAPES))
       out.append(found->as);
     else
-      append_utf8(out, c.code);
+      out.push_back(c);
   }
 }
 
-void append_text(std::string& out, std::string_view bytes) {
-  append_escaped(out, bytes, HTML_ESCAPES);
-}
-
-void append_css_text(std::string& out, std::string_view bytes) {
-  append_escaped(out, bytes, CSS_ESCAPES);
-}
+// The stations a line as the page shows them: however few were asked for, a
+// line of the sheet holds LEAST_PER_LINE.
+int stations_a_line(const page_input& in) { return std::max(in.per_line, int{LEAST_PER_LINE}); }
 
 void append_number(std::string& out, std::int64_t n) { out.append(std::to_string(n)); }
 
@@ -274,8 +268,7 @@ void append_tenths(std::string& out, int tenths) {
 // side, never more than the line's count; and the note that says so where
 // the sheet is narrower than that count of them needs. The heading's column
 // is 3ch and the gap between stations 1ch.
-void append_band_grid(std::string& out, std::size_t b, int per_line, int widest) {
-  const int columns = std::max(per_line, 1);
+void append_band_grid(std::string& out, std::size_t b, int columns, int widest) {
   out.append("#");
   append_page_name(out, b);
   out.append(" ol.stations { grid-template-columns: repeat(auto-fill, minmax(max(");
@@ -314,7 +307,7 @@ void append_style(std::string& out, const page_input& in, const page_words& w) {
   out.append("; font-size: 8pt; color: #555; } }\n");
   for (std::size_t b = 0; b < in.bands.size(); ++b) {
     if (in.bands[b].stations <= 0) continue;
-    append_band_grid(out, b, in.per_line, widest_station(in.bands[b], w));
+    append_band_grid(out, b, stations_a_line(in), widest_station(in.bands[b], w));
     out.append("#");
     append_page_name(out, b);
     out.append(" { page: ");
@@ -361,7 +354,7 @@ void append_title(std::string& out, const page_input& in, const page_words& w) {
   append_text(out, in.made);
   out.append("</dd>\n");
   append_term(out, w.per_line);
-  append_number(out, std::max(in.per_line, 1));
+  append_number(out, stations_a_line(in));
   out.append("</dd>\n");
   if (in.by_mode) {
     append_term(out, w.counted);
@@ -431,7 +424,7 @@ void append_band(std::string& out, const page_input& in, std::size_t b, const pa
   append_count(out, band.stations, w);
   out.append("</span></h2>\n<div class=\"sheet\">\n<p class=\"fewer\">");
   out.append(w.fewer_before);
-  append_number(out, std::max(in.per_line, 1));
+  append_number(out, stations_a_line(in));
   out.append(w.fewer_after).append("</p>\n");
   for (const page_group& group : band.groups) {
     out.append("<div class=\"group\">\n<h3 lang=\"ja\">");

@@ -10,6 +10,7 @@
 
 #include "base/byte_words.h"
 #include "base/failure.h"
+#include "base/line_end.h"
 #include "base/shift_jis.h"
 #include "base/tokens.h"
 #include "platform/cpu.h"
@@ -27,10 +28,8 @@ void write_sheet_bytes(band_file& band, const char* bytes, std::size_t size) {
   }
 }
 
-// How every line of a sheet ends, the header's and footer's as well as those
+// Every line of a sheet ends so, the header's and footer's as well as those
 // the headings and line breaks between stations open.
-constexpr std::string_view LINE_END = "\r\n";
-
 char* put_line_end(char* at) {
   std::memcpy(at, LINE_END.data(), LINE_END.size());
   return at + LINE_END.size();

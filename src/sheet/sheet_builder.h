@@ -11,8 +11,12 @@
 #include "sheet/entry_order.h"
 #include "sheet/record_order.h"
 
+// The fewest stations a line of a sheet holds: a Num below it is refused, and
+// the page never shows fewer columns.
+inline constexpr std::int16_t LEAST_PER_LINE = 1;
+
 struct sheet_layout {
-  std::int16_t per_line;      // stations on a line, at least 1
+  std::int16_t per_line;      // stations on a line, at least LEAST_PER_LINE
   std::int16_t column_width;  // of one station's field
   key_rule key;               // turns an entry's key back into its call
   bool by_mode;               // entries hold a mode behind their key

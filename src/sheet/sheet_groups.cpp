@@ -13,11 +13,9 @@ namespace {
 // its own, U+FFFD where it is none.
 std::string heading_of(unsigned char group) {
   std::string heading = full_width_utf8(group);
-  if (heading.empty()) {
-    const char byte = static_cast<char>(group);
-    append_utf8(heading, read_shift_jis(std::string_view(&byte, 1), 0).code);
-  }
-  return heading;
+  if (!heading.empty()) return heading;
+  const char byte = static_cast<char>(group);
+  return utf8_of_shift_jis(std::string_view(&byte, 1));
 }
 
 }  // namespace

@@ -8,6 +8,26 @@
 
 #include "unit_support.h"
 
+TEST(over_limit, is_more_entries_than_a_sheet_holds) {
+  struct row {
+    std::size_t entries;
+    bool over;
+  };
+  const row rows[] = {
+      {0, false},
+      {MAX_LINE, false},  // a full sheet is within the limit
+      {MAX_LINE + 1, true},
+      {3 * MAX_LINE, true},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(over_limit(r.entries), r.over) << r.entries;
+    // A band asks by the lines it was handed.
+    band_file band;
+    band.lines = static_cast<std::int32_t>(r.entries);
+    EXPECT_EQ(over_limit(band), r.over) << r.entries;
+  }
+}
+
 TEST(grow_records, moves_a_growing_band_into_its_room_and_past_it_keeping_every_entry) {
   struct row {
     bool with_room;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 TEST(is_kanji_lead, takes_the_two_lead_ranges_only) {
   // The ends of both ranges and the bytes just outside them; 0xA0 to 0xDF are
@@ -37,6 +38,20 @@ TEST(upper_ascii, upper_cases_letters_but_not_the_second_byte_of_a_character) {
     upper_ascii(text, r.from);
     EXPECT_EQ(text, r.upper) << r.text;
   }
+}
+
+TEST(upper_cased, copies_the_text_upper_cased_as_upper_ascii_does) {
+  struct row {
+    std::string_view text;
+    std::string_view upper;
+  };
+  const row rows[] = {
+      {"ja1abc/1", "JA1ABC/1"},
+      {"\x82\x61x", "\x82\x61X"},  // the trail of a character stays as it is
+      {"", ""},
+      {{"a\0b", 3}, {"A\0B", 3}},  // every byte is copied, a NUL too
+  };
+  for (const row& r : rows) EXPECT_EQ(upper_cased(r.text), r.upper) << r.text;
 }
 
 TEST(to_full_width, maps_printable_ascii_to_its_full_width_code) {

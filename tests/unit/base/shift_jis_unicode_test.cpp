@@ -93,3 +93,25 @@ TEST(append_utf8, writes_one_to_four_bytes) {
     EXPECT_EQ(out, std::string("x") + r.bytes) << static_cast<unsigned>(r.code);
   }
 }
+
+TEST(utf8_of_shift_jis, reads_every_character_in_turn) {
+  struct row {
+    const char* bytes;
+    const char* utf8;
+  };
+  const row rows[] = {
+      {"JA1ABC/1", "JA1ABC/1"},
+      {"", ""},
+      // hiragana a, half-width katakana a, a kanji whose trail is 0x5C (表):
+      // the trail is half of the character, no backslash.
+      {"\x82\xA0\xB1\x95\x5C", "\xE3\x81\x82\xEF\xBD\xB1\xE8\xA1\xA8"},
+      {"A\tB",
+       "A\xEF\xBF\xBD"
+       "B"},  // a control byte is shown as none
+      {"\x85\x41",
+       "\xEF\xBF\xBD"
+       "A"},                       // a broken pair: its trail read afresh
+      {"Q\x82", "Q\xEF\xBF\xBD"},  // a lead byte at the end
+  };
+  for (const row& r : rows) EXPECT_EQ(utf8_of_shift_jis(r.bytes), r.utf8) << r.bytes;
+}

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/path.h"
+
 namespace {
 
 TEST(own_call_of, reads_the_header_else_the_file_name) {
@@ -44,6 +48,29 @@ TEST(own_call_of, splits_the_file_name_at_underscore_dash_dot_and_blank) {
       {"my logs/JR3QQQ.log", "JR3QQQ"},
       // Any other byte joins: "ja1abc+acag" is one word, and no call.
       {"ja1abc+acag.txt", ""},
+  };
+  for (const row& r : rows) EXPECT_EQ(own_call_of("mon day time\n", r.name), r.call) << r.name;
+}
+
+// Only the last component of the path is the log's name, and a 0x5C that is
+// the second byte of a character (a backslash to Windows) separates nothing.
+TEST(own_call_of, reads_the_name_behind_the_last_separator_only) {
+  const auto in = [](const char* folder, const char* name) {
+    return std::string(folder) + path_separator() + name;
+  };
+  struct row {
+    std::string name;
+    const char* call;
+  };
+  const row rows[] = {
+      // JA1ABC_表.TXT: the kanji's second byte is 0x5C.
+      {"JA1ABC_\x95\x5C.TXT", "JA1ABC"},
+      {in("logs", "JA1ABC_\x95\x5C.TXT"), "JA1ABC"},
+      // A folder 表 holds the log; its 0x5C is no separator either.
+      {in("\x95\x5C", "JH2XYZ.LOG"), "JH2XYZ"},
+      {in("\x95\x5C", "JH2XYZ_\x95\x5C.LOG"), "JH2XYZ"},
+      // The folder's name is no word of the log's.
+      {in("7K1XYZ", "contest.txt"), ""},
   };
   for (const row& r : rows) EXPECT_EQ(own_call_of("mon day time\n", r.name), r.call) << r.name;
 }

@@ -120,3 +120,18 @@ TEST(check_logs_against, matches_within_the_window_only) {
 }
 
 }  // namespace
+
+TEST(verdict_word, spells_each_verdict_as_the_outputs_write_it) {
+  struct row {
+    verdict what;
+    const char* word;
+  };
+  const row rows[] = {
+      {verdict::matched, "matched"},       {verdict::dupe, "dupe"},
+      {verdict::busted, "busted"},         {verdict::not_in_log, "not-in-log"},
+      {verdict::wrong_band, "wrong-band"}, {verdict::wrong_mode, "wrong-mode"},
+      {verdict::unique, "unique"},         {verdict::unchecked, "unchecked"},
+  };
+  static_assert(std::size(rows) == VERDICT_COUNT);  // every verdict has its row here
+  for (const row& r : rows) EXPECT_EQ(verdict_word(r.what), r.word) << r.word;
+}

@@ -67,6 +67,27 @@ TEST(report, prints_the_banner_and_the_usage_text) {
             "       > TARVIK 93acag7 5\n");
 }
 
+// The verdicts are named in their table's order, the sentence filled into
+// lines of 79 at the most.
+TEST(print_help, names_every_verdict_of_a_check) {
+  report out;
+  print_help(out);
+  EXPECT_NE(out.text.find(
+                "\nband file or sheet is written. Each QSO is matched, dupe, busted, not-in-log,\n"
+                "wrong-band, wrong-mode, unique or unchecked: CHECK.CSV has a row per QSO, each\n"
+                "log's OWNCALL.CHK its figures"),
+            std::string::npos)
+      << out.text;
+}
+
+TEST(print_help, states_the_defaults_of_num_and_the_window) {
+  report out;
+  print_help(out);
+  EXPECT_NE(out.text.find("NUM stations to a line (8 when\nnot given)."), std::string::npos);
+  EXPECT_NE(out.text.find("minutes apart are one (default 5)\n\nEnvironment:\n"),
+            std::string::npos);
+}
+
 TEST(report, leaves_the_colour_out_when_asked_to) {
   report out;
   out.colour = false;

@@ -258,6 +258,29 @@ TEST(html_page, puts_the_mode_beside_each_station_and_marks_an_empty_call) {
   EXPECT_EQ(html_page(sample()).find("class=\"mode\""), std::string::npos);
 }
 
+// The run refuses a Num below one; the page, given one, still shows a line
+// of one station.
+TEST(html_page, shows_at_least_one_station_a_line) {
+  struct row {
+    int per_line;
+    const char* shown;
+  };
+  const row rows[] = {{0, "1"}, {-3, "1"}, {1, "1"}, {5, "5"}};
+  for (const row& r : rows) {
+    page_input in = sample();
+    in.per_line = r.per_line;
+    const std::string page = html_page(in);
+    EXPECT_NE(page.find(std::string("<dt>Stations a line</dt><dd>") + r.shown + "</dd>"),
+              std::string::npos)
+        << r.per_line;
+    EXPECT_NE(page.find(std::string("<p class=\"fewer\">Fewer than ") + r.shown + " stations"),
+              std::string::npos)
+        << r.per_line;
+    EXPECT_NE(page.find(std::string(") / ") + r.shown + " - 0.1px"), std::string::npos)
+        << r.per_line;
+  }
+}
+
 TEST(html_page, lays_stations_out_as_many_a_line_as_fit_and_no_more_than_asked) {
   // The widest station in tenths of a ch gives each column's least width; a
   // share of the line's count its most. The sheet's note shows where the
