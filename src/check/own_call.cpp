@@ -1,7 +1,5 @@
 #include "check/own_call.h"
 
-#include <algorithm>
-
 #include "base/path_name.h"
 #include "base/shift_jis.h"
 #include "log/log_identity.h"
@@ -25,15 +23,9 @@ std::string_view name_call(std::string_view file_name) {
 
 }  // namespace
 
-bool reads_as_call(std::string_view word) {
-  if (word.size() < 3 || !is_call_shaped(word)) return false;
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  return std::any_of(word.begin(), word.end(), digit) && !digit(word.back()) && word.back() != '/';
-}
-
 std::string own_call_of(std::string_view start, std::string_view file_name) {
   // The page names the log's owner by the same reading.
-  const std::string header = identity_of_log(start).owner;
-  if (!header.empty() && is_call_shaped(header)) return upper_cased(header);
+  std::string header = owner_call(identity_of_log(start));
+  if (!header.empty()) return header;
   return upper_cased(name_call(file_name));
 }

@@ -9,7 +9,3 @@
 // file's name that reads as a call (JA1ABC.TXT, ja1abc_acag.adi). Empty when
 // neither gives one. `start` is the log's start as read.
 std::string own_call_of(std::string_view start, std::string_view file_name);
-
-// Whether a word reads as a call: letters, digits and '/', at least three
-// bytes, a digit, and a letter last.
-bool reads_as_call(std::string_view word);

@@ -58,23 +58,6 @@ bool recognises(std::string_view first_line, std::string_view) {
   return first_line.starts_with("START-OF-LOG:") || first_line.starts_with(QSO_TAG);
 }
 
-// A field shaped as calls are: a letter, a digit behind the first byte, at
-// most one digit first and a letter last, in the longest of its '/' parts.
-// A serial glued to a name ("599VANNI164") or a count ("2POINTS") is none.
-bool looks_like_call(std::string_view field) {
-  if (!is_call_shaped(field) || is_grid_locator(field)) return false;
-  std::string_view base;
-  for (std::size_t from = 0; from <= field.size();) {
-    std::size_t to = field.find('/', from);
-    if (to == std::string_view::npos) to = field.size();
-    if (to - from > base.size()) base = field.substr(from, to - from);
-    from = to + 1;
-  }
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  return base.size() >= 3 && !digit(base.back()) && !(digit(base[0]) && digit(base[1])) &&
-         std::any_of(base.begin() + 1, base.end(), digit);
-}
-
 // What the QSO lines of one field count show of where their worked call
 // stands.
 struct column_count {
@@ -112,7 +95,7 @@ std::map<std::size_t, column_count> call_columns(log_reader& log) {
     column_count& c = counts[t.size()];
     ++c.lines;
     for (std::size_t i = t.size(); i > SENDING_CALL + 1 + c.last_call; --i)
-      if (looks_like_call(t[i - 1])) {
+      if (reads_as_call(t[i - 1])) {
         c.last_call = i - (SENDING_CALL + 1);
         break;
       }
@@ -129,7 +112,7 @@ std::map<std::size_t, column_count> call_columns(log_reader& log) {
     for_each_qso_line(log, [&](const std::vector<std::string_view>& t, std::int64_t) {
       column_count& c = counts[t.size()];
       for (std::size_t i = 0; i < c.votes.size(); ++i)
-        if (looks_like_call(t[SENDING_CALL + 1 + i])) ++c.votes[i];
+        if (reads_as_call(t[SENDING_CALL + 1 + i])) ++c.votes[i];
     });
   }
   for (auto& [count, c] : counts) {
@@ -156,14 +139,14 @@ void read(log_reader& log, Sink& sink) {
     // The one line of its count: its first call is where the vote would put it.
     if (c.lines == 1 && c.last_call > 0)
       column = static_cast<std::size_t>(
-          std::find_if(t.begin() + SENDING_CALL + 1, t.end(), looks_like_call) - t.begin());
+          std::find_if(t.begin() + SENDING_CALL + 1, t.end(), reads_as_call) - t.begin());
     std::string_view call;
-    if (column != std::string_view::npos && looks_like_call(t[column])) {
+    if (column != std::string_view::npos && reads_as_call(t[column])) {
       call = t[column];
     } else {
       // The first field behind the sending call that looks like a call, else
       // the guess by the exchanges' lengths.
-      const auto like = std::find_if(t.begin() + SENDING_CALL + 1, t.end(), looks_like_call);
+      const auto like = std::find_if(t.begin() + SENDING_CALL + 1, t.end(), reads_as_call);
       call = like != t.end() ? *like : worked_call(t);
       // Out of the column its like lines keep the call in: a guess worth a word.
       if (column != std::string_view::npos && !call.empty()) ++sink.calls_guessed;

@@ -13,6 +13,11 @@ struct log_identity {
 // Longest value kept of either: a header line is no place for more.
 inline constexpr std::size_t IDENTITY_MOST = 64;
 
+// The owner a header names, as a call, upper-cased: what the page shows and
+// the check takes for the log's own call. Empty where the header names none,
+// or names something that does not read as a call.
+std::string owner_call(const log_identity& identity);
+
 // A value of the header as it is kept: without the blanks around it, and no
 // longer than IDENTITY_MOST.
 std::string identity_value(std::string_view value);

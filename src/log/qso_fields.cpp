@@ -1,5 +1,7 @@
 #include "log/qso_fields.h"
 
+#include <algorithm>
+
 #include "base/band_table.h"
 
 namespace {
@@ -131,6 +133,19 @@ bool is_call_shaped(std::string_view field) {
       return false;
   }
   return letter;
+}
+
+bool reads_as_call(std::string_view field) {
+  if (!is_call_shaped(field) || is_grid_locator(field)) return false;
+  std::string_view base;
+  for (std::size_t from = 0; from <= field.size();) {
+    std::size_t to = field.find('/', from);
+    if (to == std::string_view::npos) to = field.size();
+    if (to - from > base.size()) base = field.substr(from, to - from);
+    from = to + 1;
+  }
+  return base.size() >= 3 && !is_digit(base.back()) && !(is_digit(base[0]) && is_digit(base[1])) &&
+         std::any_of(base.begin() + 1, base.end(), is_digit);
 }
 
 bool is_grid_locator(std::string_view t) {

@@ -68,5 +68,12 @@ std::string_view mode_of(std::string_view mode);
 // Letters, digits and '/' only, and at least one letter.
 bool is_call_shaped(std::string_view field);
 
+// Whether a field reads as a call, the one rule every reader and the check
+// go by: call-shaped, no grid locator, and in the longest of its '/' parts
+// at least three bytes, a digit behind the first, at most one digit first
+// and a letter last. A serial glued to a name ("599VANNI164"), a count
+// ("2POINTS") or a contest's name ("ACAG") is none.
+bool reads_as_call(std::string_view field);
+
 // A Maidenhead locator: two letters A-R, two digits, perhaps two letters A-X.
 bool is_grid_locator(std::string_view t);

@@ -37,7 +37,8 @@ page_input page_of(const page_log& log, const options& opts, sheets_built& sheet
   // Whose log it is and of which contest, as its start names them; a saved
   // file names neither.
   const log_identity identity = log.saved ? log_identity{} : log.at_start;
-  page.owner = identity.owner;
+  // The owner as a call, as the check takes it for the log's own.
+  page.owner = owner_call(identity);
   page.contest = identity.contest;
   page.language = opts.language.value_or(language_of_locale(user_language()));
   page.made = std::move(made);

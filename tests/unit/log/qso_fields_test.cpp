@@ -41,6 +41,26 @@ TEST(is_call_shaped, letters_digits_and_slashes_with_a_letter) {
   EXPECT_FALSE(is_call_shaped(""));
 }
 
+TEST(reads_as_call, takes_a_call_and_no_exchange_count_or_locator) {
+  struct row {
+    const char* field;
+    bool call;
+  };
+  const row rows[] = {
+      {"JA1AAA", true},       {"ja1aaa", true},
+      {"JR3CCC/1", true},     {"JA1ABC/P", true},  // the longest '/' part is the call
+      {"7K1XYZ", true},       {"QC/QB2BBB", true},
+      {"599VANNI164", false},  // a serial glued to a name: a digit last
+      {"2POINTS", false},      // no digit behind the first byte
+      {"59PJA1", false},       // two digits first
+      {"PM95", false},         // a grid locator
+      {"ACAG", false},        {"QAZ", false},
+      {"A1", false},          {"", false},
+      {"JA1-AAA", false},
+  };
+  for (const row& r : rows) EXPECT_EQ(reads_as_call(r.field), r.call) << r.field;
+}
+
 TEST(is_grid_locator, four_or_six_characters) {
   EXPECT_TRUE(is_grid_locator("PM95"));
   EXPECT_TRUE(is_grid_locator("pm95tq"));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "check/own_call.h"
+
 namespace {
 
 constexpr std::int64_t DAY = 86400;
@@ -57,6 +59,31 @@ TEST(page_of, names_the_owner_a_text_log_names_and_none_for_a_saved_file) {
         page_of({"LOG.ZLO", "zLog", r.saved, {"JA1ZZZ", "ALL JA"}}, opts, sheets, "2024-05-31");
     EXPECT_EQ(page.owner, r.owner) << r.saved;
     EXPECT_EQ(page.contest, r.contest) << r.saved;
+  }
+}
+
+// The page names the owner as the check takes it for the log's own call: the
+// same reading, the same spelling.
+TEST(page_of, names_the_owner_as_the_check_reads_it) {
+  struct row {
+    const char* header;
+    const char* owner;
+  };
+  const row rows[] = {
+      {"ja1zzz", "JA1ZZZ"},
+      {"JA1ZZZ/1", "JA1ZZZ/1"},
+      {"MY STATION", ""},  // no call: the check takes the file name's instead
+      {"TEST", ""},
+  };
+  for (const row& r : rows) {
+    options opts;
+    sheets_built sheets;
+    const page_input page =
+        page_of({"LOG.CBR", "Cabrillo", false, {r.header, ""}}, opts, sheets, "2024-05-31");
+    EXPECT_EQ(page.owner, r.owner) << r.header;
+    const std::string start = std::string("START-OF-LOG: 3.0\nCALLSIGN: ") + r.header + "\n";
+    const std::string checked = own_call_of(start, "JH2XYZ.LOG");
+    EXPECT_EQ(checked, *r.owner != '\0' ? r.owner : "JH2XYZ") << r.header;
   }
 }
 
