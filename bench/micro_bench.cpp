@@ -1,5 +1,5 @@
 // Micro-benchmarks of the hot paths of a run, so that a slowdown shows where
-// it is: reading log lines through a format into a qso_sink, ordering a full
+// it is: reading log lines through a format into the sheets' sink, ordering a full
 // band, and building a band's sheet.
 
 #include <benchmark/benchmark.h>
@@ -48,7 +48,7 @@ void create_bands(std::array<band_file, BAND_COUNT>& bands, const scratch_dir& d
   for (int b = 0; b < BAND_COUNT; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     band.name = dir.file("B") + std::string(BANDS[b].extension);
-    if (!create_output(band.file, band.name, log)) std::abort();
+    if (!create_output(band.output, band.name, log)) std::abort();
   }
 }
 
@@ -70,7 +70,7 @@ void read_log_into_sink(benchmark::State& state) {
     input_file file;
     if (!open_input(file, log_name)) std::abort();
     for (band_file& band : bands) {
-      band.lines = 0;
+      band.entry_count = 0;
       band.records.clear();
       band.long_entries.clear();
     }
@@ -79,9 +79,9 @@ void read_log_into_sink(benchmark::State& state) {
     if (!start_reading(reader, file)) std::abort();
     log_reader inner;
     const recognised_log log = recognise_text_log(reader, inner);
-    qso_sink sink{bands, log.format.keyed_by, true, {}};
-    log.format.read(log.qsos, sink);
-    for (const band_file& band : bands) qsos += band.lines;
+    sheet_sink sink(bands, log.format.keyed_by, true);
+    log.format.read.to_sheets(log.qsos, sink);
+    for (const band_file& band : bands) qsos += band.entry_count;
     benchmark::DoNotOptimize(bands[0].records.size());
   }
   state.SetItemsProcessed(qsos);
@@ -102,7 +102,7 @@ void fill_band(band_file& band) {
   if (!start_reading(reader, file)) std::abort();
   sheet_sink sink(bands, ZLOG_FORMAT.keyed_by, true);
   ZLOG_FORMAT.read.to_sheets(reader, sink);
-  if (bands[0].lines != BAND_ENTRIES) std::abort();
+  if (bands[0].entry_count != BAND_ENTRIES) std::abort();
   for_each_entry(bands[0], [&](std::string_view e) { add_entry(band, e); });
 }
 
@@ -145,7 +145,7 @@ void build_band_sheet(benchmark::State& state) {
     band.records.clear();
     band.records.reserve(as_read.size());
     for (const entry_record& r : as_read) band.records.push_back(r);
-    if (!create_output(band.file, band.name, log)) std::abort();
+    if (!create_output(band.output, band.name, log)) std::abort();
     state.ResumeTiming();
     benchmark::DoNotOptimize(build_sheet(band, layout, carry, work));
   }

@@ -283,7 +283,7 @@ void check_own_files_only(const choice& c) {
 void check_page_band(const std::string& page, const run_model& m, int b) {
   const std::vector<std::string>& entries = m.entries[static_cast<std::size_t>(b)];
   const std::vector<std::string> pieces =
-      model_page_band(b, entries, m.layout.key, m.layout.by_mode);
+      model_page_band(b, entries, m.layout.keyed_by, m.layout.by_mode);
   const std::size_t open = page.find(pieces[0]);
   require(open != std::string::npos, "the page has a section for each band with stations");
   const std::size_t close = page.find("</section>", open);
@@ -391,7 +391,7 @@ void check_normal_end(const run_model& m, const choice& c, const std::string& re
 
   // The duplicates close the report, one a line, in the log's order.
   const std::vector<std::string> dupes =
-      c.dupes ? model_dupe_lines(log_path(c), m.qsos, m.layout.key, m.layout.by_mode)
+      c.dupes ? model_dupe_lines(log_path(c), m.qsos, m.layout.keyed_by, m.layout.by_mode)
               : std::vector<std::string>{};
   std::string ending = "normal termination...\n";
   for (const std::string& line : dupes) ending += line + "\n";
@@ -460,7 +460,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fail_write(0, false);
 
   bool over_limit = false;
-  for (const auto& entries : m.entries) over_limit = over_limit || entries.size() > MAX_LINE;
+  for (const auto& entries : m.entries) over_limit = over_limit || entries.size() > MAX_ENTRIES;
   // The keys of a band are never written: only a sheet or the page can fail.
   const bool write_error = failure && *failure == "sort: Write Error\n";
   require(write_failed == write_error, "a Write Error ends the run exactly when a write failed");
@@ -468,10 +468,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(is_known_failure(*failure), "a failure is one of the run's own lines");
     if (!write_failed)
       require(over_limit == (*failure == "read_file: Over MAX_LINE\n"),
-              "only a band over MAX_LINE ends the run with Over MAX_LINE");
+              "only a band over MAX_ENTRIES ends the run with Over MAX_LINE");
     check_own_files_only(c);
   } else if (model_applies(log, log_path(c))) {
-    require(!over_limit, "a band over MAX_LINE never ends normally");
+    require(!over_limit, "a band over MAX_ENTRIES never ends normally");
     check_normal_end(m, c, out.text, status);
   } else {
     // Another export's signature: its own reader's tests judge the sheets; here

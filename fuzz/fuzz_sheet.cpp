@@ -42,7 +42,7 @@ choice read_choice(std::uint8_t shape, std::uint8_t flags) {
   c.layout.per_line = static_cast<std::int16_t>(extreme ? 1 + (shape << 7) : 1 + shape % 20);
   c.layout.column_width = static_cast<std::int16_t>(extreme ? static_cast<std::int8_t>(shape)
                                                             : ((flags & 1) != 0 ? 11 : 9));
-  c.layout.key = (flags & 2) != 0 ? key_rule::reversed : key_rule::portable_suffix;
+  c.layout.keyed_by = (flags & 2) != 0 ? key_rule::reversed : key_rule::portable_suffix;
   c.layout.by_mode = (flags & 4) != 0;
   c.layout.utf8 = (flags & 16) != 0;
   c.column_count = static_cast<std::int16_t>((flags & 8) != 0 ? shape : 0);
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(open_input(log, LOG_NAME), "fuzz: open the log");
     band_file band;
     band.name = BAND_FILE;
-    require(create_output(band.file, band.name, log), "fuzz: create the band file");
+    require(create_output(band.output, band.name, log), "fuzz: create the band file");
     fill_band(band, entries);
     require(read_bytes(BAND_FILE, band_bytes), "fuzz: read the band file");
 
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       listing.with_entries = true;
       const std::int16_t stations =
           build_sheet(band, c.layout, carry, work, c.listed ? &listing : nullptr);
-      require(entries.size() <= MAX_LINE, "a band over MAX_LINE gets no sheet");
+      require(entries.size() <= MAX_ENTRIES, "a band over MAX_ENTRIES gets no sheet");
       std::string sheet;
       require(read_bytes(BAND_FILE, sheet), "the sheet stands under the band file's name");
       require(only_cr_lf_line_ends(sheet), "every sheet line ends in CR LF");
@@ -150,11 +150,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(carry.column_count == model_count, "the carry leaves the sheet as the model's");
       if (c.listed) check_listing(listing, entries, c.layout);
     } catch (const run_failure& f) {
-      require(entries.size() > MAX_LINE && f.message == "read_file: Over MAX_LINE\n",
-              "a sheet fails only for a band over MAX_LINE, and says so");
+      require(entries.size() > MAX_ENTRIES && f.message == "read_file: Over MAX_LINE\n",
+              "a sheet fails only for a band over MAX_ENTRIES, and says so");
       std::string kept;
       require(read_bytes(BAND_FILE, kept) && kept == band_bytes,
-              "a band over MAX_LINE keeps its band file as it was");
+              "a band over MAX_ENTRIES keeps its band file as it was");
     }
   }
   std::remove(BAND_FILE.c_str());

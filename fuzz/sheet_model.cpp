@@ -94,7 +94,7 @@ std::string model_sheet(const std::string& name, const std::vector<std::string>&
       sheet += "\n   ";
     }
     const std::string key = layout.by_mode ? model_token(entry, 1) : entry;
-    const std::string call = model_key(layout.key, key);
+    const std::string call = model_key(layout.keyed_by, key);
     sheet += " " + call + blanks(layout.column_width - static_cast<int>(call.size()));
     column_count = static_cast<std::int16_t>(column_count + 1);
     previous = group;

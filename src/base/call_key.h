@@ -31,7 +31,7 @@ void reverse_bytes(char* text, std::size_t size);
 // The portable-suffix key made in place; gives the new length.
 std::size_t portable_key_in_place(char* call, std::size_t size);
 
-// As short_key_record, for a mode's word of more than seven bytes, from
+// As short_key_record, for a mode's name of more than seven bytes, from
 // the key's word `first`: rare, and kept out of the way of the common case.
 entry_record spelt_call_record(std::uint64_t first, std::size_t n, std::string_view mode);
 
@@ -59,7 +59,7 @@ entry_record spelt_call_record(std::uint64_t first, std::size_t n, std::string_v
 
 // The entry of a call of `n` bytes (one to eight) whose key is the word
 // `first` (byte i of the key at the word's low end, as byte_words counts),
-// straight as a record: nearly every QSO of a log. `mode` is the mode's word,
+// straight as a record: nearly every QSO of a log. `mode` is the mode's name,
 // empty for none; the key, a blank and the word fit a record. `size` gets the
 // entry's length. Inlined: it is asked once a QSO.
 [[gnu::always_inline]] inline entry_record short_key_record(std::uint64_t first, std::size_t n,

@@ -19,9 +19,9 @@ struct qso_place {
 struct qso_places {
   std::int64_t taken = 0;
   std::array<std::vector<qso_place>, BAND_COUNT> of_band;
-  std::array<bool, BAND_COUNT> past_limit{};  // a band has gone over MAX_LINE
+  std::array<bool, BAND_COUNT> past_limit{};  // a band has gone over MAX_ENTRIES
 
-  // The QSO that stands at `where` goes to `band`. A band past MAX_LINE gets
+  // The QSO that stands at `where` goes to `band`. A band past MAX_ENTRIES gets
   // no sheet and names no duplicate: its places are dropped and no more are
   // kept.
   void note(int band, std::int64_t where) {

@@ -4,7 +4,7 @@
 
 #include "base/entry_record.h"
 
-// Room for the records of full bands, `MAX_LINE + 1` a slice, in one block of
+// Room for the records of full bands, `MAX_ENTRIES + 1` a slice, in one block of
 // table memory: the bands of a large log then fill large pages, not small ones
 // one fault at a time. The block is asked for at the first slice, so that a
 // log whose bands never outgrow their first records costs nothing here. Owned

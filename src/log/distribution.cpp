@@ -7,15 +7,15 @@
 void create_band_files(band_set bands, const std::string& base, const input_file& log,
                        std::string& refused) {
   for (int b = 0; b < bands.count(); ++b) {
-    band_file& band = bands[b];
-    band.name = base;
-    band.name.append(BANDS[b].extension);
-    band.staged = staged_name(band.name);
+    band_file& file = bands[b];
+    file.name = base;
+    file.name.append(BANDS[b].extension);
+    file.staged = staged_name(file.name);
     // The name is looked at now, though the file only goes there at the end:
     // what may not be replaced ends the run before anything is written.
-    if (!replaceable_output(band.name, log) || !create_output(band.file, band.staged, log)) {
+    if (!replaceable_output(file.name, log) || !create_output(file.output, file.staged, log)) {
       // Said once on standard error, as the console line names no file.
-      refused = band.name + ": " + last_file_error();
+      refused = file.name + ": " + last_file_error();
       fail_with("text2call: Open Error\n\n");
     }
   }
@@ -31,9 +31,9 @@ distribution_counts distribute(log_reader& log, const log_format& format, bool b
   counts.skipped = sink.skipped;
   counts.calls_guessed = sink.calls_guessed;
   counts.control_bytes = sink.control_bytes;
-  for (band_file& band : bands) {
-    counts.routed += band.lines;
-    if (band.lines == 0) remove_output(band.file, band.staged);
+  for (band_file& file : bands) {
+    counts.routed += file.entry_count;
+    if (file.entry_count == 0) remove_output(file.output, file.staged);
   }
   return counts;
 }

@@ -58,9 +58,9 @@ bool record_holds_binary(const entry_record& r, record_text& scratch) {
 
 bool entries_hold_binary(const band_set& bands) {
   record_text scratch;
-  for (const band_file& band : bands)
-    for (const entry_record& r : band.records)
-      if (record_length(r) == LONG_ENTRY ? holds_binary(band.long_entries[r.high])
+  for (const band_file& file : bands)
+    for (const entry_record& r : file.records)
+      if (record_length(r) == LONG_ENTRY ? holds_binary(file.long_entries[r.high])
                                          : record_holds_binary(r, scratch))
         return true;
   return false;

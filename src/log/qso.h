@@ -35,7 +35,7 @@ inline constexpr qso_details NO_DETAILS = {};
 struct qso {
   int band = NO_BAND;          // a row of the band table, or NO_BAND
   std::string_view call = {};  // as the log writes it
-  std::string_view mode = {};  // the mode's word ("CW", "SSB", "FT8"), empty where none
+  std::string_view mode = {};  // the mode's name ("CW", "SSB", "FT8"), empty where none
   std::int64_t place = 0;      // its line in a text log, its number in a saved file
   // Filled only for a sink whose WANTS_DETAILS is true: the sheets' readers
   // do not pay for it. Apart, so that the compiler keeps the rest in

@@ -7,13 +7,13 @@
 #include "base/failure.h"
 #include "base/shift_jis.h"
 
-void sheet_sink::add_ruled(band_file& band, std::string_view call, std::string_view mode) {
+void sheet_sink::add_ruled(band_file& file, std::string_view call, std::string_view mode) {
   const ruled_entry entry(keyed_by, call, mode);
   const std::string_view text = entry.text();
   control_bytes = control_bytes || std::any_of(text.begin(), text.end(), [](char c) {
                     return is_control_byte(static_cast<unsigned char>(c));
                   });
-  add_entry(band, text);
+  add_entry(file, text);
 }
 
 ruled_entry::ruled_entry(key_rule rule, std::string_view call, std::string_view mode) {

@@ -15,8 +15,8 @@
 #include "base/qso_place.h"
 #include "log/qso.h"
 
-// A QSO's mode is its word as the log writes it ("CW", "SSB", "FT8"), empty
-// where it has none: modes are told apart by the whole word.
+// A QSO's mode is its name as the log writes it ("CW", "SSB", "FT8"), empty
+// where it has none: modes are told apart by the whole name.
 
 // QSOs of the log that reach no sheet, by why.
 struct skipped_qsos {
@@ -51,7 +51,7 @@ inline std::size_t entry_size_at_most(std::string_view call, std::string_view mo
   return true;
 }
 
-// The entry of any call, made by the rule, with its mode's word if any.
+// The entry of any call, made by the rule, with its mode's name if any.
 class ruled_entry {
  public:
   ruled_entry(key_rule rule, std::string_view call, std::string_view mode);
@@ -90,7 +90,7 @@ struct qso_receiver : qso_tally {
 };
 
 // Where the QSOs of a sheet go: each to its band as a call key (with a blank
-// and the mode's word when the run counts modes apart), held in memory for
+// and the mode's name when the run counts modes apart), held in memory for
 // the band's sheet.
 struct sheet_sink : qso_tally {
   static constexpr bool WANTS_DETAILS = false;
@@ -126,7 +126,7 @@ struct sheet_sink : qso_tally {
  private:
   // The entry of a call short_entry_record does not take. Out of line, so that
   // take keeps the frame of a leaf for nearly every QSO.
-  void add_ruled(band_file& band, std::string_view call, std::string_view mode);
+  void add_ruled(band_file& file, std::string_view call, std::string_view mode);
 };
 
 // What offer does with a QSO.

@@ -40,14 +40,14 @@ inline qso_details zlog_details(std::string_view line, const zlog_exchanges& at)
           .received = column_field(line, at.received_from, at.multiplier_from)};
 }
 
-// The mode's word of a zLog line: from column `column` up to the next blank
+// The mode's name of a zLog line: from column `column` up to the next blank
 // or the line's end; none for a line too short to reach it.
 [[gnu::always_inline]] inline std::string_view zlog_mode(std::string_view line,
                                                          std::size_t column) {
   if (line.size() <= column) return {};
   const char* const word = line.data() + column;
   const std::size_t rest = line.size() - column;
-  // A mode's word is a few bytes: its first eight, gathered without reading
+  // A mode's name is a few bytes: its first eight, gathered without reading
   // past the line, nearly always hold its end, found without a branch a byte.
   const std::uint64_t blanks =
       byte_words::bytes_equal_to(byte_words::gather(word, rest < 8 ? rest : 8), ' ');

@@ -17,28 +17,28 @@ sheets_built build_sheets(const band_set& bands, const sheets_wanted& wanted, re
   dupe_finder dupes(wanted.naming);
   const bool listed = wanted.page || wanted.dupes;
   for (int b = 0; b < bands.count(); ++b) {
-    band_file& band = bands[b];
-    if (wanted.page) built.page_bands.push_back({std::string(band_name(b)), band.name, 0, {}});
-    if (band.lines == 0) {
-      print_empty_band(out, b, band.name);
+    band_file& file = bands[b];
+    if (wanted.page) built.page_bands.push_back({std::string(band_name(b)), file.name, 0, {}});
+    if (file.entry_count == 0) {
+      print_empty_band(out, b, file.name);
       continue;
     }
     // A failure while the sheet is built ends the run with its message on this line.
-    print_band_start(out, b, band.name);
-    if (over_limit(band))
-      out.notes.append("tarvik: " + band.name + ": more than " + std::to_string(MAX_LINE) +
-                       " QSOs on one band; this program keeps at most " + std::to_string(MAX_LINE) +
-                       " per band\n");
+    print_band_start(out, b, file.name);
+    if (over_limit(file))
+      out.notes.append("tarvik: " + file.name + ": more than " + std::to_string(MAX_ENTRIES) +
+                       " QSOs on one band; this program keeps at most " +
+                       std::to_string(MAX_ENTRIES) + " per band\n");
     sheet_listing listing;
     listing.with_entries = wanted.dupes;
-    if (wanted.dupes) or_out_of_memory(operation::BUILD_SHEET, [&] { dupes.before_sheet(band); });
+    if (wanted.dupes) or_out_of_memory(operation::BUILD_SHEET, [&] { dupes.before_sheet(file); });
     const std::int16_t stations =
-        build_sheet(band, wanted.layout, carry, work, listed ? &listing : nullptr);
+        build_sheet(file, wanted.layout, carry, work, listed ? &listing : nullptr);
     print_band_count(out, stations);
     built.total += stations;
     or_out_of_memory(operation::BUILD_SHEET, [&] {
       if (wanted.dupes)
-        dupes.after_sheet(b, band, wanted.places->of_band[static_cast<std::size_t>(b)], listing);
+        dupes.after_sheet(b, file, wanted.places->of_band[static_cast<std::size_t>(b)], listing);
       // Last: the page takes the calls and modes.
       if (wanted.page) {
         built.page_bands.back().stations = stations;

@@ -124,7 +124,7 @@ log_started start_log(log_reader& log, log_reader& inner, input_file& file, cons
 // The set of the format's bands, their large bands' records in `room`.
 band_set bands_of(std::array<band_file, BAND_COUNT>& files, record_room& room,
                   const log_format& format) {
-  for (band_file& band : files) band.room = &room;
+  for (band_file& file : files) file.room = &room;
   return {files, format.band_count};
 }
 
@@ -228,7 +228,7 @@ int run(const std::vector<std::string>& words, report& out) {
 
   // The records of large bands in one room of table memory; declared before
   // the bands, which must not outlive it.
-  record_room records_room(static_cast<std::size_t>(format.band_count), MAX_LINE + 1);
+  record_room records_room(static_cast<std::size_t>(format.band_count), MAX_ENTRIES + 1);
   std::array<band_file, BAND_COUNT> band_files;
   const band_set bands = bands_of(band_files, records_room, format);
   const std::string page_name = base + ".HTML";

@@ -8,16 +8,16 @@
 
 staged_run::~staged_run() {
   if (in_place) return;
-  for (band_file& band : bands) remove_output(band.file, band.staged);
+  for (band_file& file : bands) remove_output(file.output, file.staged);
   remove_output(page, page_staged);
   // Without memory for a note the run still ends with its message.
   try {
-    for (const band_file& band : bands)
-      if (band.failed)
+    for (const band_file& file : bands)
+      if (file.failed)
         out.notes.append("tarvik: cannot write ")
-            .append(band.name)
+            .append(file.name)
             .append(": ")
-            .append(file_error_text(band.error))
+            .append(file_error_text(file.error))
             .append("\n");
   } catch (const std::bad_alloc&) {
   }
@@ -28,8 +28,8 @@ void put_files_in_place(band_set bands, output_file* page, const std::string& pa
   std::string refused;
   const bool put = or_out_of_memory(operation::BUILD_SHEET, [&] {
     std::vector<staged_file> files;
-    for (band_file& band : bands)
-      files.push_back({&band.name, &band.staged, &band.file, band.lines > 0});
+    for (band_file& file : bands)
+      files.push_back({&file.name, &file.staged, &file.output, file.entry_count > 0});
     if (page != nullptr) files.push_back({&page_name, &page_staged, page, true});
     return put_in_place(files, log, refused);
   });

@@ -15,11 +15,11 @@ std::string place_text(const dupe_naming& naming, std::int64_t where) {
 
 }  // namespace
 
-void dupe_finder::before_sheet(const band_file& band) {
-  written_.assign(band.records.begin(), band.records.end());
+void dupe_finder::before_sheet(const band_file& file) {
+  written_.assign(file.records.begin(), file.records.end());
 }
 
-void dupe_finder::after_sheet(int b, const band_file& band, const std::vector<qso_place>& where,
+void dupe_finder::after_sheet(int b, const band_file& file, const std::vector<qso_place>& where,
                               const sheet_listing& listing) {
   const std::vector<listed_station>& stations = listing.stations;
   // Where each station was first worked, once it was.
@@ -28,7 +28,7 @@ void dupe_finder::after_sheet(int b, const band_file& band, const std::vector<qs
   for (std::size_t i = 0; i < written_.size() && i < where.size(); ++i) {
     // Stations stand in the sheet's order, each ending at its last entry:
     // an entry's is the first whose last entry does not sort before it.
-    const std::string_view entry = entry_text(band, written_[i], scratch);
+    const std::string_view entry = entry_text(file, written_[i], scratch);
     const auto at = std::lower_bound(
         stations.begin(), stations.end(), entry,
         [](const listed_station& s, std::string_view e) { return std::string_view(s.last) < e; });

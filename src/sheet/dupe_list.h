@@ -29,10 +29,10 @@ class dupe_finder {
 
   // Before the band's sheet is built, which puts its entries in order: the
   // order they were written in.
-  void before_sheet(const band_file& band);
+  void before_sheet(const band_file& file);
   // After it: the sheet's listing, with each station's last entry, tells
   // which station each entry is. `where` says where each entry came from.
-  void after_sheet(int b, const band_file& band, const std::vector<qso_place>& where,
+  void after_sheet(int b, const band_file& file, const std::vector<qso_place>& where,
                    const sheet_listing& listing);
 
   // One line each, in the log's order: "ALLJA1.TXT:123: JA1ABC on 14MHz CW

@@ -21,9 +21,9 @@ constexpr std::size_t PREFETCH_AHEAD = 8;
 
 // Appends `size` bytes of a sheet; a failure ends the run, which takes the
 // band file away again.
-void write_sheet_bytes(band_file& band, const char* bytes, std::size_t size) {
-  if (!append_output(band.file, bytes, size)) {
-    note_write_error(band);
+void write_sheet_bytes(band_file& file, const char* bytes, std::size_t size) {
+  if (!append_output(file.output, bytes, size)) {
+    note_write_error(file);
     fail(operation::BUILD_SHEET, "Write Error");
   }
 }
@@ -38,13 +38,13 @@ char* put_line_end(char* at) {
 // The sheet goes out into the band's empty file through one buffer, every
 // '\n' as LINE_END.
 struct sheet_output {
-  band_file& band;
+  band_file& file;
   text_buffer& buffer;
   std::size_t used = 0;
 
   void flush() {
     if (used == 0) return;
-    write_sheet_bytes(band, buffer.bytes.get(), used);
+    write_sheet_bytes(file, buffer.bytes.get(), used);
     used = 0;
   }
 
@@ -109,7 +109,7 @@ struct entry_shape {
   enum kind_type : std::uint8_t {
     other,     // anything the general rules must look at
     key,       // a key of its own and nothing else
-    key_mode,  // a key, one blank and a mode's word, no other blank
+    key_mode,  // a key, one blank and a mode's name, no other blank
   } kind;
   std::uint8_t key_size = 0;  // of a key_mode entry: where its blank stands
 };
@@ -145,7 +145,7 @@ struct station_writer {
   // count goes so that no station costs a division. The count never goes
   // negative: a band holds at most 10000 stations.
   std::int16_t on_line = static_cast<std::int16_t>(carry.column_count % layout.per_line);
-  static_assert(MAX_LINE <= INT16_MAX, "a band's stations are counted in 16 bits");
+  static_assert(MAX_ENTRIES <= INT16_MAX, "a band's stations are counted in 16 bits");
   record_text scratch{};
   // A call turned back from its key, for the field writer to copy.
   std::vector<char> spelt_call{};
@@ -232,7 +232,7 @@ struct station_writer {
     const std::string_view key = layout.by_mode ? first_token(entry) : entry;
     // The rule that made the key turns it back into the call, never longer.
     if (spelt_call.size() < key.size() + 8) spelt_call.resize(key.size() + 8);
-    const std::size_t call_size = make_key(layout.key, key, spelt_call.data());
+    const std::size_t call_size = make_key(layout.keyed_by, key, spelt_call.data());
     write_field(spelt_call.data(), call_size, group);
   }
 
@@ -250,7 +250,7 @@ struct station_writer {
       return put_spelt(r);
     const std::uint64_t key = first_word(r) & byte_words::low_bytes(key_size);
     std::uint64_t call;
-    if (!word_key(layout.key, key, key_size, call)) return put_spelt(r);
+    if (!word_key(layout.keyed_by, key, key_size, call)) return put_spelt(r);
     call = byte_words::from_memory_order(call);
     char spelt[8];
     std::memcpy(spelt, &call, 8);
@@ -300,15 +300,15 @@ void write_stations(station_writer& writer, const std::vector<std::string_view>&
 }
 
 // Views into the band's long entries and into its records spelt out.
-void spell_entries(const band_file& band, sheet_workspace& work) {
-  const std::size_t count = band.records.size();
+void spell_entries(const band_file& file, sheet_workspace& work) {
+  const std::size_t count = file.records.size();
   work.texts.resize(16 * count);
   std::vector<std::string_view>& entries = work.entries;
   entries.clear();
   for (std::size_t i = 0; i < count; ++i) {
-    const entry_record& r = band.records[i];
+    const entry_record& r = file.records[i];
     if (record_length(r) == LONG_ENTRY) {
-      entries.emplace_back(band.long_entries[r.high]);
+      entries.emplace_back(file.long_entries[r.high]);
     } else {
       store_record(r, work.texts.data() + 16 * i);
       entries.emplace_back(work.texts.data() + 16 * i, record_length(r));
@@ -317,25 +317,25 @@ void spell_entries(const band_file& band, sheet_workspace& work) {
 }
 
 // The sheet, header to footer, through `out`.
-void put_sheet(band_file& band, const sheet_layout& layout, sheet_output& out,
+void put_sheet(band_file& file, const sheet_layout& layout, sheet_output& out,
                station_writer& writer, sheet_workspace& work) {
-  if (band.long_entries.empty()) {
-    if (work.spare.size() < band.records.size()) work.spare.resize(band.records.size());
-    order_records(band.records.data(), band.records.size(), work.spare.data());
-    write_header(out, layout, band.name);
-    write_stations(writer, band.records.data(), band.records.size());
+  if (file.long_entries.empty()) {
+    if (work.spare.size() < file.records.size()) work.spare.resize(file.records.size());
+    order_records(file.records.data(), file.records.size(), work.spare.data());
+    write_header(out, layout, file.name);
+    write_stations(writer, file.records.data(), file.records.size());
     return write_footer(out, layout, writer.stations);
   }
-  spell_entries(band, work);
+  spell_entries(file, work);
   order_entries(work.entries);
-  write_header(out, layout, band.name);
+  write_header(out, layout, file.name);
   write_stations(writer, work.entries);
   write_footer(out, layout, writer.stations);
 }
 
-void finish_sheet(band_file& band) {
-  if (!close_output(band.file)) {
-    note_write_error(band);
+void finish_sheet(band_file& file) {
+  if (!close_output(file.output)) {
+    note_write_error(file);
     fail(operation::BUILD_SHEET, "Write Error");
   }
 }
@@ -348,21 +348,21 @@ void text_buffer::grow(std::size_t at_least) {
   size = at_least;
 }
 
-std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
+std::int16_t build_sheet(band_file& file, const sheet_layout& layout, sheet_carry& carry,
                          sheet_workspace& work, sheet_listing* listing) {
-  if (over_limit(band)) fail(operation::LOAD_BAND, "Over MAX_LINE");
+  if (over_limit(file)) fail(operation::LOAD_BAND, "Over MAX_LINE");
   assert(layout.per_line >= 1);
 
-  sheet_output out{band, work.out};
+  sheet_output out{file, work.out};
   station_writer writer{out, layout, carry};
   writer.listing = listing;
   or_out_of_memory(operation::TAKE_TOKEN, [&] {
     if (work.out.size < WRITE_BLOCK) work.out.grow(WRITE_BLOCK);
     // At most a station an entry: no list grown and copied on the way.
-    if (listing != nullptr) listing->stations.reserve(band.records.size());
-    put_sheet(band, layout, out, writer, work);
+    if (listing != nullptr) listing->stations.reserve(file.records.size());
+    put_sheet(file, layout, out, writer, work);
   });
   out.flush();
-  finish_sheet(band);
+  finish_sheet(file);
   return writer.stations;
 }

@@ -18,7 +18,7 @@ inline constexpr std::int16_t LEAST_PER_LINE = 1;
 struct sheet_layout {
   std::int16_t per_line;      // stations on a line, at least LEAST_PER_LINE
   std::int16_t column_width;  // of one station's field
-  key_rule key;               // turns an entry's key back into its call
+  key_rule keyed_by;          // turns an entry's key back into its call
   bool by_mode;               // entries hold a mode behind their key
   bool utf8 = false;          // headings in UTF-8 rather than Shift_JIS
 };
@@ -72,5 +72,5 @@ struct sheet_listing {
 // of the key's first character. Gives the number of stations on it; ends the
 // run on a band over the entry limit or a write error. With `listing`, every
 // station on the sheet goes there too, in the sheet's order.
-std::int16_t build_sheet(band_file& band, const sheet_layout& layout, sheet_carry& carry,
+std::int16_t build_sheet(band_file& file, const sheet_layout& layout, sheet_carry& carry,
                          sheet_workspace& work, sheet_listing* listing = nullptr);

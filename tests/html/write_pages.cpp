@@ -60,10 +60,10 @@ page_input frame(const std::string& base, int per_line, bool by_mode) {
 // `scratch` and taken away again.
 std::vector<page_group> groups_of(band_file& held, key_rule key, bool by_mode,
                                   const std::string& scratch) {
-  if (held.lines == 0) return {};
+  if (held.entry_count == 0) return {};
   held.name = scratch;
   const input_file none;
-  if (!create_output(held.file, scratch, none)) {
+  if (!create_output(held.output, scratch, none)) {
     std::fprintf(stderr, "tarvik_write_pages: cannot create %s\n", scratch.c_str());
     std::exit(1);
   }

@@ -15,15 +15,15 @@ TEST(over_limit, is_more_entries_than_a_sheet_holds) {
   };
   const row rows[] = {
       {0, false},
-      {MAX_LINE, false},  // a full sheet is within the limit
-      {MAX_LINE + 1, true},
-      {3 * MAX_LINE, true},
+      {MAX_ENTRIES, false},  // a full sheet is within the limit
+      {MAX_ENTRIES + 1, true},
+      {3 * MAX_ENTRIES, true},
   };
   for (const row& r : rows) {
     EXPECT_EQ(over_limit(r.entries), r.over) << r.entries;
     // A band asks by the lines it was handed.
     band_file band;
-    band.lines = static_cast<std::int32_t>(r.entries);
+    band.entry_count = static_cast<std::int32_t>(r.entries);
     EXPECT_EQ(over_limit(band), r.over) << r.entries;
   }
 }
@@ -36,13 +36,13 @@ TEST(grow_records, moves_a_growing_band_into_its_room_and_past_it_keeping_every_
     bool in_room;  // where the records stand at the end
   };
   const row rows[] = {
-      {true, 1000, false, false},           // within the first block: no slice taken
-      {true, 1025, true, true},             // past it: into a slice
-      {true, MAX_LINE + 1, true, true},     // a slice holds a full sheet and one more
-      {false, MAX_LINE + 1, false, false},  // no room: the heap all the way
+      {true, 1000, false, false},              // within the first block: no slice taken
+      {true, 1025, true, true},                // past it: into a slice
+      {true, MAX_ENTRIES + 1, true, true},     // a slice holds a full sheet and one more
+      {false, MAX_ENTRIES + 1, false, false},  // no room: the heap all the way
   };
   for (const row& r : rows) {
-    record_room room(2, MAX_LINE + 1);
+    record_room room(2, MAX_ENTRIES + 1);
     band_file band;
     if (r.with_room) band.room = &room;
     std::vector<std::string> entries;
@@ -56,7 +56,7 @@ TEST(grow_records, moves_a_growing_band_into_its_room_and_past_it_keeping_every_
     ASSERT_NE(next, 0U);
     EXPECT_EQ(room.take_slice() == nullptr, r.takes_slice) << r.entries;
     const auto records = reinterpret_cast<std::uintptr_t>(band.records.data());
-    EXPECT_EQ(records + (MAX_LINE + 1) * sizeof(entry_record) == next, r.in_room) << r.entries;
+    EXPECT_EQ(records + (MAX_ENTRIES + 1) * sizeof(entry_record) == next, r.in_room) << r.entries;
   }
 }
 
@@ -64,19 +64,19 @@ TEST(grow_records, keeps_a_band_past_max_line_within_a_full_sheets_room) {
   // A band past the limit gets no sheet: as it goes on it drops what it
   // holds, long entries too, and every record it keeps still names its own.
   for (const bool with_room : {true, false}) {
-    record_room room(1, MAX_LINE + 1);
+    record_room room(1, MAX_ENTRIES + 1);
     band_file band;
     if (with_room) band.room = &room;
-    const std::int32_t count = 3 * static_cast<std::int32_t>(MAX_LINE) + 7;
+    const std::int32_t count = 3 * static_cast<std::int32_t>(MAX_ENTRIES) + 7;
     std::string last;
     for (std::int32_t i = 0; i < count; ++i) {
       last = std::string(i % 3 == 0 ? std::string(20, 'L') : "K").append(std::to_string(i));
       add_entry(band, last);
     }
-    EXPECT_EQ(band.lines, count);
-    EXPECT_LE(band.records.size(), MAX_LINE + 1);
-    EXPECT_LE(band.records.capacity(), MAX_LINE + 1);
-    EXPECT_LE(band.long_entries.size(), MAX_LINE + 1);
+    EXPECT_EQ(band.entry_count, count);
+    EXPECT_LE(band.records.size(), MAX_ENTRIES + 1);
+    EXPECT_LE(band.records.capacity(), MAX_ENTRIES + 1);
+    EXPECT_LE(band.long_entries.size(), MAX_ENTRIES + 1);
     for (const entry_record& r : band.records) {
       if (record_length(r) == LONG_ENTRY) {
         ASSERT_LT(r.high, band.long_entries.size());

@@ -100,10 +100,10 @@ TEST(adif_format, a_record_may_stand_across_two_reads) {
   ASSERT_TRUE(start_reading(reader, file));
   bands_read read;
   read_into_bands(ADIF_FORMAT, reader, false, read);
-  EXPECT_EQ(read.bands[2].lines, records);
+  EXPECT_EQ(read.bands[2].entry_count, records);
   // Every call whole, wherever a block ended inside it.
   for (const std::string_view e : held_entries(read.bands[2])) ASSERT_EQ(e, "AAA1AJ");
-  EXPECT_EQ(read.bands[3].lines, 1);
+  EXPECT_EQ(read.bands[3].entry_count, 1);
   EXPECT_EQ(read.skipped.total(), 0);
   std::remove(name.c_str());
 }

@@ -92,10 +92,10 @@ TEST_F(distribution_test, writes_keys_by_band_and_removes_empty_band_files) {
   EXPECT_EQ(read_file(d.bands[3].staged), "");
   EXPECT_EQ(read_file(d.bands[9].staged), "");
   EXPECT_FALSE(exists("T.20D"));
-  EXPECT_EQ(d.bands[3].lines, 3);
+  EXPECT_EQ(d.bands[3].entry_count, 3);
   for (int b : {0, 1, 2, 4, 5, 6, 7, 8, 10, 11}) {
     EXPECT_FALSE(exists(d.bands[b].staged)) << d.bands[b].staged;
-    EXPECT_EQ(d.bands[b].lines, 0);
+    EXPECT_EQ(d.bands[b].entry_count, 0);
   }
   EXPECT_EQ(d.bands[11].name, "T.56D");
 }
@@ -140,7 +140,7 @@ TEST_F(distribution_test, keeps_no_entries_of_a_band_over_the_limit) {
   distribute_log(d, "M");
   // Every line is counted, but what is not needed for a sheet that cannot be
   // built is not held.
-  EXPECT_EQ(d.bands[2].lines, 12000);
+  EXPECT_EQ(d.bands[2].entry_count, 12000);
   EXPECT_LT(held_entries(d.bands[2]).size(), 12000u);
   EXPECT_EQ(read_file(d.bands[2].staged), "");
 }

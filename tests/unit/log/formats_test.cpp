@@ -27,7 +27,7 @@ std::array<std::vector<std::string>, BAND_COUNT> read_as(const log_format& forma
   std::array<std::vector<std::string>, BAND_COUNT> entries;
   for (int b = 0; b < BAND_COUNT; ++b) {
     entries[b] = held_entries(read.bands[b]);
-    EXPECT_EQ(read.bands[b].lines, static_cast<std::int32_t>(entries[b].size()));
+    EXPECT_EQ(read.bands[b].entry_count, static_cast<std::int32_t>(entries[b].size()));
   }
   return entries;
 }

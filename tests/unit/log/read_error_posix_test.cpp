@@ -47,7 +47,7 @@ TEST_F(read_error_test, ends_the_distribution_with_a_read_error) {
       EXPECT_EQ(f.message, "text2call: Read Error\n") << lines[0];
     }
     // What was read before the error was taken, and nothing after it.
-    EXPECT_GT(bands[2].lines, 0) << lines[0];
-    EXPECT_LT(bands[2].lines, 9000) << lines[0];
+    EXPECT_GT(bands[2].entry_count, 0) << lines[0];
+    EXPECT_LT(bands[2].entry_count, 9000) << lines[0];
   }
 }

@@ -27,8 +27,8 @@ sheets_built sheets_of(const std::vector<std::string>& lines, bool page, bool du
   for (int b = 0; b < ZLOG_FORMAT.band_count; ++b) {
     band_file& band = read.bands[static_cast<std::size_t>(b)];
     band.name = "LOG" + std::string(BANDS[b].extension);
-    if (band.lines > 0) {
-      EXPECT_TRUE(create_output(band.file, band.name, none));
+    if (band.entry_count > 0) {
+      EXPECT_TRUE(create_output(band.output, band.name, none));
     }
   }
   const sheets_wanted wanted{.layout = {8, 12, ZLOG_FORMAT.keyed_by, false},

@@ -21,7 +21,7 @@ struct sheet_test : in_fresh_dir {
     band_file& band = bands[0];
     input_file none;
     band.name = name;
-    EXPECT_TRUE(create_output(band.file, name, none));
+    EXPECT_TRUE(create_output(band.output, name, none));
     for (const std::string& e : entries) add_entry(band, e);
     stations = build_sheet(band, layout, carry, work);
     return read_file(name);

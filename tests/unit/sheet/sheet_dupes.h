@@ -23,10 +23,10 @@ inline std::vector<std::string> dupes_through_sheets(std::array<band_file, BAND_
   dupe_finder finder(naming);
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
-    if (band.lines == 0) continue;
+    if (band.entry_count == 0) continue;
     band.name = "BAND." + std::to_string(b);
     const input_file none;
-    EXPECT_TRUE(create_output(band.file, band.name, none));
+    EXPECT_TRUE(create_output(band.output, band.name, none));
     sheet_listing listing;
     listing.with_entries = true;
     finder.before_sheet(band);

@@ -92,7 +92,7 @@ struct sheet_groups_test : in_fresh_dir {
     band_file& band = bands[0];
     input_file none;
     band.name = "G.19D";
-    ASSERT_TRUE(create_output(band.file, band.name, none));
+    ASSERT_TRUE(create_output(band.output, band.name, none));
     for (const std::string& e : entries) add_entry(band, e);
     sheet_carry carry;
     sheet_workspace work;
@@ -146,7 +146,7 @@ TEST_F(sheet_groups_test, gives_the_stations_of_the_sheet_in_its_order) {
        {"CBA1AQ C", " C", "CBA1AQ P", "CBA1AQ C", "CBA1AQ/1 C", "KBA7EQ F", " C"}},
   };
   for (const row& r : rows) {
-    layout.key = r.key;
+    layout.keyed_by = r.key;
     layout.by_mode = r.by_mode;
     build(r.entries);
     const std::vector<shown> on_sheet = stations_of_sheet(sheet);
