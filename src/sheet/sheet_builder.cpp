@@ -114,7 +114,7 @@ struct entry_shape {
   std::uint8_t key_size = 0;  // of a key_mode entry: where its blank stands
 };
 
-// The last two shapes are the entries a distribution writes. Their station is
+// The last two shapes are the entries the distribution makes. Their station is
 // their whole text, so two of them are one station exactly when their records
 // are equal. Inlined: it is asked once a record.
 [[gnu::always_inline]] inline entry_shape shape_of(const entry_record& r) {
