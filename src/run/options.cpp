@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -163,11 +164,15 @@ bool apply_options(const std::vector<std::string>& words, options& opts,
 }
 
 // The words of --check: logs and folders of logs, and a last word m.
-std::optional<options> check_arguments(std::vector<std::string_view> rest, options& opts,
+// The words are looked at where they stand, never copied: g++ 12 at -O3 with
+// link-time optimisation took the copy of an empty vector (a zero-length
+// memmove into no memory) for proof that it held a word, and read the last
+// word of none, for `tarvik --check` alone.
+std::optional<options> check_arguments(std::span<const std::string_view> rest, options& opts,
                                        std::string& why) {
   if (!rest.empty() && rest.back() == "m") {
     opts.by_mode = true;
-    rest.pop_back();
+    rest = rest.first(rest.size() - 1);
   }
   if (rest.empty()) {
     why = "tarvik: --check: name the logs, or the folders of logs, to check\n";
