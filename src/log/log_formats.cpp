@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 
 #include "base/path_name.h"
@@ -21,6 +22,9 @@ std::vector<const log_format*> in_order_of_evidence() {
   std::stable_sort(kinds.begin(), kinds.end(), [](const log_format* a, const log_format* b) {
     return a->told_by < b->told_by;
   });
+  // One kind takes any log, and it is tried last.
+  assert(kinds.back()->told_by == evidence::anything &&
+         kinds[kinds.size() - 2]->told_by != evidence::anything);
   return kinds;
 }
 

@@ -1,6 +1,7 @@
 #include "log/log_reader.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <utility>
 
@@ -170,6 +171,8 @@ reading_mark mark_reading(const log_reader& reader) {
 }
 
 void return_to(log_reader& reader, const reading_mark& mark) {
+  // A mark is only ever taken behind where the reader stands now.
+  assert(mark.at <= reader.buffer_at + reader.end);
   reader.place = mark.place;
   reader.skipping = mark.skipping;
   // A text held whole is all in the buffer.

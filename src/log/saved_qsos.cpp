@@ -1,6 +1,7 @@
 #include "log/saved_qsos.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 #include "base/band_table.h"
@@ -39,6 +40,8 @@ void read_saved_qsos(log_reader& log, const saved_layout& at, std::int32_t& cut_
   // A few saved QSOs at a time: no memory grows with the log.
   constexpr std::size_t BLOCK = 16 * 1024;
   char block[BLOCK];
+  // A block holds at least one saved QSO of any kind read.
+  assert(at.size > 0 && at.size <= BLOCK);
   const std::size_t per_block = BLOCK / at.size;
   std::uint64_t done = 0;
   while (done < at.count) {
