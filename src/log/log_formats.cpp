@@ -7,13 +7,24 @@
 
 namespace {
 
-// Every kind, one line each, in the order the help lists them: the DOS text
-// exports first, the other programs' after, the saved files last. How each
-// is told from the others is in its row (`told_by`).
+// Every kind, one line each, in the order the help lists them and the log is
+// looked for under their extensions: the DOS text exports first, the other
+// programs' after, the saved files last. How each is told from the others is
+// in its row (`told_by`); among kinds told by the same evidence, the order
+// here is the order they are tried in.
 const log_format* const KINDS[] = {
-    &ZLOG_FORMAT,     &CCC_FORMAT,       &ZLOG_LONG_FORMAT,     &ZLOG_ALL_FORMAT,
-    &CTESTWIN_FORMAT, &JARL_LIST_FORMAT, &SUMMARY_SHEET_FORMAT, &ADIF_FORMAT,
-    &CABRILLO_FORMAT, &ZLOX_FORMAT,      &ZLO_FORMAT,           &LG8_FORMAT,
+    &ZLOG_FORMAT,           // DOS text: zLog and the like
+    &CCC_FORMAT,            // DOS text: CCC
+    &ZLOG_LONG_FORMAT,      // DOS text: zLog, long form
+    &ZLOG_ALL_FORMAT,       // zLog for Windows
+    &CTESTWIN_FORMAT,       // CTESTWIN
+    &JARL_LIST_FORMAT,      // the JARL log list
+    &SUMMARY_SHEET_FORMAT,  // the JARL summary sheet, which holds one of the others
+    &ADIF_FORMAT,           // ADIF
+    &CABRILLO_FORMAT,       // Cabrillo
+    &ZLOX_FORMAT,           // saved: zLog's newer file
+    &ZLO_FORMAT,            // saved: zLog's older file
+    &LG8_FORMAT,            // saved: CTESTWIN's file
 };
 
 // The kinds in the order they are tried.
