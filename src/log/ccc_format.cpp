@@ -39,32 +39,25 @@ bool recognises(std::string_view first_line, std::string_view) {
 // Inlined into the loop over the lines, with the band and the sink's take.
 // The exchanges behind the call are not told apart by the layout: none is
 // handed over.
-template <class Sink>
-[[gnu::always_inline]] inline void read_qso(std::string_view line, std::int64_t place, Sink& sink) {
-  const int band = band_of(line);
-  // These logs carry no mode that the sheet could tell apart.
-  if (band != NO_BAND) {
-    qso q{.band = band, .call = nth_token(line, CALL_TOKEN), .place = place};
-    if constexpr (Sink::WANTS_DETAILS) {
-      const qso_details details = {.date = nth_token(line, DATE_TOKEN),
-                                   .time = nth_token(line, TIME_TOKEN)};
-      q.details = &details;
-      sink.take(q);
-    } else {
-      sink.take(q);
-    }
-  } else if (!is_blank_line(line)) {
-    ++sink.skipped.unknown_band;
-  }
-}
-
-struct read_log {
+struct read_line {
   template <class Sink>
-  void operator()(log_reader& log, Sink& sink) const {
-    read_qso_lines(
-        log, sink,
-        [](std::string_view line, std::int64_t place, Sink & to)
-            __attribute__((always_inline)) { read_qso(line, place, to); });
+  [[gnu::always_inline]] void operator()(std::string_view line, std::int64_t place,
+                                         Sink& sink) const {
+    const int band = band_of(line);
+    // These logs carry no mode that the sheet could tell apart.
+    if (band != NO_BAND) {
+      qso q{.band = band, .call = nth_token(line, CALL_TOKEN), .place = place};
+      if constexpr (Sink::WANTS_DETAILS) {
+        const qso_details details = {.date = nth_token(line, DATE_TOKEN),
+                                     .time = nth_token(line, TIME_TOKEN)};
+        q.details = &details;
+        sink.take(q);
+      } else {
+        sink.take(q);
+      }
+    } else if (!is_blank_line(line)) {
+      ++sink.skipped.unknown_band;
+    }
   }
 };
 
@@ -79,5 +72,5 @@ const log_format CCC_FORMAT = {
     .column_width = 11,
     .told_by = evidence::first_character,
     .recognises = recognises,
-    .read = readers_of(read_log{}),
+    .read = readers_of(qso_lines_reader<read_line>{}),
 };

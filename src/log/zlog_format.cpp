@@ -52,34 +52,27 @@ constexpr zlog_exchanges EXCHANGES = {38, 51};
 bool recognises(std::string_view, std::string_view) { return true; }
 
 // Inlined into the loop over the lines, with the band and the sink's take.
-template <class Sink>
-[[gnu::always_inline]] inline void read_qso(std::string_view line, std::int64_t place, Sink& sink) {
-  const int band = band_of(line);
-  if (band == NO_BAND) {
-    // Only a line that is skipped pays for being counted.
-    if (!is_blank_line(line)) ++sink.skipped.unknown_band;
-    return;
-  }
-  qso q{.band = band,
-        .call = nth_token(line, CALL_TOKEN),
-        .mode = zlog_mode(line, MODE_COLUMN),
-        .place = place};
-  if constexpr (Sink::WANTS_DETAILS) {
-    const qso_details details = zlog_details(line, EXCHANGES);
-    q.details = &details;
-    sink.take(q);
-  } else {
-    sink.take(q);
-  }
-}
-
-struct read_log {
+struct read_line {
   template <class Sink>
-  void operator()(log_reader& log, Sink& sink) const {
-    read_qso_lines(
-        log, sink,
-        [](std::string_view line, std::int64_t place, Sink & to)
-            __attribute__((always_inline)) { read_qso(line, place, to); });
+  [[gnu::always_inline]] void operator()(std::string_view line, std::int64_t place,
+                                         Sink& sink) const {
+    const int band = band_of(line);
+    if (band == NO_BAND) {
+      // Only a line that is skipped pays for being counted.
+      if (!is_blank_line(line)) ++sink.skipped.unknown_band;
+      return;
+    }
+    qso q{.band = band,
+          .call = nth_token(line, CALL_TOKEN),
+          .mode = zlog_mode(line, MODE_COLUMN),
+          .place = place};
+    if constexpr (Sink::WANTS_DETAILS) {
+      const qso_details details = zlog_details(line, EXCHANGES);
+      q.details = &details;
+      sink.take(q);
+    } else {
+      sink.take(q);
+    }
   }
 };
 
@@ -92,5 +85,5 @@ const log_format ZLOG_FORMAT = zlog_text_row({
     .exporter = "zLog",
     .told_by = evidence::anything,
     .recognises = recognises,
-    .read = readers_of(read_log{}),
+    .read = readers_of(qso_lines_reader<read_line>{}),
 });
