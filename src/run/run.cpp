@@ -16,6 +16,7 @@
 #include "base/qso_place.h"
 #include "base/record_room.h"
 #include "base/shift_jis.h"
+#include "base/shown_text.h"
 #include "base/staging.h"
 #include "check/check_run.h"
 #include "log/distribution.h"
@@ -48,7 +49,7 @@ int run_check(const options& opts, report& out) {
 bool output_dir_usable(const std::optional<std::string>& output_dir, report& out) {
   if (!output_dir || usable_output_dir(*output_dir)) return true;
   out.notes.append("tarvik: cannot write into ")
-      .append(*output_dir)
+      .append(shown(*output_dir))
       .append(": ")
       .append(last_file_error())
       .append("\n");
@@ -63,9 +64,16 @@ log_lookup open_typed_log(input_file& file, const std::string& typed, report& ou
   upper_ascii(typed_base, last_component(typed_base));
   log_lookup lookup = open_log(file, typed_base, typed);
   if (!lookup.opened) {
-    out.notes.append("tarvik: cannot open the log " + typed + ": " + lookup.name + ": " +
-                     lookup.reason + (lookup.other.empty() ? "" : "; " + lookup.other) + "\n" +
-                     "tarvik: names tried: " + names_tried(typed_base, typed) + "\n");
+    out.notes.append("tarvik: cannot open the log ")
+        .append(shown(typed))
+        .append(": ")
+        .append(shown(lookup.name))
+        .append(": ")
+        .append(lookup.reason);
+    if (!lookup.other.empty()) out.notes.append("; ").append(shown(lookup.other));
+    out.notes.append("\ntarvik: names tried: ")
+        .append(shown(names_tried(typed_base, typed)))
+        .append("\n");
     fail(operation::DISTRIBUTE, "Open Error");
   }
   return lookup;
@@ -134,7 +142,8 @@ void create_bands(const band_set& bands, const std::string& base, const input_fi
   try {
     or_out_of_memory(operation::DISTRIBUTE, [&] { create_band_files(bands, base, log, refused); });
   } catch (const run_failure&) {
-    if (!refused.empty()) out.notes.append("tarvik: cannot create " + refused + "\n");
+    if (!refused.empty())
+      out.notes.append("tarvik: cannot create ").append(shown(refused)).append("\n");
     throw;
   }
 }
@@ -248,7 +257,8 @@ int run(const std::vector<std::string>& words, report& out) {
                      out);
   staged.in_place = true;
   print_total(out, sheets.total);
-  for (const std::string& line : sheets.dupe_lines) out.text.append(line).append("\n");
+  // The calls are the log's: on the console their control bytes are spelt out.
+  for (const std::string& line : sheets.dupe_lines) out.text.append(shown(line)).append("\n");
   out.notes.append(
       run_notes(log_name, !saved && started.more_than_first_line, counts, sheets.total, look));
   return 0;
