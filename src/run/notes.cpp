@@ -38,6 +38,14 @@ std::string look_warning(const std::string& log_name, log_look look, std::int32_
 
 }  // namespace
 
+std::string read_error_note(const std::string& log_name, const std::string& reason) {
+  return std::string("tarvik: cannot read the log ")
+      .append(shown(log_name))
+      .append(": ")
+      .append(reason)
+      .append("\n");
+}
+
 bool holds_more_than_first_line(std::string_view start) {
   const std::size_t end = start.find('\n');
   if (end == std::string_view::npos) return false;

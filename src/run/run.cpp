@@ -102,6 +102,25 @@ void lock_for_run(input_file& log, folder_lock& output_lock, const std::string& 
                      [&] { remove_stale_staged(names_of_files(base), log); });
 }
 
+// A log the system could not read is named, with the system's reason, beside
+// the console line the failure of `step` ends the run with. The reason is
+// kept from the step in which the reading failed, which may end well before
+// the run does (a summary sheet is read on while its kind is told): the
+// files made in between would leave the system's last word another.
+template <typename F>
+auto reading_log(const log_reader& log, const std::string& name, std::string& reason, report& out,
+                 F&& step) {
+  try {
+    auto done = step();
+    if (log.failed && reason.empty()) reason = last_file_error();
+    return done;
+  } catch (const run_failure&) {
+    if (log.failed)
+      out.notes.append(read_error_note(name, reason.empty() ? last_file_error() : reason));
+    throw;
+  }
+}
+
 // What the run knows of its log once it is recognised.
 struct log_started {
   recognised_log recognised;
@@ -230,7 +249,10 @@ int run(const std::vector<std::string>& words, report& out) {
   lock_for_run(log_file, output_lock, base);
   log_reader log;
   log_reader inner;
-  const log_started started = start_log(log, inner, log_file, log_name, opts.html);
+  std::string read_failure;
+  const log_started started = reading_log(log, log_name, read_failure, out, [&] {
+    return start_log(log, inner, log_file, log_name, opts.html);
+  });
   const log_format& format = started.recognised.format;
   const bool saved = started.recognised.format.saved();
   print(out, format.recognition);
@@ -246,7 +268,9 @@ int run(const std::vector<std::string>& words, report& out) {
   staged_run staged{bands, page_file, page_staged, out};
   create_bands(bands, base, log_file, out);
   qso_places places;
-  const distribution_counts counts = distribute_log(started, log, inner, opts, bands, places, out);
+  const distribution_counts counts = reading_log(log, log_name, read_failure, out, [&] {
+    return distribute_log(started, log, inner, opts, bands, places, out);
+  });
   const log_look look = look_of_log(started, counts, bands);
   sheets_built sheets = build_sheets(bands, sheets_of(opts, format, log_name, saved, places), out);
   if (opts.html)

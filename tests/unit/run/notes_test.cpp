@@ -134,3 +134,10 @@ TEST(run_notes, spell_the_control_bytes_of_the_log_name) {
               r.warning + "tarvik: 0 QSOs read, 0 stations on the sheets, 0 duplicates removed\n")
         << r.warning;
 }
+
+TEST(read_error_note, names_the_log_as_shown_and_the_reason) {
+  EXPECT_EQ(read_error_note("LOG.TXT", "Input/output error"),
+            "tarvik: cannot read the log LOG.TXT: Input/output error\n");
+  EXPECT_EQ(read_error_note("L\tOG.TXT", "Input/output error"),
+            "tarvik: cannot read the log L\\x09OG.TXT: Input/output error\n");
+}
