@@ -32,6 +32,7 @@
 #include "run/notes.h"
 #include "run/options.h"
 #include "run/page_output.h"
+#include "run/run_locks.h"
 #include "run/staged_files.h"
 #include "sheet/html_page.h"
 
@@ -85,21 +86,6 @@ std::string band_file_base(const std::string& beside_log,
                            const std::optional<std::string>& output_dir) {
   if (!output_dir) return beside_log;
   return path_in(*output_dir, std::string_view(beside_log).substr(last_component(beside_log)));
-}
-
-void say_waiting() {
-  write_standard_error("tarvik: another run is using this log; waiting for it to finish\n");
-}
-
-// Two runs on one log would write the same band files: the second waits.
-// So would two runs on logs of one name, from one folder or two, into one
-// folder. The log's lock comes first in every run, so none waits for a log
-// while it holds a folder.
-void lock_for_run(input_file& log, folder_lock& output_lock, const std::string& base) {
-  lock_input(log, say_waiting);
-  if (lock_output_dir(output_lock, base.substr(0, last_component(base)), say_waiting))
-    or_out_of_memory(operation::DISTRIBUTE,
-                     [&] { remove_stale_staged(names_of_files(base), log); });
 }
 
 // A log the system could not read is named, with the system's reason, beside
@@ -246,7 +232,7 @@ int run(const std::vector<std::string>& words, report& out) {
   const std::string& log_name = lookup.name;
   const std::string base = band_file_base(lookup.base, opts.output_dir);
   folder_lock output_lock;
-  lock_for_run(log_file, output_lock, base);
+  lock_for_run(log_file, output_lock, base, log_name, out);
   log_reader log;
   log_reader inner;
   std::string read_failure;
