@@ -73,9 +73,17 @@ void leave_out_duplicates(std::vector<checked_log>& logs, std::string& notes) {
     logs[l].checked = false;
     const std::string name = shown(logs[l].name);
     const std::string kept_name = shown(logs[kept].name);
-    notes.append("tarvik: " + name + " and " + kept_name + " are both logs of " +
-                 shown(logs[l].own_call) + "; " + kept_name + " is checked, " + name +
-                 " is a duplicate log\n");
+    notes.append("tarvik: ")
+        .append(name)
+        .append(" and ")
+        .append(kept_name)
+        .append(" are both logs of ")
+        .append(shown(logs[l].own_call))
+        .append("; ")
+        .append(kept_name)
+        .append(" is checked, ")
+        .append(name)
+        .append(" is a duplicate log\n");
   }
 }
 
