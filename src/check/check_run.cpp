@@ -6,6 +6,7 @@
 
 #include "base/path_name.h"
 #include "base/shift_jis.h"
+#include "base/shown_text.h"
 #include "check/check_outputs.h"
 #include "check/check_reading.h"
 #include "check/verdicts.h"
@@ -50,9 +51,9 @@ std::vector<checked_log> logs_named(const std::vector<std::string>& words, std::
       const std::string path = path_in(word, name);
       input_file file;
       if (!open_input(file, path))
-        notes.append("tarvik: " + path + ": passed over: no file\n");
+        notes.append("tarvik: " + shown(path) + ": passed over: no file\n");
       else if (!has_log_extension(name))
-        notes.append("tarvik: " + path + ": passed over: not named as a log\n");
+        notes.append("tarvik: " + shown(path) + ": passed over: not named as a log\n");
       else
         logs.push_back(log_named(path));
     }
@@ -70,16 +71,26 @@ void leave_out_duplicates(std::vector<checked_log>& logs, std::string& notes) {
     const std::size_t kept = last[logs[l].own_call];
     if (kept == l) continue;
     logs[l].checked = false;
-    notes.append("tarvik: " + logs[l].name + " and " + logs[kept].name + " are both logs of " +
-                 logs[l].own_call + "; " + logs[kept].name + " is checked, " + logs[l].name +
-                 " is a duplicate log\n");
+    const std::string name = shown(logs[l].name);
+    const std::string kept_name = shown(logs[kept].name);
+    notes.append("tarvik: ")
+        .append(name)
+        .append(" and ")
+        .append(kept_name)
+        .append(" are both logs of ")
+        .append(shown(logs[l].own_call))
+        .append("; ")
+        .append(kept_name)
+        .append(" is checked, ")
+        .append(name)
+        .append(" is a duplicate log\n");
   }
 }
 
 void note_count(std::string& notes, const checked_log& log, std::int64_t count,
                 std::string_view what) {
   if (count == 0) return;
-  notes.append("tarvik: " + log.name + ": " + std::to_string(count) + " QSO" +
+  notes.append("tarvik: " + shown(log.name) + ": " + std::to_string(count) + " QSO" +
                (count == 1 ? "" : "s") + " " + std::string(what) + "\n");
 }
 
@@ -96,13 +107,13 @@ bool is_a_log(const std::string& name, const std::vector<checked_log>& logs) {
 bool write_file(const std::string& name, const std::vector<checked_log>& logs, std::string& notes,
                 const std::function<void(const std::function<void(std::string&)>&)>& write) {
   if (is_a_log(name, logs)) {
-    notes.append("tarvik: cannot create " + name + ": it is one of the logs\n");
+    notes.append("tarvik: cannot create " + shown(name) + ": it is one of the logs\n");
     return false;
   }
   const input_file none;
   output_file file;
   if (!create_output(file, name, none)) {
-    notes.append("tarvik: cannot create " + name + ": " + last_file_error() + "\n");
+    notes.append("tarvik: cannot create " + shown(name) + ": " + last_file_error() + "\n");
     return false;
   }
   bool stored = true;
@@ -119,7 +130,7 @@ bool write_file(const std::string& name, const std::vector<checked_log>& logs, s
     reason = last_file_error();
   }
   if (!stored) {
-    notes.append("tarvik: cannot write " + name + ": " + reason + "\n");
+    notes.append("tarvik: cannot write " + shown(name) + ": " + reason + "\n");
     remove_output(file, name);
   }
   return stored;
@@ -137,7 +148,7 @@ check_outcome check_contest(const check_request& request) {
   check_outcome out;
   if (request.output_dir && !usable_output_dir(*request.output_dir)) {
     out.notes =
-        "tarvik: cannot write into " + *request.output_dir + ": " + last_file_error() + "\n";
+        "tarvik: cannot write into " + shown(*request.output_dir) + ": " + last_file_error() + "\n";
     out.status = 1;
     return out;
   }
@@ -145,7 +156,7 @@ check_outcome check_contest(const check_request& request) {
   read_checked_logs(logs);
   for (const checked_log& log : logs)
     if (!log.problem.empty())
-      out.notes.append("tarvik: " + log.name + ": " + log.problem + "; not checked\n");
+      out.notes.append("tarvik: " + shown(log.name) + ": " + log.problem + "; not checked\n");
   leave_out_duplicates(logs, out.notes);
   if (std::none_of(logs.begin(), logs.end(), [](const checked_log& l) { return l.checked; })) {
     out.notes.append("tarvik: no log could be checked\n");
@@ -163,7 +174,7 @@ check_outcome check_contest(const check_request& request) {
     note_count(out.notes, log, log.skipped.damaged, "damaged, not checked");
     note_count(out.notes, log, log.qsos.untimed, "without a time that can be read, unchecked");
     if (v.logs[l].offset != 0)
-      out.notes.append("tarvik: " + log.name + ": its clock is taken as " +
+      out.notes.append("tarvik: " + shown(log.name) + ": its clock is taken as " +
                        offset_text(v.logs[l].offset) + " h off\n");
   }
   const std::string dir = request.output_dir ? *request.output_dir : std::string();

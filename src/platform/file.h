@@ -55,9 +55,10 @@ bool open_input(input_file& file, const std::string& name);
 
 // Takes an exclusive advisory lock on the log for the rest of the run, so that
 // two runs on one log never interleave; `busy` is called once when another run
-// holds it and this one has to wait. Where the file system keeps no locks, the
-// run goes on without one rather than not at all.
-void lock_input(input_file& file, void (*busy)());
+// holds it and this one has to wait. False when the lock cannot be taken (a file
+// system that keeps no locks: last_file_error says why), and the run may go on
+// without one rather than not at all.
+bool lock_input(input_file& file, void (*busy)());
 
 // Whether `dir` is a directory this run may create files in; when it is not,
 // last_file_error says why.
@@ -76,8 +77,8 @@ struct folder_lock {
 
 // As lock_input, for the folder the band files go into ("" for the working
 // one). Nothing is made on disk for it, and it lets go when the process ends,
-// however it ends. True when the folder is held; where folders take no locks,
-// the run goes on without one.
+// however it ends. True when the folder is held; false, with last_file_error's
+// reason, where it cannot be, and the run may go on without it.
 bool lock_output_dir(folder_lock& lock, const std::string& dir, void (*busy)());
 
 // Reads up to `size` bytes: the count, 0 at the end of the file, -1 on error.

@@ -77,10 +77,13 @@ bool open_input(input_file& file, const std::string& name) {
   return true;
 }
 
-void lock_input(input_file& file, void (*busy)()) {
-  if (::flock(fd(file.handle), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+bool lock_input(input_file& file, void (*busy)()) {
+  if (::flock(fd(file.handle), LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno != EWOULDBLOCK) return false;
   busy();
-  while (::flock(fd(file.handle), LOCK_EX) != 0 && errno == EINTR) {
+  for (;;) {
+    if (::flock(fd(file.handle), LOCK_EX) == 0) return true;
+    if (errno != EINTR) return false;
   }
 }
 

@@ -127,15 +127,16 @@ bool open_input(input_file& file, const std::string& name) {
   return adopt_disk_file(h, file.handle, file.identity);
 }
 
-void lock_input(input_file& file, void (*busy)()) {
+bool lock_input(input_file& file, void (*busy)()) {
   OVERLAPPED at{};
   if (::LockFileEx(as_handle(file.handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                   MAXDWORD, MAXDWORD, &at) ||
-      ::GetLastError() != ERROR_LOCK_VIOLATION)
-    return;
+                   MAXDWORD, MAXDWORD, &at))
+    return true;
+  if (::GetLastError() != ERROR_LOCK_VIOLATION) return false;
   busy();
   OVERLAPPED wait{};
-  ::LockFileEx(as_handle(file.handle), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &wait);
+  return ::LockFileEx(as_handle(file.handle), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD,
+                      &wait) != 0;
 }
 
 bool usable_output_dir(const std::string& dir) {
@@ -167,8 +168,12 @@ bool lock_output_dir(folder_lock& lock, const std::string& dir, void (*busy)()) 
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (folder == INVALID_HANDLE_VALUE) return false;
   const file_identity id = identity_of(folder);
+  const DWORD identity_reason = ::GetLastError();
   ::CloseHandle(folder);
-  if (id == file_identity{}) return false;
+  if (id == file_identity{}) {
+    ::SetLastError(identity_reason);
+    return false;
+  }
   std::wstring name = L"Global\\tarvik-folder-";
   for (const std::uint64_t part : {id.device, id.file}) {
     for (int shift = 60; shift >= 0; shift -= 4)
@@ -185,7 +190,9 @@ bool lock_output_dir(folder_lock& lock, const std::string& dir, void (*busy)()) 
   }
   // An abandoned mutex is held all the same: its run was killed.
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    const DWORD reason = ::GetLastError();
     ::CloseHandle(mutex);
+    ::SetLastError(reason);
     return false;
   }
   lock.handle = reinterpret_cast<std::intptr_t>(mutex);

@@ -7,6 +7,7 @@
 #include "base/band_file.h"
 #include "base/band_table.h"
 #include "base/failure.h"
+#include "base/shown_text.h"
 #include "sheet/sheet_groups.h"
 
 sheets_built build_sheets(const band_set& bands, const sheets_wanted& wanted, report& out) {
@@ -26,7 +27,8 @@ sheets_built build_sheets(const band_set& bands, const sheets_wanted& wanted, re
     // A failure while the sheet is built ends the run with its message on this line.
     print_band_start(out, b, file.name);
     if (over_limit(file))
-      out.notes.append("tarvik: " + file.name + ": more than " + std::to_string(MAX_ENTRIES) +
+      out.notes.append("tarvik: " + shown(file.name) + ": more than " +
+                       std::to_string(MAX_ENTRIES) +
                        " QSOs on one band; this program keeps at most " +
                        std::to_string(MAX_ENTRIES) + " per band\n");
     sheet_listing listing;

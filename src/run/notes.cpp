@@ -1,5 +1,6 @@
 #include "run/notes.h"
 
+#include "base/shown_text.h"
 #include "log/log_format.h"
 
 namespace {
@@ -10,7 +11,7 @@ std::string counted(std::int64_t count, std::string_view one, std::string_view m
 
 // The warning for a file that is no text log to read, or none at all.
 std::string look_warning(const std::string& log_name, log_look look, std::int32_t routed) {
-  std::string line = "tarvik: warning: " + log_name;
+  std::string line = "tarvik: warning: " + shown(log_name);
   switch (look) {
     case log_look::text:
       return {};
@@ -37,6 +38,14 @@ std::string look_warning(const std::string& log_name, log_look look, std::int32_
 
 }  // namespace
 
+std::string read_error_note(const std::string& log_name, const std::string& reason) {
+  return std::string("tarvik: cannot read the log ")
+      .append(shown(log_name))
+      .append(": ")
+      .append(reason)
+      .append("\n");
+}
+
 bool holds_more_than_first_line(std::string_view start) {
   const std::size_t end = start.find('\n');
   if (end == std::string_view::npos) return false;
@@ -49,7 +58,7 @@ std::string run_notes(const std::string& log_name, bool more_than_first_line,
   // Of a file that is no text log, no export is asked after.
   if (counts.routed == 0 && more_than_first_line && look == log_look::text)
     notes.append("tarvik: warning: no QSO of ")
-        .append(log_name)
+        .append(shown(log_name))
         .append(" is on a band this program knows; is it a ")
         .append(exporters_named())
         .append(" export?\n");

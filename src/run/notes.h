@@ -11,6 +11,10 @@
 #include "log/distribution.h"
 #include "log/log_look.h"
 
+// The line for standard error when the log opened as `log_name` could not be
+// read, for `reason` in the system's words.
+std::string read_error_note(const std::string& log_name, const std::string& reason);
+
 // Whether the log holds anything after its first line, from its first bytes.
 bool holds_more_than_first_line(std::string_view start);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "base/shown_text.h"
 #include "sheet/sheet_builder.h"
 
 std::int16_t read_num(std::string_view word) {
@@ -123,15 +124,16 @@ std::string refusal(option_result result, const std::string& word, const std::st
     case option_result::took_value:
       break;
     case option_result::unknown:
-      return word + ": no such option; tarvik --help lists them";
+      return shown(word) + ": no such option; tarvik --help lists them";
     case option_result::missing_value:
       if (word == "--window") return "--window: give the minutes, from 0 to 1440";
       if (word == "--lang") return "--lang: give ja or en";
-      return word + ": give the folder the band files and sheets go into";
+      return shown(word) + ": give the folder the band files and sheets go into";
     case option_result::bad_window:
-      return word + ": give the minutes, from 0 to 1440";
+      return shown(word) + ": give the minutes, from 0 to 1440";
     case option_result::bad_language:
-      return (word == "--lang" ? word + " " + *next : word) + ": the page's language is ja or en";
+      return shown(word == "--lang" ? word + " " + *next : word) +
+             ": the page's language is ja or en";
   }
   assert(false && "an option taken is no refusal");
   return {};
@@ -198,7 +200,7 @@ std::optional<options> log_arguments(const std::vector<std::string_view>& rest, 
       break;
     case 3:
       if (!rest[2].starts_with('m'))
-        return refuse(why, std::string(rest[2]) + ": the mode option is a lower-case m");
+        return refuse(why, shown(rest[2]) + ": the mode option is a lower-case m");
       opts.per_line = read_num(rest[1]);
       opts.by_mode = true;
       break;
@@ -207,7 +209,7 @@ std::optional<options> log_arguments(const std::vector<std::string_view>& rest, 
   }
   // The sheet layout divides by it: a line needs room for at least one station.
   if (opts.per_line < LEAST_PER_LINE)
-    return refuse(why, std::string(rest[1]) + " stations per line: give a number from " +
+    return refuse(why, shown(rest[1]) + " stations per line: give a number from " +
                            std::to_string(LEAST_PER_LINE) + " to " +
                            std::to_string(std::numeric_limits<std::int16_t>::max()));
   opts.typed = rest[0];

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/failure.h"
+#include "base/shown_text.h"
 #include "platform/language.h"
 #include "run/environment.h"
 
@@ -16,7 +17,7 @@ std::string date_made(const char* source_date_epoch, std::int64_t now, std::stri
       seconds = *given;
     else
       notes.append("tarvik: SOURCE_DATE_EPOCH=")
-          .append(source_date_epoch)
+          .append(shown(source_date_epoch))
           .append(" is not a count of seconds; today's date is used\n");
   }
   const std::chrono::sys_days day{std::chrono::floor<std::chrono::days>(
@@ -52,12 +53,18 @@ page_input page_of(const page_log& log, const options& opts, sheets_built& sheet
 void write_page(output_file& file, const std::string& name, const std::string& staged,
                 const std::string& text, const input_file& log, report& out) {
   if (!replaceable_output(name, log) || !create_output(file, staged, log)) {
-    out.notes.append("tarvik: cannot create ").append(name).append(": ").append(last_file_error());
+    out.notes.append("tarvik: cannot create ")
+        .append(shown(name))
+        .append(": ")
+        .append(last_file_error());
     out.notes.append("\n");
     fail(operation::BUILD_SHEET, "Write Error");
   }
   if (!append_output(file, text.data(), text.size()) || !close_output(file)) {
-    out.notes.append("tarvik: cannot write ").append(name).append(": ").append(last_file_error());
+    out.notes.append("tarvik: cannot write ")
+        .append(shown(name))
+        .append(": ")
+        .append(last_file_error());
     out.notes.append("\n");
     fail(operation::BUILD_SHEET, "Write Error");
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/band_table.h"
+#include "base/shown_text.h"
 #include "check/check_window.h"
 #include "check/verdicts.h"
 #include "log/log_format.h"
@@ -188,7 +189,7 @@ void print_banner(report& out) {
 }
 
 void print_band_start(report& out, int band, const std::string& file_name) {
-  out.text.append(BANDS[band].label).append(" : ").append(file_name);
+  out.text.append(BANDS[band].label).append(" : ").append(shown(file_name));
 }
 
 void print_band_count(report& out, std::int16_t stations) {

@@ -16,6 +16,7 @@
 #include "base/qso_place.h"
 #include "base/record_room.h"
 #include "base/shift_jis.h"
+#include "base/shown_text.h"
 #include "base/staging.h"
 #include "check/check_run.h"
 #include "log/distribution.h"
@@ -31,6 +32,7 @@
 #include "run/notes.h"
 #include "run/options.h"
 #include "run/page_output.h"
+#include "run/run_locks.h"
 #include "run/staged_files.h"
 #include "sheet/html_page.h"
 
@@ -48,7 +50,7 @@ int run_check(const options& opts, report& out) {
 bool output_dir_usable(const std::optional<std::string>& output_dir, report& out) {
   if (!output_dir || usable_output_dir(*output_dir)) return true;
   out.notes.append("tarvik: cannot write into ")
-      .append(*output_dir)
+      .append(shown(*output_dir))
       .append(": ")
       .append(last_file_error())
       .append("\n");
@@ -63,9 +65,16 @@ log_lookup open_typed_log(input_file& file, const std::string& typed, report& ou
   upper_ascii(typed_base, last_component(typed_base));
   log_lookup lookup = open_log(file, typed_base, typed);
   if (!lookup.opened) {
-    out.notes.append("tarvik: cannot open the log " + typed + ": " + lookup.name + ": " +
-                     lookup.reason + (lookup.other.empty() ? "" : "; " + lookup.other) + "\n" +
-                     "tarvik: names tried: " + names_tried(typed_base, typed) + "\n");
+    out.notes.append("tarvik: cannot open the log ")
+        .append(shown(typed))
+        .append(": ")
+        .append(shown(lookup.name))
+        .append(": ")
+        .append(lookup.reason);
+    if (!lookup.other.empty()) out.notes.append("; ").append(shown(lookup.other));
+    out.notes.append("\ntarvik: names tried: ")
+        .append(shown(names_tried(typed_base, typed)))
+        .append("\n");
     fail(operation::DISTRIBUTE, "Open Error");
   }
   return lookup;
@@ -79,19 +88,23 @@ std::string band_file_base(const std::string& beside_log,
   return path_in(*output_dir, std::string_view(beside_log).substr(last_component(beside_log)));
 }
 
-void say_waiting() {
-  write_standard_error("tarvik: another run is using this log; waiting for it to finish\n");
-}
-
-// Two runs on one log would write the same band files: the second waits.
-// So would two runs on logs of one name, from one folder or two, into one
-// folder. The log's lock comes first in every run, so none waits for a log
-// while it holds a folder.
-void lock_for_run(input_file& log, folder_lock& output_lock, const std::string& base) {
-  lock_input(log, say_waiting);
-  if (lock_output_dir(output_lock, base.substr(0, last_component(base)), say_waiting))
-    or_out_of_memory(operation::DISTRIBUTE,
-                     [&] { remove_stale_staged(names_of_files(base), log); });
+// A log the system could not read is named, with the system's reason, beside
+// the console line the failure of `step` ends the run with. The reason is
+// kept from the step in which the reading failed, which may end well before
+// the run does (a summary sheet is read on while its kind is told): the
+// files made in between would leave the system's last word another.
+template <typename F>
+auto reading_log(const log_reader& log, const std::string& name, std::string& reason, report& out,
+                 F&& step) {
+  try {
+    auto done = step();
+    if (log.failed && reason.empty()) reason = last_file_error();
+    return done;
+  } catch (const run_failure&) {
+    if (log.failed)
+      out.notes.append(read_error_note(name, reason.empty() ? last_file_error() : reason));
+    throw;
+  }
 }
 
 // What the run knows of its log once it is recognised.
@@ -134,7 +147,8 @@ void create_bands(const band_set& bands, const std::string& base, const input_fi
   try {
     or_out_of_memory(operation::DISTRIBUTE, [&] { create_band_files(bands, base, log, refused); });
   } catch (const run_failure&) {
-    if (!refused.empty()) out.notes.append("tarvik: cannot create " + refused + "\n");
+    if (!refused.empty())
+      out.notes.append("tarvik: cannot create ").append(shown(refused)).append("\n");
     throw;
   }
 }
@@ -218,10 +232,13 @@ int run(const std::vector<std::string>& words, report& out) {
   const std::string& log_name = lookup.name;
   const std::string base = band_file_base(lookup.base, opts.output_dir);
   folder_lock output_lock;
-  lock_for_run(log_file, output_lock, base);
+  lock_for_run(log_file, output_lock, base, log_name, out);
   log_reader log;
   log_reader inner;
-  const log_started started = start_log(log, inner, log_file, log_name, opts.html);
+  std::string read_failure;
+  const log_started started = reading_log(log, log_name, read_failure, out, [&] {
+    return start_log(log, inner, log_file, log_name, opts.html);
+  });
   const log_format& format = started.recognised.format;
   const bool saved = started.recognised.format.saved();
   print(out, format.recognition);
@@ -237,7 +254,9 @@ int run(const std::vector<std::string>& words, report& out) {
   staged_run staged{bands, page_file, page_staged, out};
   create_bands(bands, base, log_file, out);
   qso_places places;
-  const distribution_counts counts = distribute_log(started, log, inner, opts, bands, places, out);
+  const distribution_counts counts = reading_log(log, log_name, read_failure, out, [&] {
+    return distribute_log(started, log, inner, opts, bands, places, out);
+  });
   const log_look look = look_of_log(started, counts, bands);
   sheets_built sheets = build_sheets(bands, sheets_of(opts, format, log_name, saved, places), out);
   if (opts.html)
@@ -248,7 +267,8 @@ int run(const std::vector<std::string>& words, report& out) {
                      out);
   staged.in_place = true;
   print_total(out, sheets.total);
-  for (const std::string& line : sheets.dupe_lines) out.text.append(line).append("\n");
+  // The calls are the log's: on the console their control bytes are spelt out.
+  for (const std::string& line : sheets.dupe_lines) out.text.append(shown(line)).append("\n");
   out.notes.append(
       run_notes(log_name, !saved && started.more_than_first_line, counts, sheets.total, look));
   return 0;

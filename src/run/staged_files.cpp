@@ -4,6 +4,7 @@
 
 #include "base/band_table.h"
 #include "base/failure.h"
+#include "base/shown_text.h"
 #include "base/staging.h"
 
 staged_run::~staged_run() {
@@ -15,7 +16,7 @@ staged_run::~staged_run() {
     for (const band_file& file : bands)
       if (file.failed)
         out.notes.append("tarvik: cannot write ")
-            .append(file.name)
+            .append(shown(file.name))
             .append(": ")
             .append(file_error_text(file.error))
             .append("\n");
@@ -34,7 +35,7 @@ void put_files_in_place(band_set bands, output_file* page, const std::string& pa
     return put_in_place(files, log, refused);
   });
   if (!put) {
-    out.notes.append("tarvik: cannot write " + refused + "\n");
+    out.notes.append("tarvik: cannot write " + shown(refused) + "\n");
     fail(operation::BUILD_SHEET, "Write Error");
   }
 }

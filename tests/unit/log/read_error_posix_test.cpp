@@ -11,6 +11,7 @@
 #include "base/failure.h"
 #include "log/distribution.h"
 #include "log/log_lookup.h"
+#include "run/notes.h"
 #include "unit_support.h"
 
 using read_error_test = in_fresh_dir;
@@ -36,6 +37,9 @@ TEST_F(read_error_test, ends_the_distribution_with_a_read_error) {
     ::close(dir);
     log_reader inner;
     const recognised_log recognised = recognise_text_log(reader, inner);
+    // A summary sheet is read on while its kind is told: there the read fails
+    // already, and its reason is to be taken now, as the run takes it.
+    const std::string read_early = reader.failed ? last_file_error() : "";
     ASSERT_EQ(&recognised.format, &ZLOG_FORMAT) << lines[0];
     std::array<band_file, BAND_COUNT> bands;
     std::string refused;
@@ -45,6 +49,10 @@ TEST_F(read_error_test, ends_the_distribution_with_a_read_error) {
       ADD_FAILURE() << "no failure: " << lines[0];
     } catch (const run_failure& f) {
       EXPECT_EQ(f.message, "text2call: Read Error\n") << lines[0];
+      // Else the system's reason outlasts the failure's way up, for the run's note.
+      EXPECT_EQ(read_error_note("R.TXT", read_early.empty() ? last_file_error() : read_early),
+                "tarvik: cannot read the log R.TXT: Is a directory\n")
+          << lines[0];
     }
     // What was read before the error was taken, and nothing after it.
     EXPECT_GT(bands[2].entry_count, 0) << lines[0];

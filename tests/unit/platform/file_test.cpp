@@ -62,3 +62,16 @@ TEST_F(file_test, refuses_the_log_and_a_directory_as_band_files) {
   }
   EXPECT_EQ(read_file("LOG.TXT"), "log");
 }
+
+TEST_F(file_test, says_when_a_lock_cannot_be_taken) {
+  write_file("LOG.TXT", "abc");
+  input_file log;
+  ASSERT_TRUE(open_input(log, "LOG.TXT"));
+  EXPECT_TRUE(lock_input(log, [] { ADD_FAILURE() << "no other run holds it"; }));
+  folder_lock here;
+  EXPECT_TRUE(lock_output_dir(here, "", [] { ADD_FAILURE() << "no other run holds it"; }));
+  // A folder that is not there cannot be held, and the reason says so.
+  folder_lock none;
+  EXPECT_FALSE(lock_output_dir(none, "NONE", [] { ADD_FAILURE() << "nothing to wait for"; }));
+  EXPECT_TRUE(last_file_error_is_absence()) << last_file_error();
+}

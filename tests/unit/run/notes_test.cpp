@@ -114,3 +114,30 @@ TEST(holds_more_than_first_line, needs_a_byte_behind_the_first_line) {
 }
 
 }  // namespace
+
+TEST(run_notes, spell_the_control_bytes_of_the_log_name) {
+  struct row {
+    std::string warning;
+    bool more;
+    log_look look;
+  };
+  const row rows[] = {
+      // No QSO of it on a known band: the question after the export names it.
+      {"tarvik: warning: no QSO of A\\x1b[2J\\x0a.TXT is on a band this program knows; is it a "
+       "zLog, CCC, CTESTWIN, ADIF or Cabrillo export?\n",
+       true, log_look::text},
+      // The warning about what it holds names it too.
+      {"tarvik: warning: A\\x1b[2J\\x0a.TXT: this log is empty\n", false, log_look::empty},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(run_notes("A\x1b[2J\n.TXT", r.more, {}, 0, r.look),
+              r.warning + "tarvik: 0 QSOs read, 0 stations on the sheets, 0 duplicates removed\n")
+        << r.warning;
+}
+
+TEST(read_error_note, names_the_log_as_shown_and_the_reason) {
+  EXPECT_EQ(read_error_note("LOG.TXT", "Input/output error"),
+            "tarvik: cannot read the log LOG.TXT: Input/output error\n");
+  EXPECT_EQ(read_error_note("L\tOG.TXT", "Input/output error"),
+            "tarvik: cannot read the log L\\x09OG.TXT: Input/output error\n");
+}

@@ -1,0 +1,43 @@
+#include "run/run_locks.h"
+
+#include "base/failure.h"
+#include "base/path_name.h"
+#include "base/shown_text.h"
+#include "base/staging.h"
+#include "platform/console.h"
+#include "run/staged_files.h"
+
+namespace {
+
+void say_waiting() {
+  write_standard_error("tarvik: another run is using this log; waiting for it to finish\n");
+}
+
+}  // namespace
+
+// Two runs on one log would write the same band files: the second waits.
+// So would two runs on logs of one name, from one folder or two, into one
+// folder. The log's lock comes first in every run, so none waits for a log
+// while it holds a folder.
+void lock_for_run(input_file& log, folder_lock& output_lock, const std::string& base,
+                  const std::string& log_name, report& out) {
+  std::string unlocked;
+  if (!lock_input(log, say_waiting))
+    unlocked.append("the log ").append(shown(log_name)).append(": ").append(last_file_error());
+  const std::string folder = base.substr(0, last_component(base));
+  if (lock_output_dir(output_lock, folder, say_waiting)) {
+    or_out_of_memory(operation::DISTRIBUTE,
+                     [&] { remove_stale_staged(names_of_files(base), log); });
+  } else {
+    const std::string reason = last_file_error();
+    unlocked.append(unlocked.empty() ? "" : ", nor ")
+        .append(folder.empty() ? std::string("the working folder")
+                               : std::string("the folder ").append(shown(folder)))
+        .append(": ")
+        .append(reason);
+  }
+  if (unlocked.empty()) return;
+  out.notes.append("tarvik: warning: cannot lock ")
+      .append(unlocked)
+      .append("; a second run at the same time could mix its files with this run's\n");
+}
