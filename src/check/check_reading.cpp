@@ -42,7 +42,7 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
   log_reader reader;
   const kept_buffer keep(reader, buffer);
   if (!start_reading(reader, file)) {
-    log.problem = "cannot read it: " + last_file_error();
+    log.problem = "cannot read it: " + reader.failure;
     return;
   }
   // Read while the start is at hand: unwrapping a summary sheet reads on.
@@ -66,7 +66,7 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
   format.read.to_receiver(recognised.qsos, sink);
   log.skipped = sink.skipped;
   if (recognised.qsos.failed) {
-    log.problem = "cannot read it to its end: " + last_file_error();
+    log.problem = "cannot read it to its end: " + recognised.qsos.failure;
     return;
   }
   log.checked = true;

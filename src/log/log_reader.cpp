@@ -52,7 +52,10 @@ bool fill_from_source(log_reader& reader) {
     if (!next_line(*reader.source, line) || reader.source_ends(line)) {
       reader.at_end = true;
       // The outer file's read error ends this text early too.
-      reader.failed = reader.failed || reader.source->failed;
+      if (reader.source->failed && !reader.failed) {
+        reader.failed = true;
+        reader.failure = reader.source->failure;
+      }
       break;
     }
     if (reader.buffer.size() < reader.end + line.size() + 1)
@@ -81,7 +84,7 @@ bool fill(log_reader& reader) {
                                         reader.buffer.size() - reader.end);
   if (got <= 0) {
     reader.at_end = true;
-    reader.failed = reader.failed || got < 0;
+    if (got < 0) note_read_failure(reader);
     return false;
   }
   const auto size = static_cast<std::size_t>(got);
@@ -111,6 +114,11 @@ void skip_rest_of_line(log_reader& reader) {
 
 }  // namespace
 
+void note_read_failure(log_reader& reader) {
+  if (!reader.failed) reader.failure = last_file_error();
+  reader.failed = true;
+}
+
 namespace {
 
 // An editor that saves UTF-8 may put a byte-order mark first: it is no part
@@ -126,6 +134,7 @@ void start_blocks(log_reader& reader) {
   reader.buffer_at = 0;
   reader.begin = reader.end = 0;
   reader.at_end = reader.failed = false;
+  reader.failure.clear();
   reader.place = 0;
   fill(reader);
   skip_byte_order_mark(reader);
@@ -152,6 +161,7 @@ void start_reading_text(log_reader& reader, std::vector<char> text) {
   reader.begin = 0;
   reader.at_end = true;
   reader.failed = false;
+  reader.failure.clear();
   reader.place = 0;
   skip_byte_order_mark(reader);
 }

@@ -39,12 +39,19 @@ struct log_reader {
   std::size_t end = 0;    // one past the last byte read and cut at a Ctrl-Z
   bool at_end = false;    // no more bytes will come
   bool failed = false;    // a read failed: the text ended early
+  // The system's reason for the failed read, taken when it failed: what the
+  // run does after may leave the system's last word another.
+  std::string failure;
   bool skipping = false;  // the line handed out last was cut; its rest is still to pass
   // Where the QSO read last stands, for naming it: the number of the line
   // handed out last, from 1; a reader of records that are not lines sets it
   // itself.
   std::int64_t place = 0;
 };
+
+// Marks the reading as failed, keeping the system's reason for the last file
+// operation; the first failure's reason is kept.
+void note_read_failure(log_reader& reader);
 
 // Reads the first block of `file`, past a UTF-8 byte-order mark. False when
 // not even that can be read.

@@ -27,7 +27,7 @@ void read_counted_qsos(log_reader& log, std::size_t count_at, int count_bytes, s
   const auto wanted = static_cast<std::size_t>(count_bytes);
   const std::ptrdiff_t got = read_input_fully_at(*log.file, count_at, count, wanted);
   if (got < 0) {
-    log.failed = true;
+    note_read_failure(log);
     return;
   }
   if (static_cast<std::size_t>(got) < wanted) return;
@@ -50,7 +50,7 @@ void read_saved_qsos(log_reader& log, const saved_layout& at, std::int32_t& cut_
     const std::ptrdiff_t got =
         read_input_fully_at(*log.file, at.first + done * at.size, block, wanted * at.size);
     if (got < 0) {
-      log.failed = true;
+      note_read_failure(log);
       return;
     }
     const std::size_t whole = static_cast<std::size_t>(got) / at.size;

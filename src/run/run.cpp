@@ -88,21 +88,15 @@ std::string band_file_base(const std::string& beside_log,
   return path_in(*output_dir, std::string_view(beside_log).substr(last_component(beside_log)));
 }
 
-// A log the system could not read is named, with the system's reason, beside
-// the console line the failure of `step` ends the run with. The reason is
-// kept from the step in which the reading failed, which may end well before
-// the run does (a summary sheet is read on while its kind is told): the
-// files made in between would leave the system's last word another.
+// A log the system could not read is named, with the system's reason as the
+// reader kept it when the read failed, beside the console line the failure of
+// `step` ends the run with.
 template <typename F>
-auto reading_log(const log_reader& log, const std::string& name, std::string& reason, report& out,
-                 F&& step) {
+auto reading_log(const log_reader& log, const std::string& name, report& out, F&& step) {
   try {
-    auto done = step();
-    if (log.failed && reason.empty()) reason = last_file_error();
-    return done;
+    return step();
   } catch (const run_failure&) {
-    if (log.failed)
-      out.notes.append(read_error_note(name, reason.empty() ? last_file_error() : reason));
+    if (log.failed) out.notes.append(read_error_note(name, log.failure));
     throw;
   }
 }
@@ -235,10 +229,8 @@ int run(const std::vector<std::string>& words, report& out) {
   lock_for_run(log_file, output_lock, base, log_name, out);
   log_reader log;
   log_reader inner;
-  std::string read_failure;
-  const log_started started = reading_log(log, log_name, read_failure, out, [&] {
-    return start_log(log, inner, log_file, log_name, opts.html);
-  });
+  const log_started started = reading_log(
+      log, log_name, out, [&] { return start_log(log, inner, log_file, log_name, opts.html); });
   const log_format& format = started.recognised.format;
   const bool saved = started.recognised.format.saved();
   print(out, format.recognition);
@@ -254,7 +246,7 @@ int run(const std::vector<std::string>& words, report& out) {
   staged_run staged{bands, page_file, page_staged, out};
   create_bands(bands, base, log_file, out);
   qso_places places;
-  const distribution_counts counts = reading_log(log, log_name, read_failure, out, [&] {
+  const distribution_counts counts = reading_log(log, log_name, out, [&] {
     return distribute_log(started, log, inner, opts, bands, places, out);
   });
   const log_look look = look_of_log(started, counts, bands);
