@@ -87,11 +87,10 @@ void say_waiting() {
 // So would two runs on logs of one name, from one folder or two, into one
 // folder. The log's lock comes first in every run, so none waits for a log
 // while it holds a folder.
-void lock_for_run(input_file& log, folder_lock& output_lock, const std::string& base) {
+void lock_for_run(input_file& log, folder_lock& output_lock, const std::string& base, report& out) {
   lock_input(log, say_waiting);
-  if (lock_output_dir(output_lock, base.substr(0, last_component(base)), say_waiting))
-    or_out_of_memory(operation::DISTRIBUTE,
-                     [&] { remove_stale_staged(names_of_files(base), log); });
+  const std::string folder = base.substr(0, last_component(base));
+  if (lock_output_dir(output_lock, folder, say_waiting)) recover_output_folder(folder, log, out);
 }
 
 // What the run knows of its log once it is recognised.
@@ -218,7 +217,7 @@ int run(const std::vector<std::string>& words, report& out) {
   const std::string& log_name = lookup.name;
   const std::string base = band_file_base(lookup.base, opts.output_dir);
   folder_lock output_lock;
-  lock_for_run(log_file, output_lock, base);
+  lock_for_run(log_file, output_lock, base, out);
   log_reader log;
   log_reader inner;
   const log_started started = start_log(log, inner, log_file, log_name, opts.html);
