@@ -151,7 +151,7 @@ bool write_journal(const std::string& journal, const std::vector<commit_step>& s
       close_staged(file, staged) && move_file(staged, journal))
     return true;
   refused = journal + ": " + last_file_error();
-  remove_output(file, staged);
+  (void)remove_output(file, staged);
   return false;
 }
 
@@ -233,8 +233,14 @@ commit_outcome put_in_place(const std::vector<staged_file>& files, const input_f
       }
       steps.push_back(
           {*f.name, *f.staged, old_there ? backup_name(*f.name) : "", f.file->identity, true});
-    } else if (old_there) {
-      steps.push_back({*f.name, "", backup_name(*f.name), {}, false});
+    } else {
+      // An empty band's file that its first removal left: before anything
+      // changes, so that a removal that fails again changes nothing.
+      if (f.file != nullptr && f.staged != nullptr && !remove_output(*f.file, *f.staged)) {
+        out.refused = *f.staged + ": " + last_file_error();
+        return out;
+      }
+      if (old_there) steps.push_back({*f.name, "", backup_name(*f.name), {}, false});
     }
   }
   if (steps.empty()) {

@@ -107,7 +107,7 @@ struct staged_outputs {
   staged_outputs& operator=(const staged_outputs&) = delete;
   ~staged_outputs() {
     if (in_place) return;
-    for (std::size_t i = 0; i < files.size(); ++i) remove_output(files[i], staged[i]);
+    for (std::size_t i = 0; i < files.size(); ++i) (void)remove_output(files[i], staged[i]);
   }
 };
 

@@ -134,8 +134,9 @@ bool close_output(output_file& file);
 
 // Removes the file from `name` when the name still stands for this very file,
 // closed already or not, and closes it: a file someone else put there in the
-// meantime stays.
-void remove_output(output_file& file, const std::string& name);
+// meantime stays. False when this file stays at `name`, which the file
+// then still knows as its own.
+bool remove_output(output_file& file, const std::string& name);
 
 // Closes the file written under `staged`, and is true when `staged` is still
 // this very file, a regular one; false, with the reason, otherwise.

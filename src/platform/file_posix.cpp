@@ -209,13 +209,14 @@ bool close_output(output_file& file) {
   return closed == 0;
 }
 
-void remove_output(output_file& file, const std::string& name) {
+bool remove_output(output_file& file, const std::string& name) {
   struct stat st;
-  if (!(file.identity == file_identity{}) && ::lstat(name.c_str(), &st) == 0 &&
-      identity_of(st) == file.identity)
-    (void)unlink_some(name.c_str());
-  file.identity = {};
   close_handle(file.handle);
+  if (!(file.identity == file_identity{}) && ::lstat(name.c_str(), &st) == 0 &&
+      identity_of(st) == file.identity && unlink_some(name.c_str()) != 0 && errno != ENOENT)
+    return false;
+  file.identity = {};
+  return true;
 }
 
 bool close_staged(output_file& file, const std::string& staged) {

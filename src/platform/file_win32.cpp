@@ -312,14 +312,14 @@ bool close_output(output_file& file) {
   return closed != 0;
 }
 
-void remove_output(output_file& file, const std::string& name) {
+bool remove_output(output_file& file, const std::string& name) {
   // Only while the name still stands for the file this run made: whatever
   // else may be there by now is left alone.
-  const file_identity mine = file.identity;
   close_handle(file.handle);
+  if (file.identity == file_identity{}) return true;
+  if (identity_at(name) == file.identity && !remove_file(name)) return false;
   file.identity = {};
-  if (mine == file_identity{}) return;
-  if (identity_at(name) == mine) ::DeleteFileW(system_path(name).c_str());
+  return true;
 }
 
 bool close_staged(output_file& file, const std::string& staged) {

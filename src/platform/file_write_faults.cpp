@@ -3,7 +3,8 @@
 // kind (write, record, rename, unlink; from 1) fail with EIO (WHAT "eio"),
 // find a directory made at its rename's target ("dir"), or kill the process
 // with SIGKILL before it happens ("kill"), so that tests reach every step of
-// a commit.
+// a commit. The call it came at is said on standard error first:
+// "tarvik_faulty: KIND:N:WHAT at NAME".
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/file_write.h"
@@ -52,11 +54,21 @@ fault fault_asked() {
 
 std::atomic<unsigned long> g_counts[5];
 
+// Says on standard error which call the fault came at, so that a test
+// knows how far the run went.
+void tell(const char* name) {
+  const char* text = std::getenv("TARVIK_FAULT");
+  const std::string line =
+      std::string("tarvik_faulty: ") + text + " at " + (name == nullptr ? "a write" : name) + "\n";
+  (void)!::write(2, line.data(), line.size());
+}
+
 // Whether this call fails; kills the process where it is asked to.
 bool faulted(kind k, const char* target) {
   static const fault asked = fault_asked();
   const unsigned long nth = ++g_counts[static_cast<int>(k)];
   if (asked.on != k || asked.nth != nth) return false;
+  tell(target);
   if (asked.does == what::kill) ::kill(::getpid(), SIGKILL);
   if (asked.does == what::dir && target != nullptr) {
     ::mkdir(target, 0777);
@@ -86,6 +98,6 @@ int rename_some(const char* from, const char* to) {
 }
 
 int unlink_some(const char* name) {
-  if (faulted(kind::unlink, nullptr)) return -1;
+  if (faulted(kind::unlink, name)) return -1;
   return ::unlink(name);
 }

@@ -7,8 +7,8 @@
 
 staged_run::~staged_run() {
   if (in_place) return;
-  for (band_file& file : bands) remove_output(file.output, file.staged);
-  remove_output(page, page_staged);
+  for (band_file& file : bands) (void)remove_output(file.output, file.staged);
+  (void)remove_output(page, page_staged);
   // Without memory for a note the run still ends with its message.
   try {
     for (const band_file& file : bands)
