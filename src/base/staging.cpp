@@ -126,11 +126,16 @@ bool same_file_at(const std::string& name, const file_identity& identity) {
 // Takes back, last step first, whatever of `steps` was done: the new files
 // out, the old ones back to their names. Each step is looked at on disk, so
 // undoing twice, or after a kill while undoing, does no harm. False, with
-// `problem`, when an old file cannot go back; the others are undone still.
+// `problem`, when a new file cannot be taken away or an old one cannot go
+// back; the other steps are undone still.
 bool undo(const std::vector<commit_step>& steps, std::string& problem) {
   bool undone = true;
   for (auto s = steps.rbegin(); s != steps.rend(); ++s) {
-    if (s->put && same_file_at(s->name, s->identity)) (void)remove_file(s->name);
+    if (s->put && same_file_at(s->name, s->identity) && !remove_file(s->name)) {
+      problem = "cannot take " + s->name + " away again: " + last_file_error();
+      undone = false;
+      continue;
+    }
     file_identity kept;
     if (!s->backup.empty() && regular_file_at(s->backup, kept) && !move_file(s->backup, s->name)) {
       problem = "cannot put back " + s->name + " (its old file is " + s->backup +

@@ -143,7 +143,7 @@ TEST(check_commit, a_check_killed_or_failing_at_any_step_leaves_the_outputs_befo
 TEST(check_commit, two_checks_at_once_into_one_folder_take_turns) {
   const tree start = logs();
   const tree alone[2] = {left_by(start, EARLIER), left_by(start, LATER)};
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; round < 20; ++round) {
     temp_dir shared("tarvik-check-twice");
     write_tree(start, shared.path());
     process_result first, second;

@@ -250,9 +250,9 @@ TEST(commit, a_call_that_fails_at_any_step_leaves_the_old_set_as_it_was) {
 }
 
 TEST(commit, a_log_name_as_long_as_a_band_file_name_can_be_is_worked) {
-  // 236 bytes before ".TXT": the band files' names are 240 bytes, a staged
-  // name after the whole of them would be past 255.
-  const std::string base(236, 'L');
+  // 247 bytes before ".TXT": the band files' names are 251 bytes, the
+  // page's 252, a staged name after the whole of them would be past 255.
+  const std::string base(247, 'L');
   const std::string log = zlog(12, {"1.9", "7"});
   temp_dir dir("tarvik-commit-long");
   write_tree({{base + ".TXT", {entry_kind::file, log}}}, dir.path());
