@@ -202,7 +202,8 @@ bool recover_folder(const std::string& folder, const std::vector<file_identity>&
       return false;
     }
   }
-  for (const std::string& entry : directory_names(folder)) {
+  // With its separator: some platforms list "D" as the names that begin so.
+  for (const std::string& entry : directory_names(path_in(folder, ""))) {
     if (!left_by_a_run(entry)) continue;
     const std::string path = path_in(folder, entry);
     file_identity at;

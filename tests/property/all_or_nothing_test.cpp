@@ -63,11 +63,13 @@ tree left_alone(const tree& logs, const std::vector<std::string>& args) {
 }
 
 // Whether `name` is what a run leaves of its commit for Z when killed: a file
-// staged, an old file kept as a backup, the journal.
+// staged, an old file kept as a backup, the journal (staged or in place).
 bool left_for_z(const std::string& name) {
   if (name == ".tarvik-journal") return true;
-  const std::size_t mark = name.find(".tarvik-");
-  if (mark == std::string::npos || !name.starts_with("Z.")) return false;
+  const std::size_t mark = name.rfind(".tarvik-");
+  if (mark == std::string::npos ||
+      !(name.starts_with("Z.") || name.starts_with(".tarvik-journal.")))
+    return false;
   std::string digits = name.substr(mark + 8);
   if (digits.ends_with("-old")) digits.resize(digits.size() - 4);
   return !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;

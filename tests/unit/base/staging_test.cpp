@@ -158,7 +158,8 @@ TEST_F(staging_test, recovery_undoes_the_commit_a_journal_records_from_any_step)
     EXPECT_EQ(read_file("Z.19D"), "old 19") << r.what;
     EXPECT_EQ(read_file("Z.80D"), "old 80") << r.what;
     std::set<std::string> left;
-    for (const auto& entry : fs::directory_iterator(".")) left.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator("."))
+      left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"Z.TXT", "Z.19D", "Z.80D"})) << r.what;
   }
 }
@@ -174,7 +175,8 @@ TEST_F(staging_test, recovery_leaves_everything_when_an_old_file_cannot_go_back)
   write_file("Y.19D.tarvik-5", "staged");
   std::string problem;
   EXPECT_FALSE(recover_folder("", {}, problem));
-  EXPECT_EQ(problem, "cannot put back Z.19D (its old file is Z.19D.tarvik-1-old): File exists");
+  EXPECT_TRUE(problem.starts_with("cannot put back Z.19D (its old file is Z.19D.tarvik-1-old): "))
+      << problem;
   EXPECT_EQ(read_file("Z.19D.tarvik-1-old"), "old 19");
   EXPECT_EQ(read_file(".tarvik-journal"), journal);
   EXPECT_EQ(read_file("Y.19D.tarvik-5"), "staged");
