@@ -130,19 +130,20 @@ bool same_file_at(const std::string& name, const file_identity& identity) {
 // back; the other steps are undone still.
 bool undo(const std::vector<commit_step>& steps, std::string& problem) {
   bool undone = true;
-  for (auto s = steps.rbegin(); s != steps.rend(); ++s) {
-    if (s->put && same_file_at(s->name, s->identity) && !remove_file(s->name)) {
-      problem = "cannot take " + s->name + " away again: " + last_file_error();
+  for (std::size_t i = steps.size(); i-- > 0;) {
+    const commit_step& s = steps[i];
+    if (s.put && same_file_at(s.name, s.identity) && !remove_file(s.name)) {
+      problem = "cannot take " + s.name + " away again: " + last_file_error();
       undone = false;
       continue;
     }
     file_identity kept;
-    if (!s->backup.empty() && regular_file_at(s->backup, kept) && !move_file(s->backup, s->name)) {
-      problem = "cannot put back " + s->name + " (its old file is " + s->backup +
-                "): " + last_file_error();
+    if (!s.backup.empty() && regular_file_at(s.backup, kept) && !move_file(s.backup, s.name)) {
+      problem =
+          "cannot put back " + s.name + " (its old file is " + s.backup + "): " + last_file_error();
       undone = false;
     }
-    if (s->put && same_file_at(s->staged, s->identity)) (void)remove_file(s->staged);
+    if (s.put && same_file_at(s.staged, s.identity)) (void)remove_file(s.staged);
   }
   return undone;
 }

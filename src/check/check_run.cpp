@@ -262,6 +262,7 @@ check_outcome check_contest(const check_request& request) {
   folder_lock locked;
   if (lock_output_dir(locked, dir, say_waiting)) {
     std::vector<file_identity> identities;
+    identities.reserve(logs.size());
     for (const checked_log& log : logs) identities.push_back(log.identity);
     std::string problem;
     if (!recover_folder(dir, identities, problem)) {

@@ -6,12 +6,12 @@
 // a commit. The call it came at is said on standard error first:
 // "tarvik_faulty: KIND:N:WHAT at NAME".
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +60,7 @@ void tell(const char* name) {
   const char* text = std::getenv("TARVIK_FAULT");
   const std::string line =
       std::string("tarvik_faulty: ") + text + " at " + (name == nullptr ? "a write" : name) + "\n";
-  (void)!::write(2, line.data(), line.size());
+  if (::write(2, line.data(), line.size()) < 0) return;
 }
 
 // Whether this call fails; kills the process where it is asked to.
