@@ -2,8 +2,8 @@
 // bytes and a command line the first bytes choose: it must end with status 0,
 // or 1 when standard error says no log could be checked or an output could
 // not be written; the logs stay as they were; nothing is left but CHECK.CSV,
-// CHECK.HTML (when asked for) and the logs' reports, all in the output
-// folder; CHECK.CSV is UTF-8 in CR LF lines, its header and then rows of
+// CHECK.HTML (when asked for) and the logs' reports, with the list of them,
+// all in the output folder; CHECK.CSV is UTF-8 in CR LF lines, its header and then rows of
 // nine fields each with a known verdict, and the table's total row counts
 // its rows by verdict.
 
@@ -269,6 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(name.starts_with(out_prefix) && name.find('/', out_prefix.size()) == std::string::npos,
             "the check writes into the output folder only");
     const std::string file = name.substr(out_prefix.size());
+    if (file == ".tarvik-check") continue;  // the list of the outputs, judged below
     const bool is_report = file.size() > 4 && file.ends_with(".CHK");
     require(file == "CHECK.CSV" || (file == "CHECK.HTML" && c.html) || is_report,
             "the check leaves CHECK.CSV, CHECK.HTML when asked for, and reports only");
@@ -281,6 +282,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     made.insert(file);
   }
   require(!none_checked || made.empty(), "no log checked, nothing written");
+  std::string list;
+  if (read_bytes(out_prefix + ".tarvik-check", list)) {
+    std::set<std::string> listed;
+    const std::string head = "tarvik check outputs 1\n";
+    require(list.starts_with(head), "the list of the outputs opens with its header");
+    for (std::size_t at = head.size(); at < list.size();) {
+      const std::size_t end = list.find('\n', at);
+      require(end != std::string::npos, "the list of the outputs is whole lines");
+      listed.insert(list.substr(at, end - at));
+      at = end + 1;
+    }
+    require(listed == made, "the list of the outputs names every output and nothing else");
+  } else {
+    require(made.empty(), "outputs come with their list");
+  }
   require(reports <= logs.size(), "a report per checked log at most");
 
   if (!none_checked && !unwritten) {

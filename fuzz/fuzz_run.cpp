@@ -5,7 +5,8 @@
 // sheet byte for byte what a plain model of the log makes of it, the page
 // showing every station of them, the report's counts and TOTAL agreeing and
 // the duplicates named as the model names them. A write made to fail ends the
-// run with a Write Error, and nothing else does.
+// run with a Write Error, and so may a rename or an unlink made to fail, when
+// the files go in place: then nothing but the log is left. Nothing else does.
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,7 @@
 #include "base/band_file.h"
 #include "base/band_table.h"
 #include "base/failure.h"
+#include "base/staging.h"
 #include "fuzz_support.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
@@ -53,7 +55,7 @@ const log_naming NAMINGS[] = {
 // The first bytes steer the run: random bytes would almost never make a
 // CCC-type log, and the mode option changes every zLog-type entry. The
 // rest is the log.
-constexpr std::size_t HEADER = 4;
+constexpr std::size_t HEADER = 5;
 
 struct choice {
   // Byte 0.
@@ -78,6 +80,10 @@ struct choice {
   int long_line_at;
   log_naming naming;
   bool in_log_folder;
+  // Byte 4: the rename and the unlink that fail (from 1; 0 for none), as
+  // when the files go in place.
+  int failing_rename;
+  int failing_unlink;
 };
 
 choice read_choice(const std::uint8_t* data, std::size_t size) {
@@ -100,6 +106,8 @@ choice read_choice(const std::uint8_t* data, std::size_t size) {
   c.long_line_at = b[3] & 0x1F;
   c.naming = NAMINGS[(b[3] >> 5) & 3];
   c.in_log_folder = (b[3] & 0x80) != 0;
+  c.failing_rename = b[4] & 0x1F;
+  c.failing_unlink = b[4] >> 5;
   return c;
 }
 
@@ -451,22 +459,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status = -1;
   std::optional<std::string> failure;
   fail_write(static_cast<std::uint64_t>(c.failing_write), c.disk_stays_full);
+  fail_change(static_cast<std::uint64_t>(c.failing_rename),
+              static_cast<std::uint64_t>(c.failing_unlink));
   try {
     status = run(command_line(c), out);
   } catch (const run_failure& f) {
     failure = f.message;
   }
   const bool write_failed = write_failed_on_purpose();
+  const bool change_failed = change_failed_on_purpose();
   fail_write(0, false);
+  fail_change(0, 0);
 
   bool over_limit = false;
   for (const auto& entries : m.entries) over_limit = over_limit || entries.size() > MAX_ENTRIES;
   // The keys of a band are never written: only a sheet or the page can fail.
   const bool write_error = failure && *failure == "sort: Write Error\n";
-  require(write_failed == write_error, "a Write Error ends the run exactly when a write failed");
+  // A failed rename or unlink may also be one the run makes again and
+  // gets through (an empty band's staged file, removed before the commit).
+  require(write_failed ? write_error : !write_error || change_failed,
+          "a Write Error ends the run exactly when a write, a rename or an unlink failed");
+  if (change_failed && write_error && !write_failed) {
+    // A commit that fails leaves the files before it, none here, and at the
+    // most what the next run in the folder undoes and clears away before it
+    // stages anything (a file whose removal failed, a journal whose undoing
+    // did): as that run does, nothing but the log is left.
+    std::string problem;
+    require(recover_folder(output_prefix(c), {}, problem),
+            "what a failed commit leaves, the next run in its folder undoes");
+    for (const std::string& name : tree_entries())
+      require(name.ends_with('/') || name == log_path(c),
+              "a commit that fails leaves nothing but the log once the next run cleared up");
+  }
   if (failure) {
     require(is_known_failure(*failure), "a failure is one of the run's own lines");
-    if (!write_failed)
+    if (!write_failed && !change_failed)
       require(over_limit == (*failure == "read_file: Over MAX_LINE\n"),
               "only a band over MAX_ENTRIES ends the run with Over MAX_LINE");
     check_own_files_only(c);

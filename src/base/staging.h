@@ -1,9 +1,12 @@
 #pragma once
 
-// A run writes its band files, sheets and page under names of its own beside
-// the names they are for, and puts them all in place only once every one is
-// complete: a run that fails, or is killed, leaves the files of the run before
-// as they were.
+// A run writes its files (band files, sheets and page, or a check's outputs)
+// under names of its own beside the names they are for, and puts them all in
+// place in one commit once every one is complete. The commit is recorded
+// first, in a journal beside the files: a run that fails at any step undoes
+// what it did, and a run killed at any moment leaves a journal from which the
+// next run in that folder undoes it. So the files of a run are seen all
+// together or not at all.
 
 #include <string>
 #include <string_view>
@@ -12,21 +15,35 @@
 #include "platform/file.h"
 
 // The name a file for `name` is written under until it is put in place:
-// `name`, ".tarvik-" and the run's process number. It ends in no extension
-// that a log or a band file is known by, so it is never one of theirs.
+// `name`, ".tarvik-" and the run's process number. A last component so long
+// that the mark would not fit where the name fits keeps only its first ASCII
+// bytes and a hash of the rest. It ends in no extension that a log or a band
+// file is known by, so it is never one of theirs.
 std::string staged_name(const std::string& name);
 
-// Whether `entry`, a name in a folder, is one that staged_name gives for
-// `leaf` in that folder, in any process.
-bool staged_for(std::string_view entry, std::string_view leaf);
+// The name the old file at `name` is kept under while a commit is under way:
+// as staged_name, with "-old" after the process number.
+std::string backup_name(const std::string& name);
 
-// Removes what runs before this one staged for any of `names` and left
-// behind, killed: the caller holds the folder of `names` locked, so no run
-// alive has files staged there. Only regular files go, never the log.
-void remove_stale_staged(const std::vector<std::string>& names, const input_file& log);
+// The journal of a commit into `folder` ("" for the working one).
+std::string journal_name(const std::string& folder);
 
-// One file of the run's. A file not `wanted` (a band left empty) is not put
-// in place; the old file at its name is removed instead.
+// Whether `entry`, a name in a folder, is one that staged_name or backup_name
+// gives for some file, in some process: what a killed run may leave.
+bool left_by_a_run(std::string_view entry);
+
+// Before a run stages anything in `folder`, which it holds locked so that no
+// run alive has a commit under way there: the commit a killed run left is
+// undone from its journal, then every file a killed run staged or kept as a
+// backup goes, whatever it was for. Only regular files that no name of
+// `logs` stands for go. False, with `problem`, when a commit cannot be undone
+// (something stands where an old file goes back); nothing else is removed then.
+bool recover_folder(const std::string& folder, const std::vector<file_identity>& logs,
+                    std::string& problem);
+
+// One file of the run's. A file not `wanted` (a band left empty, an earlier
+// check's output) is not put in place; the old file at its name goes instead.
+// All the names are in one folder.
 struct staged_file {
   const std::string* name;
   const std::string* staged;
@@ -34,10 +51,23 @@ struct staged_file {
   bool wanted;
 };
 
-// Puts the wanted files in place and removes the old files of the others,
-// once every name has been found to take it; false when one does not, or a
-// file cannot be put in place, with `refused` naming it and the system's
-// reason. On a refusal before the first file is put in place, nothing at
-// the names has changed.
-bool put_in_place(const std::vector<staged_file>& files, const input_file& log,
-                  std::string& refused);
+struct commit_outcome {
+  bool done = false;
+  // Not done: the name that failed and the system's reason. The names hold
+  // what they held before, unless `undo_problem` says why one does not.
+  std::string refused;
+  std::string undo_problem;
+  // Done, but an old file kept as a backup could not be removed: its name
+  // and the reason, one a line; the next run in the folder removes it.
+  std::vector<std::string> not_removed;
+};
+
+// Puts the wanted files in place and takes the old files of the others away,
+// in one commit: once every name has been found to take it, the journal is
+// written and put in place; each old file goes to its backup name and each
+// staged file to its name; removing the journal commits; then the backups go.
+commit_outcome put_in_place(const std::vector<staged_file>& files, const input_file& log);
+
+// The notes for the standard error of a commit that failed or left a backup
+// behind, "tarvik: cannot write NAME: REASON\n" first; empty for one done.
+std::string commit_notes(const commit_outcome& commit);

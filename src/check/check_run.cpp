@@ -1,16 +1,19 @@
 #include "check/check_run.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 
 #include "base/path_name.h"
 #include "base/shift_jis.h"
 #include "base/shown_text.h"
+#include "base/staging.h"
 #include "check/check_outputs.h"
 #include "check/check_reading.h"
 #include "check/verdicts.h"
 #include "log/log_format.h"
+#include "platform/console.h"
 #include "platform/file.h"
 
 namespace {
@@ -102,17 +105,43 @@ bool is_a_log(const std::string& name, const std::vector<checked_log>& logs) {
   });
 }
 
-// Writes the file `name` from what `write` hands its callable, part by part;
-// a file that cannot be written whole is removed again.
+// The outputs of a check while they are staged: taken away again unless
+// they were put in place.
+struct staged_outputs {
+  std::vector<std::string> names;
+  std::vector<std::string> staged;
+  std::deque<output_file> files;
+  bool in_place = false;
+
+  staged_outputs() = default;
+  staged_outputs(const staged_outputs&) = delete;
+  staged_outputs& operator=(const staged_outputs&) = delete;
+  ~staged_outputs() {
+    if (in_place) return;
+    for (std::size_t i = 0; i < files.size(); ++i) (void)remove_output(files[i], staged[i]);
+  }
+};
+
+// Stages the file `name` from what `write` hands its callable, part by part;
+// false, with the note, when it cannot be written whole.
 bool write_file(const std::string& name, const std::vector<checked_log>& logs, std::string& notes,
+                staged_outputs& outputs,
                 const std::function<void(const std::function<void(std::string&)>&)>& write) {
   if (is_a_log(name, logs)) {
     notes.append("tarvik: cannot create " + shown(name) + ": it is one of the logs\n");
     return false;
   }
   const input_file none;
-  output_file file;
-  if (!create_output(file, name, none)) {
+  // Two reports of one name: the later is the one written, as it always was.
+  const auto named = std::find(outputs.names.begin(), outputs.names.end(), name);
+  const std::size_t at = static_cast<std::size_t>(named - outputs.names.begin());
+  if (named == outputs.names.end()) {
+    outputs.names.push_back(name);
+    outputs.staged.push_back(staged_name(name));
+    outputs.files.emplace_back();
+  }
+  output_file& file = outputs.files[at];
+  if (!create_output(file, outputs.staged[at], none)) {
     notes.append("tarvik: cannot create " + shown(name) + ": " + last_file_error() + "\n");
     return false;
   }
@@ -129,17 +158,77 @@ bool write_file(const std::string& name, const std::vector<checked_log>& logs, s
     stored = false;
     reason = last_file_error();
   }
-  if (!stored) {
-    notes.append("tarvik: cannot write " + shown(name) + ": " + reason + "\n");
-    remove_output(file, name);
-  }
+  if (!stored) notes.append("tarvik: cannot write " + shown(name) + ": " + reason + "\n");
   return stored;
 }
 
 bool write_file(const std::string& name, std::string bytes, const std::vector<checked_log>& logs,
-                std::string& notes) {
-  return write_file(name, logs, notes,
+                std::string& notes, staged_outputs& outputs) {
+  return write_file(name, logs, notes, outputs,
                     [&](const std::function<void(std::string&)>& part) { part(bytes); });
+}
+
+// What a check keeps in the folder of its outputs: the names of the outputs
+// it put there, so that the next check takes away those it has none of.
+constexpr std::string_view OUTPUT_LIST = ".tarvik-check";
+constexpr std::string_view OUTPUT_LIST_HEAD = "tarvik check outputs 1\n";
+
+std::string output_list(const std::vector<std::string>& names) {
+  std::string text(OUTPUT_LIST_HEAD);
+  for (const std::string& name : names) text.append(name.substr(last_component(name))).append("\n");
+  return text;
+}
+
+// The outputs the last check put into `dir`, as the list it kept says; none
+// where there is no list or it is not one.
+std::vector<std::string> outputs_of_last_check(const std::string& dir) {
+  input_file file;
+  if (!open_input(file, path_in(dir, OUTPUT_LIST))) return {};
+  std::string text;
+  char part[4096];
+  for (std::ptrdiff_t got; (got = read_input(file, part, sizeof part)) != 0;) {
+    if (got < 0) return {};
+    text.append(part, static_cast<std::size_t>(got));
+  }
+  if (!text.starts_with(OUTPUT_LIST_HEAD) || !text.ends_with('\n')) return {};
+  std::vector<std::string> names;
+  std::string_view rest = std::string_view(text).substr(OUTPUT_LIST_HEAD.size());
+  while (!rest.empty()) {
+    const std::string_view leaf = rest.substr(0, rest.find('\n'));
+    rest.remove_prefix(leaf.size() + 1);
+    if (!leaf.empty() && last_component(leaf) == 0 && leaf != "." && leaf != "..")
+      names.push_back(path_in(dir, leaf));
+  }
+  return names;
+}
+
+void say_waiting() {
+  write_standard_error("tarvik: another run is using this folder; waiting for it to finish\n");
+}
+
+// Puts the staged outputs in place in one commit, with the list of them,
+// and takes away the outputs of the last check that this one has none of.
+bool put_outputs_in_place(staged_outputs& outputs, const std::string& dir,
+                          const std::vector<checked_log>& logs, std::string& notes) {
+  std::vector<std::string> gone;
+  for (const std::string& old : outputs_of_last_check(dir)) {
+    file_identity at;
+    if (std::find(outputs.names.begin(), outputs.names.end(), old) == outputs.names.end() &&
+        std::find(gone.begin(), gone.end(), old) == gone.end() && regular_file_at(old, at) &&
+        !is_a_log(old, logs))
+      gone.push_back(old);
+  }
+  if (!write_file(path_in(dir, OUTPUT_LIST), output_list(outputs.names), logs, notes, outputs))
+    return false;
+  std::vector<staged_file> files;
+  for (std::size_t i = 0; i < outputs.names.size(); ++i)
+    files.push_back({&outputs.names[i], &outputs.staged[i], &outputs.files[i], true});
+  for (const std::string& old : gone) files.push_back({&old, nullptr, nullptr, false});
+  const input_file none;
+  const commit_outcome put = put_in_place(files, none);
+  notes.append(commit_notes(put));
+  outputs.in_place = put.done;
+  return put.done;
 }
 
 }  // namespace
@@ -179,16 +268,33 @@ check_outcome check_contest(const check_request& request) {
   }
   const std::string dir = request.output_dir ? *request.output_dir : std::string();
   const auto path = [&](const std::string& name) { return path_in(dir, name); };
+  // Two checks, or a check and a run, into one folder take turns; a commit
+  // a killed one left there is undone first.
+  folder_lock locked;
+  if (lock_output_dir(locked, dir, say_waiting)) {
+    std::vector<file_identity> identities;
+    identities.reserve(logs.size());
+    for (const checked_log& log : logs) identities.push_back(log.identity);
+    std::string problem;
+    if (!recover_folder(dir, identities, problem)) {
+      out.notes.append("tarvik: " + problem + "\n");
+      out.status = 1;
+      return out;
+    }
+  }
+  staged_outputs outputs;
   bool written = write_file(
-      path("CHECK.CSV"), logs, out.notes,
+      path("CHECK.CSV"), logs, out.notes, outputs,
       [&](const std::function<void(std::string&)>& part) { write_check_csv(logs, v, part); });
   for (std::size_t l = 0; l < logs.size(); ++l)
     if (logs[l].checked)
       written = write_file(path(report_name(logs[l].own_call)), check_report(logs, v, l), logs,
-                           out.notes) &&
+                           out.notes, outputs) &&
                 written;
   if (request.html)
-    written = write_file(path("CHECK.HTML"), check_page(logs, v), logs, out.notes) && written;
+    written =
+        write_file(path("CHECK.HTML"), check_page(logs, v), logs, out.notes, outputs) && written;
+  written = written && put_outputs_in_place(outputs, dir, logs, out.notes);
   out.text = check_table(logs, v);
   if (!written) out.status = 1;
   return out;

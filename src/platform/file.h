@@ -135,14 +135,32 @@ bool close_output(output_file& file);
 
 // Removes the file from `name` when the name still stands for this very file,
 // closed already or not, and closes it: a file someone else put there in the
-// meantime stays.
-void remove_output(output_file& file, const std::string& name);
+// meantime stays. False when this file stays at `name`, which the file
+// then still knows as its own.
+bool remove_output(output_file& file, const std::string& name);
 
-// Closes the file written under `staged` and puts it under `name` in one step,
-// in place of an old regular file there, when replaceable_output takes `name`
-// and `staged` is still this very file. False, with the reason, otherwise.
-bool put_output_in_place(output_file& file, const std::string& staged, const std::string& name,
-                         const input_file& log);
+// Closes the file written under `staged`, and is true when `staged` is still
+// this very file, a regular one; false, with the reason, otherwise.
+bool close_staged(output_file& file, const std::string& staged);
+
+// Appends to a file that records a commit of the run's files: as
+// append_output, through a system call of its own so that a test build can
+// fail it apart from the files' own writes.
+bool append_record(output_file& file, const char* bytes, std::size_t size);
+
+// Whether a regular file, not a link, stands at `name`, and which.
+bool regular_file_at(const std::string& name, file_identity& identity);
+
+// Whether anything at all stands at `name`.
+bool anything_at(const std::string& name);
+
+// Gives the file at `from` the name `to` in one step, where nothing stands at
+// `to`: never replaces, so that whatever appeared at `to` is kept. False, with
+// the reason, otherwise.
+bool move_file(const std::string& from, const std::string& to);
+
+// Removes the file at `name`; true when it is gone.
+bool remove_file(const std::string& name);
 
 // Removes an old regular file at `name` that is not the log; true when none
 // is left there, false when something else stands there or it stays.

@@ -180,7 +180,7 @@ bool create_output(output_file& file, const std::string& name, const input_file&
   if (created < 0 && errno == EEXIST) {
     bool found;
     if (!look_at_output(name, log, found)) return false;
-    if (found && ::unlink(name.c_str()) != 0 && errno != ENOENT) return false;
+    if (found && !remove_file(name)) return false;
     created = create();
   }
   if (created < 0) return false;
@@ -212,34 +212,67 @@ bool close_output(output_file& file) {
   return closed == 0;
 }
 
-void remove_output(output_file& file, const std::string& name) {
+bool remove_output(output_file& file, const std::string& name) {
   struct stat st;
-  if (!(file.identity == file_identity{}) && ::lstat(name.c_str(), &st) == 0 &&
-      identity_of(st) == file.identity)
-    ::unlink(name.c_str());
-  file.identity = {};
   close_handle(file.handle);
+  if (!(file.identity == file_identity{}) && ::lstat(name.c_str(), &st) == 0 &&
+      identity_of(st) == file.identity && unlink_some(name.c_str()) != 0 && errno != ENOENT)
+    return false;
+  file.identity = {};
+  return true;
 }
 
-bool put_output_in_place(output_file& file, const std::string& staged, const std::string& name,
-                         const input_file& log) {
+bool close_staged(output_file& file, const std::string& staged) {
   close_handle(file.handle);
-  if (!replaceable_output(name, log)) return false;
   struct stat st;
   if (::lstat(staged.c_str(), &st) != 0) return false;
-  if (!(identity_of(st) == file.identity)) {
+  if (!S_ISREG(st.st_mode) || !(identity_of(st) == file.identity) ||
+      file.identity == file_identity{}) {
     errno = EPERM;
     return false;
   }
-  // The name is replaced, never followed: whatever came there since the look
-  // above is not written through.
-  if (::rename(staged.c_str(), name.c_str()) != 0) return false;
-  file.identity = {};
   return true;
+}
+
+bool append_record(output_file& file, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const std::ptrdiff_t put = write_record_some(fd(file.handle), bytes, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool regular_file_at(const std::string& name, file_identity& identity) {
+  struct stat st;
+  if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  identity = identity_of(st);
+  return true;
+}
+
+bool anything_at(const std::string& name) {
+  struct stat st;
+  return ::lstat(name.c_str(), &st) == 0;
+}
+
+// rename(2) replaces what stands at `to`; under the folder's lock nothing of
+// this program's comes there between the look and the rename.
+bool move_file(const std::string& from, const std::string& to) {
+  if (anything_at(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename_some(from.c_str(), to.c_str()) == 0;
+}
+
+bool remove_file(const std::string& name) {
+  return unlink_some(name.c_str()) == 0 || errno == ENOENT;
 }
 
 bool remove_old_output(const std::string& name, const input_file& log) {
   bool found;
   if (!look_at_output(name, log, found)) return false;
-  return !found || ::unlink(name.c_str()) == 0 || errno == ENOENT;
+  return !found || remove_file(name);
 }

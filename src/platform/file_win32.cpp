@@ -319,35 +319,63 @@ bool close_output(output_file& file) {
   return closed != 0;
 }
 
-void remove_output(output_file& file, const std::string& name) {
+bool remove_output(output_file& file, const std::string& name) {
   // Only while the name still stands for the file this run made: whatever
   // else may be there by now is left alone.
-  const file_identity mine = file.identity;
   close_handle(file.handle);
+  if (file.identity == file_identity{}) return true;
+  if (identity_at(name) == file.identity && !remove_file(name)) return false;
   file.identity = {};
-  if (mine == file_identity{}) return;
-  if (identity_at(name) == mine) ::DeleteFileW(system_path(name).c_str());
+  return true;
 }
 
-bool put_output_in_place(output_file& file, const std::string& staged, const std::string& name,
-                         const input_file& log) {
+bool close_staged(output_file& file, const std::string& staged) {
   // A file open here cannot be renamed.
   close_handle(file.handle);
-  if (!replaceable_output(name, log)) return false;
-  if (!(identity_at(staged) == file.identity) || file.identity == file_identity{}) {
+  file_identity at;
+  if (!regular_file_at(staged, at) || !(at == file.identity) || file.identity == file_identity{}) {
     ::SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  if (!::MoveFileExW(system_path(staged).c_str(), system_path(name).c_str(),
-                     MOVEFILE_REPLACE_EXISTING))
-    return false;
-  file.identity = {};
   return true;
+}
+
+bool append_record(output_file& file, const char* bytes, std::size_t size) {
+  return append_output(file, bytes, size);
+}
+
+bool regular_file_at(const std::string& name, file_identity& identity) {
+  const DWORD attributes = ::GetFileAttributesW(system_path(name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))
+    return false;
+  const HANDLE h = ::CreateFileW(system_path(name).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool disk = is_disk_file(h);
+  identity = identity_of(h);
+  ::CloseHandle(h);
+  return disk;
+}
+
+bool anything_at(const std::string& name) {
+  return ::GetFileAttributesW(system_path(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Without MOVEFILE_REPLACE_EXISTING the system itself refuses a name taken.
+bool move_file(const std::string& from, const std::string& to) {
+  return ::MoveFileExW(system_path(from).c_str(), system_path(to).c_str(), 0) != 0;
+}
+
+bool remove_file(const std::string& name) {
+  if (::DeleteFileW(system_path(name).c_str())) return true;
+  const DWORD why = ::GetLastError();
+  return why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND;
 }
 
 bool remove_old_output(const std::string& name, const input_file& log) {
   bool found;
   if (!look_at_output(name, log, found)) return false;
-  return !found || ::DeleteFileW(system_path(name).c_str()) ||
-         ::GetLastError() == ERROR_FILE_NOT_FOUND;
+  return !found || remove_file(name);
 }

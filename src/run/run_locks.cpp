@@ -26,8 +26,7 @@ void lock_for_run(input_file& log, folder_lock& output_lock, const std::string& 
     unlocked.append("the log ").append(shown(log_name)).append(": ").append(last_file_error());
   const std::string folder = base.substr(0, last_component(base));
   if (lock_output_dir(output_lock, folder, say_waiting)) {
-    or_out_of_memory(operation::DISTRIBUTE,
-                     [&] { remove_stale_staged(names_of_files(base), log); });
+    recover_output_folder(folder, log, out);
   } else {
     const std::string reason = last_file_error();
     unlocked.append(unlocked.empty() ? "" : ", nor ")

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/band_set.h"
+#include "base/staging.h"
 #include "platform/file.h"
 #include "run/report.h"
 
@@ -24,10 +25,12 @@ struct staged_run {
 };
 
 // Once every file is complete: the sheets and the page (where there is one)
-// go in place, and the old files of bands left empty go.
+// go in place, and the old files of bands left empty go, in one commit; the
+// run fails with a Write Error when it cannot be made.
 void put_files_in_place(band_set bands, output_file* page, const std::string& page_name,
                         const std::string& page_staged, const input_file& log, report& out);
 
-// The names the run's files go under, after `base`, and a page's: what a
-// killed run may have left staged for.
-std::vector<std::string> names_of_files(const std::string& base);
+// With `folder` locked, before anything is staged there: what killed runs
+// left there is undone and cleared away (recover_folder); the run fails
+// with a Write Error where a commit cannot be undone.
+void recover_output_folder(const std::string& folder, const input_file& log, report& out);

@@ -1,6 +1,7 @@
 // A run changes the files it is for all at once or not at all: runs killed at
-// random points leave the files of the run before them whole, the next run
-// clears away what a killed one left, and two runs that would write the same
+// random points leave each file whole (an old one maybe under its backup
+// name, with the journal of the commit), the next run undoes and clears away
+// what a killed one left, and two runs that would write the same
 // names, from two logs, leave the complete set of one of them.
 
 #include <gtest/gtest.h>
@@ -61,12 +62,25 @@ tree left_alone(const tree& logs, const std::vector<std::string>& args) {
   return read_tree(clean.path());
 }
 
-// Whether `name` is what a run writes a file for Z under until it is in place.
-bool staged_for_z(const std::string& name) {
-  const std::size_t mark = name.find(".tarvik-");
-  if (mark == std::string::npos || !name.starts_with("Z.")) return false;
-  const std::string digits = name.substr(mark + 8);
+// Whether `name` is what a run leaves of its commit for Z when killed: a file
+// staged, an old file kept as a backup, the journal (staged or in place).
+bool left_for_z(const std::string& name) {
+  if (name == ".tarvik-journal") return true;
+  const std::size_t mark = name.rfind(".tarvik-");
+  if (mark == std::string::npos ||
+      !(name.starts_with("Z.") || name.starts_with(".tarvik-journal.")))
+    return false;
+  std::string digits = name.substr(mark + 8);
+  if (digits.ends_with("-old")) digits.resize(digits.size() - 4);
   return !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Whether a killed commit keeps the old file of `name` under a backup name.
+bool kept_as_backup(const tree& left, const std::string& name, const tree_entry& old) {
+  for (const auto& [other, entry] : left)
+    if (other.starts_with(name + ".tarvik-") && other.ends_with("-old") && entry == old)
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -107,11 +121,11 @@ TEST(all_or_nothing, a_killed_run_leaves_every_file_whole_and_the_next_run_clear
       }
       const bool old_one = before.count(name) == 1 && before.at(name) == entry;
       const bool new_one = after.count(name) == 1 && after.at(name) == entry;
-      EXPECT_TRUE(old_one || new_one || staged_for_z(name))
+      EXPECT_TRUE(old_one || new_one || left_for_z(name))
           << "round " << round << ", killed after " << delay << " ms: " << name;
     }
     for (const auto& [name, entry] : before) {
-      if (name != "Z.TXT" && left.count(name) == 0) {
+      if (name != "Z.TXT" && left.count(name) == 0 && !kept_as_backup(left, name, entry)) {
         EXPECT_EQ(after.count(name), 0u) << "round " << round << ": " << name << " lost";
       }
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/file.h"
@@ -59,58 +61,55 @@ TEST_F(file_posix_test, removes_only_a_file_that_is_still_its_own) {
   EXPECT_EQ(read_file("C"), "someone else's");
 }
 
-TEST_F(file_posix_test, puts_a_staged_file_in_place_only_over_an_old_regular_file) {
-  write_file("LOG.TXT", "log");
+TEST_F(file_posix_test, moves_a_file_only_to_a_name_nothing_stands_at) {
   write_file("TARGET", "target");
-  input_file log;
-  ASSERT_TRUE(open_input(log, "LOG.TXT"));
   struct row {
     const char* what;
     void (*set_up)();  // what stands at the name "B" before the file goes there
-    bool put;
+    bool moved;
   };
   const row rows[] = {
       {"nothing", [] {}, true},
-      {"an old file, with another name",
-       [] {
-         write_file("B", "old");
-         fs::create_hard_link("B", "B_TOO");
-       },
-       true},
+      {"an old file", [] { write_file("B", "old"); }, false},
       {"a link", [] { fs::create_symlink("TARGET", "B"); }, false},
       {"a dangling link", [] { fs::create_symlink("NOWHERE", "B"); }, false},
-      {"the log", [] { fs::create_hard_link("LOG.TXT", "B"); }, false},
       {"a directory", [] { fs::create_directory("B"); }, false},
   };
   for (const row& r : rows) {
-    for (const char* name : {"B", "B_TOO", "B.new"}) fs::remove_all(name);
+    for (const char* name : {"B", "B.new"}) fs::remove_all(name);
     r.set_up();
-    output_file out;
-    ASSERT_TRUE(create_output(out, "B.new", log));
-    EXPECT_TRUE(append_output(out, "new", 3));
-    EXPECT_EQ(put_output_in_place(out, "B.new", "B", log), r.put) << r.what;
-    if (r.put) {
+    write_file("B.new", "new");
+    EXPECT_EQ(move_file("B.new", "B"), r.moved) << r.what;
+    if (r.moved) {
       EXPECT_EQ(read_file("B"), "new") << r.what;
       EXPECT_FALSE(exists("B.new")) << r.what;
     } else {
       EXPECT_EQ(read_file("B.new"), "new") << r.what;
+      EXPECT_EQ(last_file_error(), std::strerror(EEXIST)) << r.what;
     }
-    EXPECT_EQ(read_file("LOG.TXT"), "log") << r.what;
     EXPECT_EQ(read_file("TARGET"), "target") << r.what;
     EXPECT_FALSE(exists("NOWHERE")) << r.what;
-    // The old file is replaced, not written through: its other name keeps it.
-    if (exists("B_TOO")) {
-      EXPECT_EQ(read_file("B_TOO"), "old") << r.what;
-    }
   }
+}
 
+TEST_F(file_posix_test, closes_a_staged_file_only_while_its_name_is_still_this_file) {
+  write_file("LOG.TXT", "log");
+  write_file("TARGET", "target");
+  input_file log;
+  ASSERT_TRUE(open_input(log, "LOG.TXT"));
+  output_file mine;
+  ASSERT_TRUE(create_output(mine, "M.new", log));
+  EXPECT_TRUE(close_staged(mine, "M.new"));
+  file_identity at;
+  EXPECT_TRUE(regular_file_at("M.new", at));
+  EXPECT_EQ(at, mine.identity);
   // A staged file that is no longer this run's is not put anywhere.
   output_file swapped;
   ASSERT_TRUE(create_output(swapped, "S.new", log));
   fs::remove("S.new");
   fs::create_symlink("TARGET", "S.new");
-  EXPECT_FALSE(put_output_in_place(swapped, "S.new", "S", log));
-  EXPECT_FALSE(exists("S"));
+  EXPECT_FALSE(close_staged(swapped, "S.new"));
+  EXPECT_FALSE(regular_file_at("S.new", at));
 }
 
 TEST_F(file_posix_test, tells_a_fifo_given_as_a_file_by_its_kind) {
