@@ -72,10 +72,10 @@ TEST_F(band_sheets, give_the_page_and_the_duplicates_only_when_asked) {
   report out;
   sheets_built sheets = sheets_of(LOG, false, false, out);
   EXPECT_TRUE(sheets.page_bands.empty());
-  EXPECT_TRUE(sheets.dupe_lines.empty());
+  EXPECT_TRUE(sheets.dupes.found.empty());
 
   sheets = sheets_of(LOG, true, true, out);
-  EXPECT_EQ(sheets.dupe_lines,
+  EXPECT_EQ(dupe_lines(sheets.dupes),
             std::vector<std::string>{"LOG.TXT:4: QA1ABC on 14MHz worked before at line 2"});
   // Every band, the empty ones too.
   ASSERT_EQ(sheets.page_bands.size(), static_cast<std::size_t>(ZLOG_FORMAT.band_count));

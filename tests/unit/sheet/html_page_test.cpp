@@ -82,7 +82,7 @@ TEST(html_page, speaks_the_language_asked_for) {
   page_input in = sample();
   in.owner = "JA9XYZ";
   in.by_mode = true;
-  in.dupes = std::vector<std::string>{};
+  in.dupes = page_dupes_of({});
   in.bands[0].groups[0].stations[0].call = "";
   const std::string english = html_page(in);
   in.language = page_language::japanese;
@@ -365,7 +365,7 @@ TEST(html_page, prints_each_band_from_a_page_of_its_own_named_in_the_margin) {
   EXPECT_NE(style.find("@page band-3 { @top-left"), std::string::npos);
   EXPECT_EQ(style.find("band-2"), std::string::npos);
   EXPECT_EQ(style.find("@page dupes"), std::string::npos);
-  in.dupes = std::vector<std::string>{};
+  in.dupes = page_dupes_of({});
   EXPECT_NE(html_page(in).find("#dupes { page: dupes; }\n@page dupes { @top-left { content: "
                                "\"Q\\22 \\5c \\3c \\26 .TXT \\B7  Duplicates\"; } }\n"),
             std::string::npos);
@@ -376,11 +376,11 @@ TEST(html_page, prints_each_band_from_a_page_of_its_own_named_in_the_margin) {
 TEST(html_page, ends_with_the_duplicates_when_they_were_asked_for) {
   page_input in = sample();
   EXPECT_EQ(html_page(in).find("<section class=\"dupes\""), std::string::npos);
-  in.dupes = std::vector<std::string>{};
+  in.dupes = page_dupes_of({});
   EXPECT_NE(html_page(in).find("<section class=\"dupes\" id=\"dupes\">\n<h2>Duplicates</h2>\n"
                                "<p>No duplicates</p>\n</section>\n</body>"),
             std::string::npos);
-  in.dupes = std::vector<std::string>{"1.9MHz  QA1ABC   0301 0302", "7MHz    Q<&A    1200"};
+  in.dupes = page_dupes_of({"1.9MHz  QA1ABC   0301 0302", "7MHz    Q<&A    1200"});
   const std::string page = html_page(in);
   EXPECT_NE(page.find("<h2>Duplicates</h2>\n<pre lang=\"ja\">1.9MHz  QA1ABC   0301 0302\n"
                       "7MHz    Q&lt;&amp;A    1200\n</pre>\n</section>\n</body>"),
@@ -410,7 +410,7 @@ TEST(html_page, escapes_every_text_it_is_given) {
          in.by_mode = true;
          in.bands[0].groups[0].stations[0].mode = t;
        }},
-      {"duplicate", [](page_input& in, const std::string& t) { in.dupes = {{t}}; }},
+      {"duplicate", [](page_input& in, const std::string& t) { in.dupes = page_dupes_of({t}); }},
   };
   for (const row& r : rows) {
     page_input in = sample();
