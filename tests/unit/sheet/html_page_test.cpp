@@ -421,3 +421,27 @@ TEST(html_page, escapes_every_text_it_is_given) {
     EXPECT_EQ(page.find("Q<"), std::string::npos) << r.what;
   }
 }
+
+TEST(write_html_page, hands_the_page_on_in_pieces_never_whole) {
+  // A page of long calls is as long as its log: it goes out in pieces of
+  // PAGE_PIECE, each passed over by at most one station or duplicate's line,
+  // and the pieces make the page.
+  const std::string call(20000, 'Q');
+  page_input in = sample();
+  for (int i = 0; i < 40; ++i) in.bands[0].groups[0].stations.push_back({call, ""});
+  in.dupes = page_dupes_of(std::vector<std::string>(20, call));
+  std::vector<std::size_t> sizes;
+  std::string joined;
+  EXPECT_TRUE(write_html_page(in, [&](std::string_view piece) {
+    sizes.push_back(piece.size());
+    joined.append(piece);
+    return true;
+  }));
+  EXPECT_EQ(joined, html_page(in));
+  EXPECT_GT(sizes.size(), joined.size() / (PAGE_PIECE + call.size() + 100));
+  for (const std::size_t size : sizes) EXPECT_LT(size, PAGE_PIECE + call.size() + 100);
+  // A piece that cannot be put ends the writing.
+  int puts = 0;
+  EXPECT_FALSE(write_html_page(in, [&](std::string_view) { return ++puts == 1; }));
+  EXPECT_EQ(puts, 2);
+}
