@@ -387,7 +387,10 @@ station_name name_of(const band_file& file, const sheet_layout& layout, const li
   const std::string_view entry = entry_text(file, s.last, scratch);
   const std::string_view key = layout.by_mode ? first_token(entry) : entry;
   station_name name;
-  // As the sheet's walk spells it: the key turned back by its rule.
+  // As the sheet's walk spells it: the key turned back by its rule, which
+  // leaves a call no longer than its key and writes up to 8 bytes past it.
+  // Then held in its own bytes alone, so that the calls of later stations
+  // fit where the entries of earlier ones stood.
   name.call.resize(key.size() + 8);
   name.call.resize(make_key(layout.keyed_by, key, name.call.data()));
   name.call.shrink_to_fit();
