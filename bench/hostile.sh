@@ -6,7 +6,8 @@
 #
 #   bench/hostile.sh [KIND...]        (hostile_log --list names the kinds)
 #
-# Every log is run as `tarvik BENCH 8 m`, a dupes-* one as `tarvik --dupes BENCH 8 m`.
+# Every log is run as `tarvik BENCH 8 m`, a dupes-* one as `tarvik --dupes BENCH 8 m`,
+# an html-dupes-* one as `tarvik --html --dupes BENCH 8 m`.
 # Status 1 is taken as an answer (a log over the band limit ends so); any other
 # status ends the benchmark.
 #
@@ -65,6 +66,7 @@ for kind in "${kinds[@]}"; do
     best="" rss=0 status=0
     options=()
     [[ $kind == dupes-* ]] && options=(--dupes)
+    [[ $kind == html-dupes-* ]] && options=(--html --dupes)
     for ((r = 0; r < runs; ++r)); do
       find "$work/run" -mindepth 1 ! -name "BENCH.$extension" -delete
       # Processor seconds (user + system, to the microsecond: what a busy shared

@@ -57,6 +57,52 @@ std::string cabrillo_counts(std::uint64_t size) {
   return text;
 }
 
+// A call of `size` bytes, told apart from others by its number: a letter,
+// the number's digits, then letters, so that it reads as a call.
+std::string long_call(std::size_t size, std::uint64_t number) {
+  std::string call(1, 'Q');
+  call.append(std::to_string(number)).push_back('A');
+  call.resize(size, 'B');
+  return call;
+}
+
+// ADIF records of calls of 100000 bytes, on 40 m in CW, each call `repeats`
+// times running; 0 for one call all through.
+bool write_adif_long_calls(std::FILE* out, std::uint64_t size, std::uint64_t repeats) {
+  constexpr std::size_t CALL = 100000;
+  std::uint64_t written = 0;
+  for (std::uint64_t n = 0;; ++n) {
+    std::string record = "<call:";
+    record.append(std::to_string(CALL)).append(">");
+    record.append(long_call(CALL, repeats == 0 ? 0 : n / repeats));
+    record.append("<band:3>40m<mode:2>CW<eor>\n");
+    if (written + record.size() > size) break;
+    if (std::fwrite(record.data(), 1, record.size(), out) != record.size()) return false;
+    written += record.size();
+  }
+  return true;
+}
+
+// zLog lines whose call is 200000 bytes: the band's column (61) and the
+// mode's (64) stand inside it, so it reads as 1.9 MHz with the call's tail
+// as its mode.
+bool write_zlog_long_calls(std::FILE* out, std::uint64_t size) {
+  constexpr std::size_t CALL = 200000;
+  const std::string head =
+      "mon day time  callsign      sent         rcvd      multi   MHz  mode pts memo\n";
+  if (std::fwrite(head.data(), 1, head.size(), out) != head.size()) return false;
+  std::uint64_t written = head.size();
+  for (std::uint64_t n = 0;; ++n) {
+    std::string line = "12 20 0301 ";
+    line.append(long_call(CALL, n)).append(" 1\n");
+    line[61] = '9';
+    if (written + line.size() > size) break;
+    if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) return false;
+    written += line.size();
+  }
+  return true;
+}
+
 struct kind {
   const char* name;
   const char* extension;
@@ -83,6 +129,11 @@ const kind KINDS[] = {
     {"ctestwin-lines", "TXT", "CTESTWIN lines on no band"},
     {"jarl-lines", "TXT", "JARL list lines of tiny tokens"},
     {"dupes-one-band", "TXT", "zLog lines all on one band, read with --dupes"},
+    {"adif-long-calls", "ADI", "ADIF records of calls of 100000 bytes, each another"},
+    {"zlog-long-calls", "TXT", "zLog lines of calls of 200000 bytes, each another"},
+    {"dupes-long-calls", "ADI", "one ADIF call of 100000 bytes over and over, read with --dupes"},
+    {"html-dupes-long-calls", "ADI",
+     "ADIF calls of 100000 bytes, each twice, read with --html --dupes"},
     {"zlox-damaged", "ZLOX", "zLog records, every field damaged, counted past the file"},
     {"zlo-damaged", "ZLO", "older zLog records, every field damaged, cut short"},
     {"lg8-damaged", "LG8", "CTESTWIN records, every field damaged, bytes after them"},
@@ -122,6 +173,10 @@ bool write_kind(std::string_view name, std::uint64_t size, std::FILE* out) {
         out, size,
         "mon day time  callsign      sent         rcvd      multi   MHz  mode pts memo\n",
         "12 20 0301 QA1ABC        599100       599110M      110M    1.9  CW 1\n");
+  if (name == "adif-long-calls") return write_adif_long_calls(out, size, 1);
+  if (name == "zlog-long-calls") return write_zlog_long_calls(out, size);
+  if (name == "dupes-long-calls") return write_adif_long_calls(out, size, 0);
+  if (name == "html-dupes-long-calls") return write_adif_long_calls(out, size, 2);
   if (name == "zlox-damaged")
     return write_repeated(out, size, "ZLOX" + little_endian(0xFFFFFFFF, 4) + std::string(376, '\0'),
                           damaged_records(384, 1));

@@ -73,13 +73,17 @@ void fill_band(band_file& band, const std::vector<std::string>& entries) {
 
 // The walk lists the model's stations, each by its last entry, and every
 // entry falls among those last entries at a station of its own key and mode.
-void check_listing(const sheet_listing& listing, const std::vector<std::string>& entries,
-                   const sheet_layout& layout) {
+void check_listing(const band_file& band, const sheet_listing& listing,
+                   const std::vector<std::string>& entries, const sheet_layout& layout) {
   const std::vector<std::string> stations = model_stations(entries);
   require(listing.stations.size() == stations.size(), "the walk lists every station once");
+  record_text scratch;
+  const auto last = [&](const listed_station& s) {
+    return std::string(entry_text(band, s.last, scratch));
+  };
   for (std::size_t i = 0; i < stations.size(); ++i) {
     const listed_station& s = listing.stations[i];
-    require(s.last == stations[i], "a station is listed by the last entry of its run");
+    require(last(s) == stations[i], "a station is listed by the last entry of its run");
     require(s.group == (stations[i].empty() ? 0 : static_cast<unsigned char>(stations[i][0])),
             "a station's group is its entry's first byte");
     require(s.mode == (layout.by_mode ? model_token(stations[i], 2) : std::string()),
@@ -88,9 +92,9 @@ void check_listing(const sheet_listing& listing, const std::vector<std::string>&
   for (const std::string& e : entries) {
     const auto at = std::lower_bound(
         listing.stations.begin(), listing.stations.end(), e,
-        [](const listed_station& s, const std::string& entry) { return s.last < entry; });
-    require(at != listing.stations.end() && model_token(at->last, 1) == model_token(e, 1) &&
-                model_token(at->last, 2) == model_token(e, 2),
+        [&](const listed_station& s, const std::string& entry) { return last(s) < entry; });
+    require(at != listing.stations.end() && model_token(last(*at), 1) == model_token(e, 1) &&
+                model_token(last(*at), 2) == model_token(e, 2),
             "an entry falls at its own station among the last entries");
   }
 }
@@ -148,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       require(sheet == expected, "the sheet is the model's, header to footer");
       require(carry.column_count == model_count, "the carry leaves the sheet as the model's");
-      if (c.listed) check_listing(listing, entries, c.layout);
+      if (c.listed) check_listing(band, listing, entries, c.layout);
     } catch (const run_failure& f) {
       require(entries.size() > MAX_ENTRIES && f.message == "read_file: Over MAX_LINE\n",
               "a sheet fails only for a band over MAX_ENTRIES, and says so");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/entry_record.h"
@@ -32,9 +33,13 @@ struct band_file {
   std::int32_t entry_count = 0;
   // The entries held, in the order handed in; a band over MAX_ENTRIES holds
   // only some of its last (it gets no sheet). An entry too long for a record
-  // is kept whole in `long_entries`, and its record says which one it is.
+  // is kept whole in `long_entries`, and its record says which one it is; an
+  // entry written again is held once, so that a long call worked over and over
+  // costs its bytes once.
   record_store records;
   std::vector<std::string> long_entries;
+  // The long entries by the hash of their text, for finding one held already.
+  std::unordered_multimap<std::size_t, std::uint64_t> long_entry_at;
   bool failed = false;      // a write failed: nothing more goes out
   std::uint32_t error = 0;  // why, as last_file_error_code gave it
   // Where the records go once they outgrow their first block; null for the
@@ -75,6 +80,13 @@ void grow_records(band_file& file);
   file.records.push_back(r);
   ++file.entry_count;
 }
+
+// The bytes the band's long entries hold, for telling that each is held once.
+std::size_t long_entry_bytes(const band_file& file);
+
+// Gives up the band's long entries once nothing is to read them: the records
+// that named them name nothing any more.
+void release_long_entries(band_file& file);
 
 // The text of one held entry, spelt out in `scratch` when it is a record.
 std::string_view entry_text(const band_file& file, const entry_record& r, record_text& scratch);

@@ -63,11 +63,32 @@ bool recognises(std::string_view first_line, std::string_view) {
 struct column_count {
   std::size_t lines = 0;
   std::size_t last_call = 0;  // one past the last place behind the sending call that held a call
-  // By place, from SENDING_CALL + 1 on; four bytes a place, as a place holds
-  // a call on no more lines than a log of some hundred gigabytes has.
+  // By place, from SENDING_CALL + 1 on, in one of the two: a byte a place
+  // for a count of fewer than 256 lines, which no place can pass, so that a
+  // log of lines of every token count tallies in a quarter of the bytes; else
+  // four bytes, as a place holds a call on no more lines than a log of some
+  // hundred gigabytes has.
+  std::vector<std::uint8_t> few_votes = {};
   std::vector<std::uint32_t> votes = {};
   std::size_t column = std::string_view::npos;
 };
+
+constexpr std::size_t FEW_LINES = 255;
+
+template <typename T>
+void count_votes(std::vector<T>& votes, const std::vector<std::string_view>& t) {
+  for (std::size_t i = 0; i < votes.size(); ++i)
+    if (reads_as_call(t[SENDING_CALL + 1 + i])) ++votes[i];
+}
+
+// The place the most votes went to, the first of those that tie; none for
+// no vote at all.
+template <typename T>
+std::size_t most_voted(const std::vector<T>& votes) {
+  const auto best = std::max_element(votes.begin(), votes.end());
+  if (best == votes.end() || *best == 0) return std::string_view::npos;
+  return SENDING_CALL + 1 + static_cast<std::size_t>(best - votes.begin());
+}
 
 // Calls `take` with the fields of every QSO line still to come, the tag left
 // out, the reader's place at the line.
@@ -104,21 +125,24 @@ std::map<std::size_t, column_count> call_columns(log_reader& log) {
   bool tally = false;
   for (auto& [count, c] : counts)
     if (c.lines > 1 && c.last_call > 0) {
-      c.votes.assign(c.last_call, 0);
+      if (c.lines <= FEW_LINES)
+        c.few_votes.assign(c.last_call, 0);
+      else
+        c.votes.assign(c.last_call, 0);
       tally = true;
     }
   if (tally) {
     return_to(log, start);
     for_each_qso_line(log, [&](const std::vector<std::string_view>& t, std::int64_t) {
       column_count& c = counts[t.size()];
-      for (std::size_t i = 0; i < c.votes.size(); ++i)
-        if (reads_as_call(t[SENDING_CALL + 1 + i])) ++c.votes[i];
+      count_votes(c.few_votes, t);
+      count_votes(c.votes, t);
     });
   }
   for (auto& [count, c] : counts) {
-    if (c.votes.empty()) continue;
-    const auto best = std::max_element(c.votes.begin(), c.votes.end());
-    if (*best > 0) c.column = SENDING_CALL + 1 + static_cast<std::size_t>(best - c.votes.begin());
+    if (!c.few_votes.empty()) c.column = most_voted(c.few_votes);
+    if (!c.votes.empty()) c.column = most_voted(c.votes);
+    c.few_votes = {};
     c.votes = {};
   }
   return_to(log, start);

@@ -15,7 +15,7 @@ sheets_built build_sheets(const band_set& bands, const sheets_wanted& wanted, re
   sheets_built built;
   sheet_carry carry;
   sheet_workspace work;
-  dupe_finder dupes(wanted.naming);
+  dupe_finder dupes(wanted.naming, wanted.layout);
   const bool listed = wanted.page || wanted.dupes;
   for (int b = 0; b < bands.count(); ++b) {
     band_file& file = bands[b];
@@ -33,6 +33,7 @@ sheets_built build_sheets(const band_set& bands, const sheets_wanted& wanted, re
                        std::to_string(MAX_ENTRIES) + " per band\n");
     sheet_listing listing;
     listing.with_entries = wanted.dupes;
+    listing.long_unspelt = true;
     if (wanted.dupes) or_out_of_memory(operation::BUILD_SHEET, [&] { dupes.before_sheet(file); });
     const std::int16_t stations =
         build_sheet(file, wanted.layout, carry, work, listed ? &listing : nullptr);
@@ -41,14 +42,18 @@ sheets_built build_sheets(const band_set& bands, const sheets_wanted& wanted, re
     or_out_of_memory(operation::BUILD_SHEET, [&] {
       if (wanted.dupes)
         dupes.after_sheet(b, file, wanted.places->of_band[static_cast<std::size_t>(b)], listing);
-      // Last: the page takes the calls and modes.
+      // Last: the page takes the calls and modes, each long one spelt as the
+      // band gives up its entry.
       if (wanted.page) {
+        spell_long_stations(file, wanted.layout, listing.stations);
         built.page_bands.back().stations = stations;
         built.page_bands.back().groups = page_groups(listing.stations);
       }
     });
+    // Nothing reads the band's long entries any more.
+    if (listed) release_long_entries(file);
   }
   if (wanted.dupes)
-    built.dupe_lines = or_out_of_memory(operation::BUILD_SHEET, [&] { return dupes.lines(); });
+    built.dupes = or_out_of_memory(operation::BUILD_SHEET, [&] { return dupes.found(); });
   return built;
 }

@@ -26,9 +26,9 @@ struct sheets_wanted {
 };
 
 struct sheets_built {
-  std::int32_t total = 0;               // stations on every sheet
-  std::vector<page_band> page_bands;    // every band of the set; none unless asked for
-  std::vector<std::string> dupe_lines;  // one a duplicate; none unless asked for
+  std::int32_t total = 0;             // stations on every sheet
+  std::vector<page_band> page_bands;  // every band of the set; none unless asked for
+  dupe_list dupes;                    // none unless asked for
 };
 
 // Builds the sheet of every band with entries, printing each band's line;

@@ -46,12 +46,18 @@ page_input page_of(const page_log& log, const options& opts, sheets_built& sheet
   page.per_line = opts.per_line;
   page.by_mode = opts.by_mode;
   page.total = sheets.total;
-  if (opts.dupes) page.dupes = sheets.dupe_lines;
+  // Spelt from the list as the page is written: `sheets` must outlive it.
+  if (opts.dupes) {
+    const dupe_list& dupes = sheets.dupes;
+    page.dupes = page_dupes{dupes.found.size(), [&dupes](std::size_t i, std::string& to) {
+                              append_dupe_line(dupes, i, to);
+                            }};
+  }
   return page;
 }
 
 void write_page(output_file& file, const std::string& name, const std::string& staged,
-                const std::string& text, const input_file& log, report& out) {
+                const page_input& page, const input_file& log, report& out) {
   if (!replaceable_output(name, log) || !create_output(file, staged, log)) {
     out.notes.append("tarvik: cannot create ")
         .append(shown(name))
@@ -60,7 +66,13 @@ void write_page(output_file& file, const std::string& name, const std::string& s
     out.notes.append("\n");
     fail(operation::BUILD_SHEET, "Write Error");
   }
-  if (!append_output(file, text.data(), text.size()) || !close_output(file)) {
+  // Written as it is made: a page of long calls is as long as its log.
+  const bool written = or_out_of_memory(operation::BUILD_SHEET, [&] {
+    return write_html_page(page, [&](std::string_view piece) {
+      return append_output(file, piece.data(), piece.size());
+    });
+  });
+  if (!written || !close_output(file)) {
     out.notes.append("tarvik: cannot write ")
         .append(shown(name))
         .append(": ")

@@ -29,11 +29,12 @@ struct page_log {
 // else the day of `now`, both in UTC. A value that is no count gets a note.
 std::string date_made(const char* source_date_epoch, std::int64_t now, std::string& notes);
 
-// The page of the run's sheets; the bands move to it from `sheets`.
+// The page of the run's sheets; the bands move to it from `sheets`, and its
+// duplicates' lines are spelt from theirs.
 page_input page_of(const page_log& log, const options& opts, sheets_built& sheets,
                    std::string made);
 
-// Writes the page under `staged`; a page that cannot be written whole ends
-// the run as a sheet's write error.
+// Writes the page under `staged` as it is made, never holding it whole; a
+// page that cannot be written whole ends the run as a sheet's write error.
 void write_page(output_file& file, const std::string& name, const std::string& staged,
-                const std::string& text, const input_file& log, report& out);
+                const page_input& page, const input_file& log, report& out);

@@ -191,9 +191,7 @@ void make_page(output_file& file, const std::string& name, const std::string& st
                const input_file& log_file, report& out) {
   const page_input page = page_of(
       log, opts, sheets, date_made(std::getenv("SOURCE_DATE_EPOCH"), seconds_now(), out.notes));
-  const std::string text =
-      or_out_of_memory(operation::BUILD_SHEET, [&] { return html_page(page); });
-  write_page(file, name, staged, text, log_file, out);
+  write_page(file, name, staged, page, log_file, out);
 }
 
 }  // namespace
@@ -259,8 +257,15 @@ int run(const std::vector<std::string>& words, report& out) {
                      out);
   staged.in_place = true;
   print_total(out, sheets.total);
-  // The calls are the log's: on the console their control bytes are spelt out.
-  for (const std::string& line : sheets.dupe_lines) out.text.append(shown(line)).append("\n");
+  // Spelt straight into the report, which holds them once; the calls are the
+  // log's, and on the console their control bytes are spelt out.
+  out.text.reserve(out.text.size() + dupe_text_size(sheets.dupes));
+  std::string line;
+  for (std::size_t i = 0; i < sheets.dupes.found.size(); ++i) {
+    line.clear();
+    append_dupe_line(sheets.dupes, i, line);
+    out.text.append(shown(line)).append("\n");
+  }
   out.notes.append(
       run_notes(log_name, !saved && started.more_than_first_line, counts, sheets.total, look));
   return 0;

@@ -19,43 +19,91 @@ void dupe_finder::before_sheet(const band_file& file) {
   written_.assign(file.records.begin(), file.records.end());
 }
 
-void dupe_finder::after_sheet(int b, const band_file& file, const std::vector<qso_place>& where,
-                              const sheet_listing& listing) {
-  const std::vector<listed_station>& stations = listing.stations;
-  // Where each station was first worked, once it was.
-  std::vector<std::optional<std::int64_t>> first(stations.size());
+void dupe_finder::after_sheet(int b, band_file& file, const std::vector<qso_place>& where,
+                              sheet_listing& listing) {
+  std::vector<listed_station>& stations = listing.stations;
+  // Where each station was first worked, once it was, and its name in the
+  // list once it is worked again.
+  struct station_seen {
+    std::optional<std::int64_t> first;
+    std::optional<std::uint32_t> name;
+  };
+  std::vector<station_seen> seen(stations.size());
+  // The duplicates of this band, each first with its station's index.
+  const std::size_t first_found = list_.found.size();
   record_text scratch;
+  record_text last_scratch;
   for (std::size_t i = 0; i < written_.size() && i < where.size(); ++i) {
     // Stations stand in the sheet's order, each ending at its last entry:
     // an entry's is the first whose last entry does not sort before it.
     const std::string_view entry = entry_text(file, written_[i], scratch);
-    const auto at = std::lower_bound(
-        stations.begin(), stations.end(), entry,
-        [](const listed_station& s, std::string_view e) { return std::string_view(s.last) < e; });
+    const auto at = std::lower_bound(stations.begin(), stations.end(), entry,
+                                     [&](const listed_station& s, std::string_view e) {
+                                       return entry_text(file, s.last, last_scratch) < e;
+                                     });
     if (at == stations.end()) continue;
-    std::optional<std::int64_t>& seen = first[static_cast<std::size_t>(at - stations.begin())];
-    if (!seen) {
-      seen = where[i].where;
+    const auto station = static_cast<std::uint32_t>(at - stations.begin());
+    if (!seen[station].first) {
+      seen[station].first = where[i].where;
       continue;
     }
-    std::string line = naming_.log_name;
-    line.append(":").append(place_text(naming_, where[i].where)).append(": ");
-    line.append(at->call).append(" on ").append(band_name(b));
-    if (naming_.by_mode && !at->mode.empty()) line.append(" ").append(at->mode);
-    line.append(" worked before at ")
-        .append(naming_.numbered ? "" : "line ")
-        .append(place_text(naming_, *seen));
-    found_.push_back({where[i].order, std::move(line)});
+    list_.found.push_back({where[i].order, where[i].where, *seen[station].first, b, station});
   }
   written_.clear();
+  // Named once every entry has found its station: a station of a long entry
+  // takes its name from the entry, which goes then, so that the band never
+  // holds a long call twice; its listing keeps the name too, for the page.
+  for (std::size_t f = first_found; f < list_.found.size(); ++f) {
+    found_dupe& d = list_.found[f];
+    std::optional<std::uint32_t>& name = seen[d.name].name;
+    if (!name) {
+      listed_station& s = stations[d.name];
+      name = static_cast<std::uint32_t>(list_.names.size());
+      list_.names.push_back(name_of(file, layout_, s));
+      if (!s.spelt) {
+        std::string().swap(file.long_entries[s.last.high]);
+        s.call = list_.names.back().call;
+        s.mode = list_.names.back().mode;
+        s.spelt = true;
+      }
+    }
+    d.name = *name;
+  }
 }
 
-std::vector<std::string> dupe_finder::lines() {
-  std::stable_sort(found_.begin(), found_.end(),
+dupe_list dupe_finder::found() {
+  std::stable_sort(list_.found.begin(), list_.found.end(),
                    [](const found_dupe& a, const found_dupe& b) { return a.order < b.order; });
-  std::vector<std::string> lines;
-  lines.reserve(found_.size());
-  for (found_dupe& d : found_) lines.push_back(std::move(d.line));
-  found_.clear();
+  dupe_list list = {list_.naming, std::move(list_.names), std::move(list_.found)};
+  list_.names.clear();
+  list_.found.clear();
+  return list;
+}
+
+void append_dupe_line(const dupe_list& list, std::size_t i, std::string& to) {
+  const found_dupe& d = list.found[i];
+  const station_name& name = list.names[d.name];
+  to.append(list.naming.log_name).append(":").append(place_text(list.naming, d.where)).append(": ");
+  to.append(name.call).append(" on ").append(band_name(d.band));
+  if (list.naming.by_mode && !name.mode.empty()) to.append(" ").append(name.mode);
+  to.append(" worked before at ")
+      .append(list.naming.numbered ? "" : "line ")
+      .append(place_text(list.naming, d.seen));
+}
+
+std::size_t dupe_text_size(const dupe_list& list) {
+  std::size_t size = 0;
+  std::string line;
+  for (std::size_t i = 0; i < list.found.size(); ++i) {
+    line.clear();
+    append_dupe_line(list, i, line);
+    size += line.size() + 1;
+  }
+  return size;
+}
+
+std::vector<std::string> dupe_lines(const dupe_list& list) {
+  std::vector<std::string> lines(list.found.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) append_dupe_line(list, i, lines[i]);
   return lines;
 }

@@ -13,6 +13,11 @@ void order_entries(std::vector<std::string_view>& entries) {
   std::sort(entries.begin(), entries.end());
 }
 
+void order_entries(std::vector<spelt_entry>& entries) {
+  std::sort(entries.begin(), entries.end(),
+            [](const spelt_entry& a, const spelt_entry& b) { return a.text < b.text; });
+}
+
 std::string_view first_token(std::string_view entry) {
   // A key stands at the start of its entry unless the key is empty; then the
   // general search finds the mode instead.

@@ -410,7 +410,22 @@ void append_station(std::string& out, const page_station& s, const page_words& w
   out.append("</li>\n");
 }
 
-void append_band(std::string& out, const page_input& in, std::size_t b, const page_words& w) {
+// The page as it is written, handed on a piece at a time.
+struct page_flow {
+  const page_put& put;
+  std::string text = {};
+  bool failed = false;
+
+  // Hands on what is written so far once it makes a piece, or at the end.
+  void pass_on(bool at_end = false) {
+    if (text.size() < PAGE_PIECE && !at_end) return;
+    if (!failed && !text.empty()) failed = !put(text);
+    text.clear();
+  }
+};
+
+void append_band(page_flow& flow, const page_input& in, std::size_t b, const page_words& w) {
+  std::string& out = flow.text;
   const page_band& band = in.bands[b];
   out.append(R"(<section class="band" id=")");
   append_page_name(out, b);
@@ -430,21 +445,29 @@ void append_band(std::string& out, const page_input& in, std::size_t b, const pa
     out.append("<div class=\"group\">\n<h3 lang=\"ja\">");
     out.append(group.heading);
     out.append("</h3>\n<ol class=\"stations\" lang=\"ja\">\n");
-    for (const page_station& s : group.stations) append_station(out, s, w);
+    for (const page_station& s : group.stations) {
+      append_station(out, s, w);
+      flow.pass_on();
+    }
     out.append("</ol>\n</div>\n");
   }
   out.append("</div>\n</section>\n");
 }
 
-void append_dupes(std::string& out, const std::vector<std::string>& dupes, const page_words& w) {
+void append_dupes(page_flow& flow, const page_dupes& dupes, const page_words& w) {
+  std::string& out = flow.text;
   out.append("<section class=\"dupes\" id=\"dupes\">\n<h2>").append(w.duplicates).append("</h2>\n");
-  if (dupes.empty()) {
+  if (dupes.count == 0) {
     out.append("<p>").append(w.no_duplicates).append("</p>\n");
   } else {
     out.append("<pre lang=\"ja\">");
-    for (const std::string& line : dupes) {
+    std::string line;
+    for (std::size_t i = 0; i < dupes.count; ++i) {
+      line.clear();
+      dupes.append_line(i, line);
       append_text(out, line);
       out.append("\n");
+      flow.pass_on();
     }
     out.append("</pre>\n");
   }
@@ -453,13 +476,29 @@ void append_dupes(std::string& out, const std::vector<std::string>& dupes, const
 
 }  // namespace
 
+page_dupes page_dupes_of(std::vector<std::string> lines) {
+  const std::size_t count = lines.size();
+  return {count,
+          [lines = std::move(lines)](std::size_t i, std::string& to) { to.append(lines[i]); }};
+}
+
 page_language language_of_locale(std::string_view name) {
   return name.starts_with("ja") ? page_language::japanese : page_language::english;
 }
 
 std::string html_page(const page_input& in) {
+  std::string page;
+  write_html_page(in, [&](std::string_view piece) {
+    page.append(piece);
+    return true;
+  });
+  return page;
+}
+
+bool write_html_page(const page_input& in, const page_put& put) {
   const page_words& w = words_of(in.language);
-  std::string out;
+  page_flow flow{put};
+  std::string& out = flow.text;
   out.append("<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"")
       .append(w.lang)
       .append(
@@ -472,8 +511,9 @@ std::string html_page(const page_input& in) {
   append_title(out, in, w);
   append_report(out, in, w);
   for (std::size_t b = 0; b < in.bands.size(); ++b)
-    if (in.bands[b].stations > 0) append_band(out, in, b, w);
-  if (in.dupes) append_dupes(out, *in.dupes, w);
+    if (in.bands[b].stations > 0) append_band(flow, in, b, w);
+  if (in.dupes) append_dupes(flow, *in.dupes, w);
   out.append("</body>\n</html>\n");
-  return out;
+  flow.pass_on(true);
+  return !flow.failed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,17 @@ struct page_band {
   std::vector<page_group> groups;
 };
 
+// The duplicates' lines as the page takes them, each spelt as it is
+// written: together they may be as long as the log, and the report holds
+// them too.
+struct page_dupes {
+  std::size_t count = 0;
+  std::function<void(std::size_t i, std::string& to)> append_line;
+};
+
+// Lines held as they are.
+page_dupes page_dupes_of(std::vector<std::string> lines);
+
 struct page_input {
   std::string log_name;
   std::string format_name;  // the kind of log it was recognised as
@@ -46,8 +58,8 @@ struct page_input {
   // lists them all, sections come only for bands with stations.
   std::vector<page_band> bands;
   std::int32_t total;
-  // One line each; none when they were not asked for.
-  std::optional<std::vector<std::string>> dupes;
+  // The duplicates' lines; none when they were not asked for.
+  std::optional<page_dupes> dupes;
   page_language language = page_language::english;
 };
 
@@ -55,3 +67,14 @@ struct page_input {
 // for print: no script, nothing loaded from elsewhere, every element closed
 // so that an XML parser reads it too.
 std::string html_page(const page_input& in);
+
+// Takes the page a piece at a time; false when it could not, which ends the
+// writing.
+using page_put = std::function<bool(std::string_view piece)>;
+
+// The most a piece holds beyond one station or one duplicate's line.
+inline constexpr std::size_t PAGE_PIECE = 64 * 1024;
+
+// The same page, handed to `put` in pieces as it is written, never held
+// whole: a page of long calls is as long as its log. False when `put` was.
+bool write_html_page(const page_input& in, const page_put& put);

@@ -216,16 +216,26 @@ struct station_writer {
     }
     out.commit(field);
     close_field(group);
-    if (listing != nullptr) listing->stations.push_back({group, std::string(call, size), {}, {}});
+    if (listing != nullptr) {
+      if (unspelt)
+        listing->stations.push_back({group, {}, {}, false, {}});
+      else
+        listing->stations.push_back({group, std::string(call, size), {}, true, {}});
+    }
   }
 
-  // The station just written was the one of `entry`, the last of its run.
-  void listed(std::string_view entry) const {
+  // The station just written was the one of `entry`, the last of its run,
+  // whose record is `r`.
+  void listed(std::string_view entry, const entry_record& r) const {
     if (listing == nullptr) return;
     listed_station& s = listing->stations.back();
-    if (layout.by_mode) s.mode = nth_token(entry, 2);
-    if (listing->with_entries) s.last = entry;
+    if (layout.by_mode && s.spelt) s.mode = nth_token(entry, 2);
+    if (listing->with_entries || !s.spelt) s.last = r;
   }
+
+  // Set while a station of an entry too long for a record is put, when the
+  // listing spells those later.
+  bool unspelt = false;
 
   void put(std::string_view entry) {
     const unsigned char group = entry.empty() ? 0 : static_cast<unsigned char>(entry.front());
@@ -263,7 +273,7 @@ struct station_writer {
 [[gnu::always_inline]] inline void put_station(station_writer& writer, const entry_record& r,
                                                entry_shape shape, record_text& scratch) {
   writer.put(r, shape);
-  if (writer.listing != nullptr) writer.listed(scratch.spell(r));
+  if (writer.listing != nullptr) writer.listed(scratch.spell(r), r);
 }
 
 void write_stations(station_writer& writer, const entry_record* records, std::size_t count) {
@@ -285,33 +295,37 @@ void write_stations(station_writer& writer, const entry_record* records, std::si
   }
 }
 
-void write_stations(station_writer& writer, const std::vector<std::string_view>& entries) {
+void write_stations(station_writer& writer, const std::vector<spelt_entry>& entries) {
   const std::size_t count = entries.size();
+  const bool unspelt = writer.listing != nullptr && writer.listing->long_unspelt;
   for (std::size_t i = 0; i < count; ++i) {
     // Sorted, the entries are visited out of the order they stand in memory:
     // ask for the text of one a few steps ahead.
-    if (i + PREFETCH_AHEAD < count) prefetch(entries[i + PREFETCH_AHEAD].data());
+    if (i + PREFETCH_AHEAD < count) prefetch(entries[i + PREFETCH_AHEAD].text.data());
     // Of a run of entries of the same station, the last one stands for it.
-    if (i + 1 == count || !same_station(entries[i], entries[i + 1])) {
-      writer.put(entries[i]);
-      writer.listed(entries[i]);
+    if (i + 1 == count || !same_station(entries[i].text, entries[i + 1].text)) {
+      writer.unspelt = unspelt && record_length(entries[i].record) == LONG_ENTRY;
+      writer.put(entries[i].text);
+      writer.listed(entries[i].text, entries[i].record);
     }
   }
+  writer.unspelt = false;
 }
 
-// Views into the band's long entries and into its records spelt out.
+// Views into the band's long entries and into its records spelt out, each
+// beside its record.
 void spell_entries(const band_file& file, sheet_workspace& work) {
   const std::size_t count = file.records.size();
   work.texts.resize(16 * count);
-  std::vector<std::string_view>& entries = work.entries;
+  std::vector<spelt_entry>& entries = work.entries;
   entries.clear();
   for (std::size_t i = 0; i < count; ++i) {
     const entry_record& r = file.records[i];
     if (record_length(r) == LONG_ENTRY) {
-      entries.emplace_back(file.long_entries[r.high]);
+      entries.push_back({file.long_entries[r.high], r});
     } else {
       store_record(r, work.texts.data() + 16 * i);
-      entries.emplace_back(work.texts.data() + 16 * i, record_length(r));
+      entries.push_back({{work.texts.data() + 16 * i, record_length(r)}, r});
     }
   }
 }
@@ -365,4 +379,35 @@ std::int16_t build_sheet(band_file& file, const sheet_layout& layout, sheet_carr
   out.flush();
   finish_sheet(file);
   return writer.stations;
+}
+
+station_name name_of(const band_file& file, const sheet_layout& layout, const listed_station& s) {
+  if (s.spelt) return {s.call, s.mode};
+  record_text scratch;
+  const std::string_view entry = entry_text(file, s.last, scratch);
+  const std::string_view key = layout.by_mode ? first_token(entry) : entry;
+  station_name name;
+  // As the sheet's walk spells it: the key turned back by its rule, which
+  // leaves a call no longer than its key and writes up to 8 bytes past it.
+  // Then held in its own bytes alone, so that the calls of later stations
+  // fit where the entries of earlier ones stood.
+  name.call.resize(key.size() + 8);
+  name.call.resize(make_key(layout.keyed_by, key, name.call.data()));
+  name.call.shrink_to_fit();
+  if (layout.by_mode) name.mode = nth_token(entry, 2);
+  return name;
+}
+
+void spell_long_stations(band_file& file, const sheet_layout& layout,
+                         std::vector<listed_station>& stations) {
+  for (listed_station& s : stations) {
+    if (s.spelt) continue;
+    station_name name = name_of(file, layout, s);
+    s.call = std::move(name.call);
+    s.mode = std::move(name.mode);
+    s.spelt = true;
+    // Stations are told apart by their text, so no other stands at this one.
+    std::string().swap(file.long_entries[s.last.high]);
+  }
+  release_long_entries(file);
 }

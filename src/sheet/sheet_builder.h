@@ -44,7 +44,7 @@ struct text_buffer {
 struct sheet_workspace {
   std::vector<entry_record> spare;
   // For a band with an entry too long for a record.
-  std::vector<std::string_view> entries;
+  std::vector<spelt_entry> entries;
   std::vector<char> texts;
   text_buffer out;
 };
@@ -52,18 +52,26 @@ struct sheet_workspace {
 // A station as its sheet lists it.
 struct listed_station {
   unsigned char group;  // its key's first byte (0 for an empty entry): what heads its group
-  std::string call;     // as the sheet spells it
-  std::string mode;     // empty unless entries hold modes
-  // The last of its entries in the sheet's order, kept when asked for: an
-  // entry is of this station exactly when it sorts after the station before
-  // and not after this.
-  std::string last;
+  // As the sheet spells it, and its mode, empty unless entries hold modes.
+  // Left unspelt for a station of an entry too long for a record, which
+  // spell_long_stations spells once the band's entries are no longer wanted:
+  // a long call is then held once, never beside its entry.
+  std::string call;
+  std::string mode;
+  bool spelt = true;
+  // The record of the last of its entries in the sheet's order, which names
+  // a long entry in the band: an entry is of this station exactly when it
+  // sorts after the station before and not after this.
+  entry_record last = {};
 };
 
 // What the walk over a band's stations gives beside the sheet's bytes, for
 // the page and the duplicates; a plain run asks for none of it.
 struct sheet_listing {
   bool with_entries = false;  // keep each station's last entry
+  // Leave stations of entries too long for a record unspelt (with their last
+  // entry kept), for spell_long_stations.
+  bool long_unspelt = false;
   std::vector<listed_station> stations;
 };
 
@@ -74,3 +82,16 @@ struct sheet_listing {
 // station on the sheet goes there too, in the sheet's order.
 std::int16_t build_sheet(band_file& file, const sheet_layout& layout, sheet_carry& carry,
                          sheet_workspace& work, sheet_listing* listing = nullptr);
+
+// The call and mode of a station, as the sheet spelt them or, for one left
+// unspelt, from its entry in the band.
+struct station_name {
+  std::string call, mode;
+};
+station_name name_of(const band_file& file, const sheet_layout& layout, const listed_station& s);
+
+// Spells every station of the band's listing that was left unspelt, each
+// in turn, and gives up the band's long entries: their bytes go over to the
+// calls and modes one station at a time, never held twice.
+void spell_long_stations(band_file& file, const sheet_layout& layout,
+                         std::vector<listed_station>& stations);

@@ -148,7 +148,7 @@ written_page text_page() {
                       {"3.5MHz", "TEXT.80D", 0, {}}};
   page.input.bands[0].stations += 1;
   page.input.total = count + 1;
-  page.input.dupes = std::vector<std::string>{};
+  page.input.dupes = page_dupes_of({});
   return page;
 }
 
@@ -202,8 +202,8 @@ int main(int argc, char** argv) {
   std::vector<int> every_band;
   for (int b = 0; b < BAND_COUNT; ++b) every_band.push_back(20 + 45 * b);
   written_page all = generated(dir, "ALLBAND", every_band, true);
-  all.input.dupes = std::vector<std::string>{"1.9MHz  QA0AA     CW   0301 0302",
-                                             "14MHz   QD0AA/0   CW   0911 1204"};
+  all.input.dupes =
+      page_dupes_of({"1.9MHz  QA0AA     CW   0301 0302", "14MHz   QD0AA/0   CW   0911 1204"});
   pages.push_back(std::move(all));
   pages.push_back(text_page());
   pages.push_back(generated(dir, "EMPTY", std::vector<int>(7, 0), false));

@@ -100,3 +100,29 @@ TEST(record_room, hands_out_each_slice_once_zeroed) {
   EXPECT_EQ(room.take_slice(), nullptr);  // all three handed out
   EXPECT_TRUE(same_record(slices[1][999], record_of("LAST")));
 }
+
+TEST(add_entry, holds_a_long_entry_written_again_once) {
+  // A long call worked over and over costs its bytes once: the band's long
+  // entries hold each text once, and every record still reads as written.
+  const std::string a(1000, 'A');
+  const std::string b = std::string(999, 'A') + "B";  // differs in its last byte only
+  struct row {
+    const char* what;
+    std::vector<std::string> entries;
+    std::size_t held;  // long entries the band holds
+  };
+  const row rows[] = {
+      {"one call a hundred times", std::vector<std::string>(100, a), 1},
+      {"two calls by turns", {a, b, a, b, a}, 2},
+      {"short entries take no long entry", {"K1AB", a, "K1AB", a}, 1},
+  };
+  for (const row& r : rows) {
+    band_file band;
+    for (const std::string& e : r.entries) add_entry(band, e);
+    EXPECT_EQ(band.long_entries.size(), r.held) << r.what;
+    std::size_t bytes = 0;
+    for (const std::string& e : band.long_entries) bytes += e.size();
+    EXPECT_EQ(bytes, r.held * a.size()) << r.what;
+    EXPECT_EQ(held_entries(band), r.entries) << r.what;
+  }
+}

@@ -72,10 +72,10 @@ TEST_F(band_sheets, give_the_page_and_the_duplicates_only_when_asked) {
   report out;
   sheets_built sheets = sheets_of(LOG, false, false, out);
   EXPECT_TRUE(sheets.page_bands.empty());
-  EXPECT_TRUE(sheets.dupe_lines.empty());
+  EXPECT_TRUE(sheets.dupes.found.empty());
 
   sheets = sheets_of(LOG, true, true, out);
-  EXPECT_EQ(sheets.dupe_lines,
+  EXPECT_EQ(dupe_lines(sheets.dupes),
             std::vector<std::string>{"LOG.TXT:4: QA1ABC on 14MHz worked before at line 2"});
   // Every band, the empty ones too.
   ASSERT_EQ(sheets.page_bands.size(), static_cast<std::size_t>(ZLOG_FORMAT.band_count));
@@ -95,4 +95,80 @@ TEST_F(band_sheets, give_the_page_and_the_duplicates_only_when_asked) {
   EXPECT_EQ(fourteen.groups[1].heading, "\xEF\xBC\xBA");  // full-width Z
   ASSERT_EQ(fourteen.groups[1].stations.size(), 1U);
   EXPECT_EQ(fourteen.groups[1].stations[0].call, "QB2XYZ");
+}
+
+namespace {
+
+// Calls of `size` bytes, told apart by their number up front.
+std::string long_call(int number, std::size_t size) {
+  std::string call = "Q" + std::to_string(number) + "A";
+  call.resize(size, 'B');
+  return call;
+}
+
+// The bytes of long calls and modes the run still holds once its sheets are
+// built: the bands' long entries, the page's stations and the duplicates'
+// names, each text counted where it is longer than a record.
+std::size_t long_bytes_held(const std::array<band_file, BAND_COUNT>& bands,
+                            const sheets_built& sheets) {
+  const auto long_size = [](const std::string& text) {
+    return text.size() > RECORD_TEXT ? text.size() : 0;
+  };
+  std::size_t bytes = 0;
+  for (const band_file& band : bands)
+    for (const std::string& entry : band.long_entries) bytes += long_size(entry);
+  for (const page_band& band : sheets.page_bands)
+    for (const page_group& group : band.groups)
+      for (const page_station& s : group.stations) bytes += long_size(s.call) + long_size(s.mode);
+  for (const station_name& name : sheets.dupes.names)
+    bytes += long_size(name.call) + long_size(name.mode);
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(band_sheets, hold_each_long_call_once_whatever_is_asked) {
+  // N calls of L bytes, each worked twice, on one band, as a reader hands
+  // them in. Once the sheets are built every call is held once by what
+  // still needs it: the page's stations, or else the duplicates' names; a
+  // station worked again is named in both when both are asked for.
+  constexpr int N = 40;
+  constexpr std::size_t L = 2000;
+  struct row {
+    bool page, dupes;
+    std::size_t held;
+  };
+  const row rows[] = {
+      {false, true, N * L},
+      {true, false, N * L},
+      {true, true, 2 * N * L},
+  };
+  for (const row& r : rows) {
+    std::array<band_file, BAND_COUNT> bands;
+    qso_places places;
+    band_file& band = bands[3];
+    band.name = "LONG.20D";
+    const input_file none;
+    ASSERT_TRUE(create_output(band.output, band.name, none));
+    for (int i = 0; i < 2 * N; ++i) {
+      std::string key = long_call(i / 2, L);
+      std::reverse(key.begin(), key.end());
+      add_entry(band, key);
+      places.note(3, i + 2);
+    }
+    report out;
+    const sheets_wanted wanted{.layout = {8, 12, key_rule::reversed, false},
+                               .page = r.page,
+                               .dupes = r.dupes,
+                               .naming = {"LONG.TXT", false, false},
+                               .places = &places};
+    const sheets_built sheets = build_sheets(band_set(bands, BAND_COUNT), wanted, out);
+    EXPECT_EQ(sheets.total, N) << r.page << r.dupes;
+    EXPECT_EQ(long_bytes_held(bands, sheets), r.held) << r.page << r.dupes;
+    if (r.dupes) {
+      const std::vector<std::string> lines = dupe_lines(sheets.dupes);
+      ASSERT_EQ(lines.size(), static_cast<std::size_t>(N));
+      EXPECT_EQ(lines[0], "LONG.TXT:3: " + long_call(0, L) + " on 14MHz worked before at line 2");
+    }
+  }
 }

@@ -96,7 +96,8 @@ TEST(page_of, carries_the_run_and_its_sheets) {
   sheets_built sheets;
   sheets.total = 7;
   sheets.page_bands.push_back({"14MHz", "LOG.20D", 7, {}});
-  sheets.dupe_lines = {"LOG.TXT:4: QA1ABC on 14MHz CW worked before at line 2"};
+  // QA1ABC in CW on 14 MHz (band 3) at line 4, first at line 2.
+  sheets.dupes = {{"LOG.TXT", true, false}, {{"QA1ABC", "CW"}}, {{0, 4, 2, 3, 0}}};
   const page_input page =
       page_of({"LOG.TXT", "zLog", false, {}}, opts, sheets, std::string("2024-05-31"));
   EXPECT_EQ(page.log_name, "LOG.TXT");
@@ -109,7 +110,10 @@ TEST(page_of, carries_the_run_and_its_sheets) {
   ASSERT_EQ(page.bands.size(), 1U);
   EXPECT_EQ(page.bands[0].file, "LOG.20D");
   ASSERT_TRUE(page.dupes.has_value());
-  EXPECT_EQ(*page.dupes, sheets.dupe_lines);  // the report still prints them
+  ASSERT_EQ(page.dupes->count, 1U);
+  std::string line;
+  page.dupes->append_line(0, line);
+  EXPECT_EQ(line, "LOG.TXT:4: QA1ABC on 14MHz CW worked before at line 2");
 
   // Not asked for: the page has no list of them, not an empty one.
   opts.dupes = false;

@@ -82,7 +82,7 @@ TEST(html_page, speaks_the_language_asked_for) {
   page_input in = sample();
   in.owner = "JA9XYZ";
   in.by_mode = true;
-  in.dupes = std::vector<std::string>{};
+  in.dupes = page_dupes_of({});
   in.bands[0].groups[0].stations[0].call = "";
   const std::string english = html_page(in);
   in.language = page_language::japanese;
@@ -365,7 +365,7 @@ TEST(html_page, prints_each_band_from_a_page_of_its_own_named_in_the_margin) {
   EXPECT_NE(style.find("@page band-3 { @top-left"), std::string::npos);
   EXPECT_EQ(style.find("band-2"), std::string::npos);
   EXPECT_EQ(style.find("@page dupes"), std::string::npos);
-  in.dupes = std::vector<std::string>{};
+  in.dupes = page_dupes_of({});
   EXPECT_NE(html_page(in).find("#dupes { page: dupes; }\n@page dupes { @top-left { content: "
                                "\"Q\\22 \\5c \\3c \\26 .TXT \\B7  Duplicates\"; } }\n"),
             std::string::npos);
@@ -376,11 +376,11 @@ TEST(html_page, prints_each_band_from_a_page_of_its_own_named_in_the_margin) {
 TEST(html_page, ends_with_the_duplicates_when_they_were_asked_for) {
   page_input in = sample();
   EXPECT_EQ(html_page(in).find("<section class=\"dupes\""), std::string::npos);
-  in.dupes = std::vector<std::string>{};
+  in.dupes = page_dupes_of({});
   EXPECT_NE(html_page(in).find("<section class=\"dupes\" id=\"dupes\">\n<h2>Duplicates</h2>\n"
                                "<p>No duplicates</p>\n</section>\n</body>"),
             std::string::npos);
-  in.dupes = std::vector<std::string>{"1.9MHz  QA1ABC   0301 0302", "7MHz    Q<&A    1200"};
+  in.dupes = page_dupes_of({"1.9MHz  QA1ABC   0301 0302", "7MHz    Q<&A    1200"});
   const std::string page = html_page(in);
   EXPECT_NE(page.find("<h2>Duplicates</h2>\n<pre lang=\"ja\">1.9MHz  QA1ABC   0301 0302\n"
                       "7MHz    Q&lt;&amp;A    1200\n</pre>\n</section>\n</body>"),
@@ -410,7 +410,7 @@ TEST(html_page, escapes_every_text_it_is_given) {
          in.by_mode = true;
          in.bands[0].groups[0].stations[0].mode = t;
        }},
-      {"duplicate", [](page_input& in, const std::string& t) { in.dupes = {{t}}; }},
+      {"duplicate", [](page_input& in, const std::string& t) { in.dupes = page_dupes_of({t}); }},
   };
   for (const row& r : rows) {
     page_input in = sample();
@@ -420,4 +420,28 @@ TEST(html_page, escapes_every_text_it_is_given) {
     EXPECT_EQ(page.find("<b>"), std::string::npos) << r.what;
     EXPECT_EQ(page.find("Q<"), std::string::npos) << r.what;
   }
+}
+
+TEST(write_html_page, hands_the_page_on_in_pieces_never_whole) {
+  // A page of long calls is as long as its log: it goes out in pieces of
+  // PAGE_PIECE, each passed over by at most one station or duplicate's line,
+  // and the pieces make the page.
+  const std::string call(20000, 'Q');
+  page_input in = sample();
+  for (int i = 0; i < 40; ++i) in.bands[0].groups[0].stations.push_back({call, ""});
+  in.dupes = page_dupes_of(std::vector<std::string>(20, call));
+  std::vector<std::size_t> sizes;
+  std::string joined;
+  EXPECT_TRUE(write_html_page(in, [&](std::string_view piece) {
+    sizes.push_back(piece.size());
+    joined.append(piece);
+    return true;
+  }));
+  EXPECT_EQ(joined, html_page(in));
+  EXPECT_GT(sizes.size(), joined.size() / (PAGE_PIECE + call.size() + 100));
+  for (const std::size_t size : sizes) EXPECT_LT(size, PAGE_PIECE + call.size() + 100);
+  // A piece that cannot be put ends the writing.
+  int puts = 0;
+  EXPECT_FALSE(write_html_page(in, [&](std::string_view) { return ++puts == 1; }));
+  EXPECT_EQ(puts, 2);
 }

@@ -229,3 +229,43 @@ TEST_F(sheet_test, builds_ten_thousand_entries_and_refuses_one_more) {
   // Nothing is written into a band file whose sheet cannot be built.
   EXPECT_EQ(read_file("F.19D"), "");
 }
+
+TEST_F(sheet_test, leaves_long_stations_unspelt_until_their_band_gives_them_up) {
+  // While the band holds its long entries the listing holds no copy of
+  // them; spelt afterwards, each station takes its call and mode from its
+  // entry as the entry goes, and the band is left holding none.
+  layout.by_mode = true;
+  const std::string key(40, 'K');  // reversed and by the suffix rule alike
+  const std::vector<std::string> entries = {key + "A CW", key + "B SSB", key + "A CW", "K1AB CW"};
+  std::array<band_file, BAND_COUNT> bands;
+  band_file& band = bands[0];
+  input_file none;
+  band.name = "L.19D";
+  ASSERT_TRUE(create_output(band.output, band.name, none));
+  for (const std::string& e : entries) add_entry(band, e);
+  sheet_listing listing;
+  listing.long_unspelt = true;
+  build_sheet(band, layout, carry, work, &listing);
+  struct row {
+    std::string call, mode;
+    bool long_entry;
+  };
+  const row rows[] = {
+      {"BA1K", "CW", false},
+      {"A" + key, "CW", true},  // the key's first byte is the group's, A reversed to the front
+      {"B" + key, "SSB", true},
+  };
+  ASSERT_EQ(listing.stations.size(), std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const listed_station& s = listing.stations[i];
+    EXPECT_EQ(s.spelt, !rows[i].long_entry) << i;
+    EXPECT_EQ(s.call.size() + s.mode.size(), rows[i].long_entry ? 0 : 6) << i;
+  }
+  spell_long_stations(band, layout, listing.stations);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_TRUE(listing.stations[i].spelt) << i;
+    EXPECT_EQ(listing.stations[i].call, rows[i].call) << i;
+    EXPECT_EQ(listing.stations[i].mode, rows[i].mode) << i;
+  }
+  EXPECT_TRUE(band.long_entries.empty());
+}

@@ -20,7 +20,7 @@ inline std::vector<std::string> dupes_through_sheets(std::array<band_file, BAND_
   const sheet_layout layout{8, 12, key, naming.by_mode};
   sheet_carry carry;
   sheet_workspace work;
-  dupe_finder finder(naming);
+  dupe_finder finder(naming, layout);
   for (int b = 0; b < count; ++b) {
     band_file& band = bands[static_cast<std::size_t>(b)];
     if (band.entry_count == 0) continue;

@@ -96,7 +96,7 @@ struct sheet_groups_test : in_fresh_dir {
     for (const std::string& e : entries) add_entry(band, e);
     sheet_carry carry;
     sheet_workspace work;
-    listing = {true, {}};
+    listing = {true, false, {}};
     build_sheet(band, layout, carry, work, &listing);
     groups = page_groups(listing.stations);
     sheet = read_file(band.name);
@@ -194,7 +194,8 @@ TEST(page_groups, heads_each_group_with_its_key_bytes_character) {
       {0x82, "\xEF\xBF\xBD"},  // a lead byte alone
   };
   for (const row& r : rows) {
-    std::vector<listed_station> stations = {{r.group, "A", "", ""}, {r.group, "B", "", ""}};
+    std::vector<listed_station> stations = {{r.group, "A", "", true, {}},
+                                            {r.group, "B", "", true, {}}};
     const std::vector<page_group> groups = page_groups(stations);
     ASSERT_EQ(groups.size(), 1u) << +r.group;
     EXPECT_EQ(groups[0].heading, r.heading) << +r.group;
