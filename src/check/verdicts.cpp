@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <numeric>
+#include <span>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -242,6 +244,16 @@ void gather(const std::vector<checked_log>& logs, all_qsos& a, check_verdicts& o
 
 std::int64_t distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b - a; }
 
+using votes_by_hour = std::array<std::int64_t, 2 * MOST_HOURS + 1>;
+
+// The differences in minutes, from and to, that vote for `h` hours with a
+// window of `w`: those that round to h hours (a half hour away from 0) and are within w of
+// them.
+std::pair<std::int64_t, std::int64_t> rounded_to(int h, std::int64_t w) {
+  return {std::max<std::int64_t>(60 * h - (h > 0 ? 30 : 29), 60 * h - w),
+          std::min<std::int64_t>(60 * h + (h < 0 ? 30 : 29), 60 * h + w)};
+}
+
 struct checking {
   const all_qsos& a;
   const check_settings& settings;
@@ -271,12 +283,11 @@ struct checking {
     }
   }
 
-  // The votes of the QSOs of one group for each offset of the log of `g`:
-  // each QSO within the window of `g`'s time as read, moved by whole hours.
-  void vote(std::uint32_t g, std::uint32_t gr,
-            std::array<std::int64_t, 2 * MOST_HOURS + 1>& votes) {
+  // The votes for each offset of one log's QSOs with one call on one band
+  // (`qsos`, in order of time as read), from the QSOs of group `gr`: each QSO
+  // there within the window of one here, moved by whole hours.
+  void vote(std::span<const std::uint32_t> qsos, std::uint32_t gr, votes_by_hour& votes) {
     const time_index& x = by_band;
-    const std::int64_t t = a.time[g];
     const std::int64_t w = settings.window;
     const auto first = x.order.begin();
     auto from = first + x.start[gr];
@@ -287,24 +298,49 @@ struct checking {
       const auto to =
           std::partition_point(from, end, [&](std::uint32_t r) { return a.log[r] == log; });
       const std::int64_t there = 60 * offset[log];
-      const auto before = [&](std::int64_t minute) {
-        return std::partition_point(from, to,
+      const auto before = [&](auto lo, auto hi, std::int64_t minute) {
+        return std::partition_point(lo, hi,
                                     [&](std::uint32_t r) { return a.time[r] + there < minute; });
       };
-      const auto lo = before(t - VOTE_REACH), hi = before(t + VOTE_REACH + 1);
-      if (hi - lo <= FEW_IN_REACH) {
-        for (auto r = lo; r != hi; ++r) {
-          const std::int64_t diff = a.time[*r] + there - t;
-          const std::int64_t hours = (diff >= 0 ? diff + 30 : diff - 30) / 60;
-          if (hours < -MOST_HOURS || hours > MOST_HOURS) continue;
-          if (distance(diff, hours * 60) <= w) ++votes[hours + MOST_HOURS];
+      const auto lo = before(from, to, a.time[qsos.front()] - VOTE_REACH);
+      const auto hi = before(lo, to, a.time[qsos.back()] + VOTE_REACH + 1);
+      const auto n = static_cast<std::uint64_t>(hi - lo);
+      // Both sides walked once an hour's edge, or each QSO here searched for.
+      if (qsos.size() + n < qsos.size() * std::bit_width(n)) {
+        for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
+          const auto [low, high] = rounded_to(h, w);
+          if (low > high) continue;
+          // The QSOs there below each one here moved by `edge`, all counted.
+          const auto below = [&](std::int64_t edge) {
+            std::int64_t sum = 0;
+            auto r = lo;
+            for (const std::uint32_t g : qsos) {
+              while (r != hi && a.time[*r] + there < a.time[g] + edge) ++r;
+              sum += r - lo;
+            }
+            return sum;
+          };
+          votes[h + MOST_HOURS] += below(high + 1) - below(low);
         }
       } else {
-        for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
-          // The differences that round to h hours, as the tally above rounds them.
-          const std::int64_t low = std::max<std::int64_t>(60 * h - (h > 0 ? 30 : 29), 60 * h - w);
-          const std::int64_t high = std::min<std::int64_t>(60 * h + (h < 0 ? 30 : 29), 60 * h + w);
-          if (low <= high) votes[h + MOST_HOURS] += before(t + high + 1) - before(t + low);
+        for (const std::uint32_t g : qsos) {
+          const std::int64_t t = a.time[g];
+          const auto near = before(lo, hi, t - VOTE_REACH);
+          const auto far = before(near, hi, t + VOTE_REACH + 1);
+          if (far - near <= FEW_IN_REACH) {
+            for (auto r = near; r != far; ++r) {
+              const std::int64_t diff = a.time[*r] + there - t;
+              const std::int64_t hours = (diff >= 0 ? diff + 30 : diff - 30) / 60;
+              if (hours < -MOST_HOURS || hours > MOST_HOURS) continue;
+              if (distance(diff, hours * 60) <= w) ++votes[hours + MOST_HOURS];
+            }
+            continue;
+          }
+          for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
+            const auto [low, high] = rounded_to(h, w);
+            if (low <= high)
+              votes[h + MOST_HOURS] += before(near, far, t + high + 1) - before(near, far, t + low);
+          }
         }
       }
       from = to;
@@ -314,12 +350,20 @@ struct checking {
   // The offset that matches most of the log's QSOs with the other logs as
   // their offsets now stand.
   int best_offset(std::uint64_t from, std::uint64_t to, std::uint32_t own) {
-    std::array<std::int64_t, 2 * MOST_HOURS + 1> votes{};
+    votes_by_hour votes{};
+    const time_index& x = by_band;
+    const auto alike = [&](std::uint32_t q, std::uint32_t r) {
+      return a.log[q] == a.log[r] && a.call[q] == a.call[r] && a.band[q] == a.band[r];
+    };
     for (std::uint64_t q = from; q < to; ++q) {
       const auto g = static_cast<std::uint32_t>(q);
-      if (a.time[g] == NO_TIME) continue;
-      const std::uint32_t gr = by_band.group_of(a, {a.call[g], own, 0, a.band[g]});
-      if (gr != NONE) vote(g, gr, votes);
+      const std::uint32_t p = x.at[g];
+      // Each run of the log's QSOs with one call on one band once, from its first.
+      if (p == NONE || (p > 0 && alike(x.order[p - 1], g))) continue;
+      std::uint32_t end = p + 1;
+      while (end < x.order.size() && alike(x.order[end], g)) ++end;
+      const std::uint32_t gr = x.group_of(a, {a.call[g], own, 0, a.band[g]});
+      if (gr != NONE) vote({x.order.data() + p, end - p}, gr, votes);
     }
     int best = 0;
     for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
