@@ -87,8 +87,12 @@ struct time_index {
   bool by_mode = false;
   std::vector<std::uint32_t> order;  // QSO numbers, group after group
   std::vector<std::uint32_t> at;     // of each QSO: its place in `order`; NONE untimed
+  std::vector<std::uint32_t> group;  // of each QSO; NONE untimed
   std::vector<std::uint32_t> start;  // of each group in `order`, then the end
   std::vector<std::uint32_t> slots;  // the groups by their key's hash; NONE empty
+  // Of each log, the groups first met among its QSOs, from and to: all its
+  // groups, and only its, where no other log has its own call.
+  std::vector<std::uint32_t> groups_of_log;
   std::uint64_t mask = 0;
   // From a place to the first unpaired one at or after it; `behind[p + 1]`
   // to the last unpaired one at or before p, plus one (0: none).
@@ -117,9 +121,16 @@ struct time_index {
     while (size < total * 2) size *= 2;
     mask = size - 1;
     slots.assign(size, NONE);
-    std::vector<std::uint32_t> group(total, NONE), first;
+    group.assign(total, NONE);
+    std::vector<std::uint32_t> first;
     start.clear();
+    groups_of_log.assign(a.own.size() + 1, 0);
+    std::size_t next_log = 0;
+    const auto met_by = [&](std::size_t log) {
+      while (next_log <= log) groups_of_log[next_log++] = static_cast<std::uint32_t>(start.size());
+    };
     for (std::uint32_t g = 0; g < total; ++g) {
+      met_by(a.log[g]);
       if (a.time[g] == NO_TIME) continue;
       const std::uint64_t s = slot_of(a, key_of(a, g), [&](std::uint32_t gr) { return first[gr]; });
       if (slots[s] == NONE) {
@@ -130,6 +141,7 @@ struct time_index {
       group[g] = slots[s];
       ++start[slots[s]];
     }
+    met_by(a.own.size());
     first = {};
     // Counts become starts.
     std::uint32_t sum = 0;
@@ -139,7 +151,6 @@ struct time_index {
     order.assign(sum, 0);
     for (std::uint32_t g = 0; g < total; ++g)
       if (group[g] != NONE) order[cursor[group[g]]++] = g;
-    group = {};
     cursor = {};
     for (std::size_t gr = 0; gr + 1 < start.size(); ++gr)
       if (start[gr + 1] - start[gr] > 1)
@@ -262,8 +273,19 @@ struct checking {
   std::vector<verdict> result;
   time_index by_band;  // every mode together
   time_index by_mode;  // with m only: modes apart
+  // Of each group of `by_band`, the group of the other side's QSOs, once
+  // looked up: UNKNOWN before.
+  std::vector<std::uint32_t> across;
+  static constexpr std::uint32_t UNKNOWN = NONE - 1;
   // Where a QSO's counterpart is looked for: on its band, and with m in its mode.
   time_index& exact() { return settings.by_mode ? by_mode : by_band; }
+  // The group of `exact` where the worked station keeps its side of `g`.
+  std::uint32_t other_side(std::uint32_t g) {
+    if (settings.by_mode) return logged_by(a.call[g], g);
+    std::uint32_t& there = across[by_band.group[g]];
+    if (there == UNKNOWN) there = logged_by(a.call[g], g);
+    return there;
+  }
   // The group of `exact` where the log of `holder` keeps its side of `g`.
   std::uint32_t logged_by(std::uint32_t holder, std::uint32_t g) {
     return exact().group_of(a,
@@ -349,21 +371,31 @@ struct checking {
 
   // The offset that matches most of the log's QSOs with the other logs as
   // their offsets now stand.
-  int best_offset(std::uint64_t from, std::uint64_t to, std::uint32_t own) {
+  int best_offset(std::size_t log, std::uint64_t from, std::uint64_t to, bool own_shared) {
     votes_by_hour votes{};
     const time_index& x = by_band;
+    const std::uint32_t own = a.own[log];
+    // Each run of the log's QSOs with one call on one band once: a group of
+    // its own, or where another log has its call, a run of its QSOs in one.
+    const auto run = [&](std::uint32_t p, std::uint32_t end, std::uint32_t& there) {
+      const std::uint32_t g = x.order[p];
+      if (there == UNKNOWN) there = x.group_of(a, {a.call[g], own, 0, a.band[g]});
+      if (there != NONE) vote({x.order.data() + p, end - p}, there, votes);
+    };
+    if (!own_shared)
+      for (std::uint32_t gr = x.groups_of_log[log]; gr < x.groups_of_log[log + 1]; ++gr)
+        run(x.start[gr], x.start[gr + 1], across[gr]);
     const auto alike = [&](std::uint32_t q, std::uint32_t r) {
       return a.log[q] == a.log[r] && a.call[q] == a.call[r] && a.band[q] == a.band[r];
     };
-    for (std::uint64_t q = from; q < to; ++q) {
+    for (std::uint64_t q = from; q < to && own_shared; ++q) {
       const auto g = static_cast<std::uint32_t>(q);
       const std::uint32_t p = x.at[g];
-      // Each run of the log's QSOs with one call on one band once, from its first.
       if (p == NONE || (p > 0 && alike(x.order[p - 1], g))) continue;
       std::uint32_t end = p + 1;
       while (end < x.order.size() && alike(x.order[end], g)) ++end;
-      const std::uint32_t gr = x.group_of(a, {a.call[g], own, 0, a.band[g]});
-      if (gr != NONE) vote({x.order.data() + p, end - p}, gr, votes);
+      std::uint32_t there = UNKNOWN;
+      run(p, end, there);
     }
     int best = 0;
     for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
@@ -475,9 +507,14 @@ namespace {
 // is off moves towards the others, not they towards it.
 void find_offsets(checking& c, const std::vector<std::uint64_t>& first) {
   const std::vector<std::uint32_t>& own = c.a.own;
+  c.across.assign(c.by_band.start.size() - 1, checking::UNKNOWN);
+  std::unordered_map<std::uint32_t, int> logs_of;
+  for (const std::uint32_t call : own)
+    if (call != NONE) ++logs_of[call];
   for (int round = 0; round < 2; ++round)
     for (std::size_t l = 0; l < own.size(); ++l)
-      if (own[l] != NONE) c.offset[l] = c.best_offset(first[l], first[l + 1], own[l]);
+      if (own[l] != NONE)
+        c.offset[l] = c.best_offset(l, first[l], first[l + 1], logs_of[own[l]] > 1);
 }
 
 // Each group of QSOs in order of its time with the offsets found, and with m
@@ -525,7 +562,7 @@ void match_nearest(checking& c) {
   const all_qsos& a = c.a;
   for (std::uint32_t g = 0; g < a.call.size(); ++g) {
     if (c.paired(g) || a.time[g] == NO_TIME) continue;
-    const std::uint32_t r = c.nearest_in(c.exact(), c.logged_by(a.call[g], g), g);
+    const std::uint32_t r = c.nearest_in(c.exact(), c.other_side(g), g);
     if (r != NONE) c.pair(g, r);
   }
 }
@@ -649,6 +686,7 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
              std::vector<int>(logs.size(), 0),
              std::vector<std::uint64_t>(total, NO_QSO),
              std::vector<verdict>(total, verdict::matched),
+             {},
              {},
              {}};
   c.by_band.build(a, false);

@@ -188,3 +188,31 @@ TEST(check_logs_against, pairs_each_qso_with_the_nearest_unpaired_one) {
     EXPECT_EQ(check_logs_against(logs, {false, 5}).logs[0].of_qso[0], r.first) << r.times.size();
   }
 }
+
+// Two logs given with one own call (the run leaves one out; the check
+// itself takes both): each log's offset is its own, the other log's QSOs
+// with that call stand at their own log's offset.
+TEST(check_logs_against, keeps_two_logs_of_one_call_apart) {
+  std::vector<checked_log> logs(3);
+  const char* const own[] = {"JA1AAA", "JA1AAA", "JA2BBB"};
+  for (std::size_t l = 0; l < 3; ++l) {
+    logs[l].own_call = own[l];
+    logs[l].checked = true;
+  }
+  std::int64_t place = 1;
+  // The first JA1AAA keeps Japan time, nine hours ahead of JA2BBB's UTC.
+  test_support::add_timed(logs[0].qsos, 3, "JA2BBB", "CW", "2026-06-04", "1000", place);
+  test_support::add_timed(logs[0].qsos, 4, "JA2BBB", "CW", "2026-06-04", "1100", place);
+  test_support::add_timed(logs[1].qsos, 3, "JA2BBB", "CW", "2026-06-04", "0100", place);
+  test_support::add_timed(logs[2].qsos, 3, "JA1AAA", "CW", "2026-06-04", "0100", place);
+  test_support::add_timed(logs[2].qsos, 4, "JA1AAA", "CW", "2026-06-04", "0200", place);
+  const check_verdicts v = check_logs_against(logs, {false, 5});
+  EXPECT_EQ(v.logs[0].offset, -9);
+  EXPECT_EQ(v.logs[1].offset, 0);  // one QSO is too few to tell
+  EXPECT_EQ(v.logs[2].offset, 0);
+  EXPECT_EQ(v.logs[0].of_qso[0], verdict::matched);
+  EXPECT_EQ(v.logs[0].of_qso[1], verdict::matched);
+  // Its counterpart went to the first log's QSO at the same time, after its offset.
+  EXPECT_EQ(v.logs[1].of_qso[0], verdict::not_in_log);
+  EXPECT_EQ(v.logs[2].of_qso[0], verdict::matched);
+}
