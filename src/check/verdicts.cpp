@@ -48,7 +48,8 @@ std::string_view mode_compared(std::string_view mode) {
 
 // All QSOs of the checked logs, numbered across them.
 struct all_qsos {
-  std::vector<std::uint32_t> log, call, mode;
+  std::vector<std::uint32_t> log, call;
+  std::vector<std::uint32_t> mode;  // with m only
   std::vector<std::int8_t> band;
   std::vector<std::int64_t> time;        // as read, before the offset
   std::vector<std::uint32_t> own;        // of each log; NONE for one not checked
@@ -152,12 +153,24 @@ struct time_index {
     for (std::uint32_t g = 0; g < total; ++g)
       if (group[g] != NONE) order[cursor[group[g]]++] = g;
     cursor = {};
-    for (std::size_t gr = 0; gr + 1 < start.size(); ++gr)
-      if (start[gr + 1] - start[gr] > 1)
-        std::sort(order.begin() + start[gr], order.begin() + start[gr + 1],
-                  [&](std::uint32_t q, std::uint32_t r) {
-                    return std::tie(a.log[q], a.time[q], q) < std::tie(a.log[r], a.time[r], r);
-                  });
+    // A large group is sorted by its keys copied out side by side, not looked
+    // up QSO by QSO across the whole contest.
+    struct sort_key {
+      std::uint32_t log;
+      std::int64_t time;
+      std::uint32_t qso;
+      auto operator<=>(const sort_key&) const = default;
+    };
+    std::vector<sort_key> keys;
+    for (std::size_t gr = 0; gr + 1 < start.size(); ++gr) {
+      const auto from = order.begin() + start[gr], to = order.begin() + start[gr + 1];
+      if (to - from < 2) continue;
+      keys.clear();
+      for (auto p = from; p != to; ++p) keys.push_back({a.log[*p], a.time[*p], *p});
+      std::sort(keys.begin(), keys.end());
+      for (auto p = from; const sort_key& k : keys) *p++ = k.qso;
+    }
+    keys = {};
     at.assign(total, NONE);
     for (std::uint32_t p = 0; p < order.size(); ++p) at[order[p]] = p;
   }
@@ -211,7 +224,8 @@ int most_common_year(const std::vector<checked_log>& logs) {
   return best;
 }
 
-void gather(const std::vector<checked_log>& logs, all_qsos& a, check_verdicts& out) {
+// Modes are gathered only where they count: with m.
+void gather(const std::vector<checked_log>& logs, bool by_mode, all_qsos& a, check_verdicts& out) {
   const int contest_year = most_common_year(logs);
   interned modes;
   a.own.assign(logs.size(), NONE);
@@ -224,14 +238,15 @@ void gather(const std::vector<checked_log>& logs, all_qsos& a, check_verdicts& o
     if (!logs[l].checked) continue;
     const timed_qsos& qsos = logs[l].qsos;
     std::vector<std::uint32_t> mode_ids;
-    for (const std::string& m : qsos.modes) mode_ids.push_back(modes.id_of(mode_compared(m)));
+    if (by_mode)
+      for (const std::string& m : qsos.modes) mode_ids.push_back(modes.id_of(mode_compared(m)));
     for (const timed_qso& q : qsos.qsos) {
       const std::uint32_t call = a.calls.id_of(qsos.call_of(q));
       if (call >= last_log.size()) last_log.resize(call + 1, NONE), a.worked_by.resize(call + 1, 0);
       if (last_log[call] != l) last_log[call] = static_cast<std::uint32_t>(l), ++a.worked_by[call];
       a.log.push_back(static_cast<std::uint32_t>(l));
       a.call.push_back(call);
-      a.mode.push_back(mode_ids[q.mode]);
+      if (by_mode) a.mode.push_back(mode_ids[q.mode]);
       a.band.push_back(q.band);
       // A log without years is of the contest's year, else of its file's.
       const int year = q.year != 0         ? q.year
@@ -679,7 +694,7 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
                                   const check_settings& settings) {
   check_verdicts out;
   all_qsos a;
-  gather(logs, a, out);
+  gather(logs, settings.by_mode, a, out);
   const std::size_t total = a.call.size();
   checking c{a,
              settings,
