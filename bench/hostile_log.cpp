@@ -81,14 +81,15 @@ bool write_cabrillo(std::FILE* out, std::uint64_t size, const std::string& own, 
   return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }
 
-// A QSO line of `own` with `worked`, `minute` minutes from 2026-06-04 00:00.
+// A QSO line of `own` with `worked`, `minute` minutes from 2026-01-01 00:00.
 void qso_line(std::string& out, const std::string& own, const std::string& worked,
               std::uint64_t minute, const std::string& mode) {
   const std::uint64_t day = minute / 1440;
-  // 28 days a month keeps the calendar simple, and every date a real one.
+  // 28 days a month keeps the calendar simple and every date a real one; the
+  // minutes come back after 336 days (483,840 QSOs, past 32 MiB a log).
   char text[160];
   std::snprintf(text, sizeof text, "QSO: 7000 %s 2026-%02d-%02d %02d%02d %s 599 1 %s 599 2\n",
-                mode.c_str(), static_cast<int>(6 + day / 28 % 6), static_cast<int>(1 + day % 28),
+                mode.c_str(), static_cast<int>(1 + day / 28 % 12), static_cast<int>(1 + day % 28),
                 static_cast<int>(minute % 1440 / 60), static_cast<int>(minute % 60), own.c_str(),
                 worked.c_str());
   out += text;
@@ -108,9 +109,10 @@ bool write_check_kind(std::string_view name, std::uint64_t size, std::FILE* firs
     };
     bool ok = false;
     if (name == "check-own-call")
-      ok = written([&](std::uint64_t, std::string& out) { qso_line(out, own, own, 540, "CW"); });
+      ok = written([&](std::uint64_t, std::string& out) { qso_line(out, own, own, 9 * 60, "CW"); });
     else if (name == "check-pair")
-      ok = written([&](std::uint64_t, std::string& out) { qso_line(out, own, other, 540, "CW"); });
+      ok = written(
+          [&](std::uint64_t, std::string& out) { qso_line(out, own, other, 9 * 60, "CW"); });
     else if (name == "check-modes")
       ok = written([&](std::uint64_t n, std::string& out) {
         char mode[16];
