@@ -6,7 +6,6 @@
 #include <numeric>
 #include <span>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -24,8 +23,8 @@ constexpr int LEAST_VOTES = 2;
 // most hours and the half hour that rounds to them.
 constexpr std::int64_t VOTE_REACH = MOST_HOURS * 60 + 29;
 // QSOs within reach of one QSO up to this many are tallied one by one; more
-// are counted hour by hour, by binary searches, as a pair of calls worked over
-// and over would otherwise cost its count squared.
+// are counted hour by hour, as a pair of calls worked over and over would
+// otherwise cost its count squared.
 constexpr std::ptrdiff_t FEW_IN_REACH = 64;
 
 // Every text of one kind once: calls, modes.
@@ -153,21 +152,25 @@ struct time_index {
     for (std::uint32_t g = 0; g < total; ++g)
       if (group[g] != NONE) order[cursor[group[g]]++] = g;
     cursor = {};
-    // A large group is sorted by its keys copied out side by side, not looked
-    // up QSO by QSO across the whole contest.
+    // A group is sorted by its keys copied out side by side, not looked up
+    // QSO by QSO across the whole contest.
     struct sort_key {
       std::uint32_t log;
       std::int64_t time;
       std::uint32_t qso;
-      auto operator<=>(const sort_key&) const = default;
+    };
+    const auto before = [](const sort_key& x, const sort_key& y) {
+      if (x.log != y.log) return x.log < y.log;
+      return x.time != y.time ? x.time < y.time : x.qso < y.qso;
     };
     std::vector<sort_key> keys;
     for (std::size_t gr = 0; gr + 1 < start.size(); ++gr) {
-      const auto from = order.begin() + start[gr], to = order.begin() + start[gr + 1];
+      const auto from = order.begin() + start[gr];
+      const auto to = order.begin() + start[gr + 1];
       if (to - from < 2) continue;
       keys.clear();
       for (auto p = from; p != to; ++p) keys.push_back({a.log[*p], a.time[*p], *p});
-      std::sort(keys.begin(), keys.end());
+      std::sort(keys.begin(), keys.end(), before);
       for (auto p = from; const sort_key& k : keys) *p++ = k.qso;
     }
     keys = {};
@@ -180,9 +183,11 @@ struct time_index {
   template <typename T>
   void settle(T&& time_of) {
     for (std::size_t gr = 0; gr + 1 < start.size(); ++gr) {
-      const auto from = order.begin() + start[gr], to = order.begin() + start[gr + 1];
+      const auto from = order.begin() + start[gr];
+      const auto to = order.begin() + start[gr + 1];
       const auto earlier = [&](std::uint32_t q, std::uint32_t r) {
-        const std::int64_t tq = time_of(q), tr = time_of(r);
+        const std::int64_t tq = time_of(q);
+        const std::int64_t tr = time_of(r);
         return tq != tr ? tq < tr : q < r;
       };
       if (std::is_sorted(from, to, earlier)) continue;
@@ -425,10 +430,12 @@ struct checking {
   // The unpaired QSO of group `gr` of `x` other than `g` nearest in time to
   // `g`, the first numbered of two as near; NONE when none is within the
   // window. `gap` is how far it stands.
-  std::uint32_t nearest_in(time_index& x, std::uint32_t gr, std::uint32_t g, std::int64_t& gap) {
+  std::uint32_t nearest_in(time_index& x, std::uint32_t gr, std::uint32_t g,
+                           std::int64_t& gap) const {
     if (gr == NONE) return NONE;
     const std::int64_t t = time_of(g);
-    const std::uint32_t from = x.start[gr], end = x.start[gr + 1];
+    const std::uint32_t from = x.start[gr];
+    const std::uint32_t end = x.start[gr + 1];
     const auto at_or_after = [&](std::uint32_t lo, std::uint32_t hi, std::int64_t minute) {
       return static_cast<std::uint32_t>(
           std::partition_point(x.order.begin() + lo, x.order.begin() + hi,
@@ -450,7 +457,7 @@ struct checking {
     if (best == NONE || t - before < gap || r < best) best = r, gap = t - before;
     return best;
   }
-  std::uint32_t nearest_in(time_index& x, std::uint32_t gr, std::uint32_t g) {
+  std::uint32_t nearest_in(time_index& x, std::uint32_t gr, std::uint32_t g) const {
     std::int64_t gap = 0;
     return nearest_in(x, gr, g, gap);
   }
