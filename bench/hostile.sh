@@ -7,7 +7,8 @@
 #   bench/hostile.sh [KIND...]        (hostile_log --list names the kinds)
 #
 # Every log is run as `tarvik BENCH 8 m`, a dupes-* one as `tarvik --dupes BENCH 8 m`,
-# an html-dupes-* one as `tarvik --html --dupes BENCH 8 m`.
+# an html-dupes-* one as `tarvik --html --dupes BENCH 8 m`, a check-* kind's two logs
+# (half the size each) as `tarvik --check A.LOG B.LOG`.
 # Status 1 is taken as an answer (a log over the band limit ends so); any other
 # status ends the benchmark.
 #
@@ -62,13 +63,20 @@ for kind in "${kinds[@]}"; do
   for mib in $sizes; do
     rm -rf "$work/run"
     mkdir "$work/run"
-    "$generator" "$kind" $((mib << 20)) "$work/run/BENCH.$extension"
     best="" rss=0 status=0
-    options=()
-    [[ $kind == dupes-* ]] && options=(--dupes)
-    [[ $kind == html-dupes-* ]] && options=(--html --dupes)
+    if [[ $kind == check-* ]]; then
+      inputs=("A.$extension" "B.$extension")
+      arguments=(--check "${inputs[@]}")
+    else
+      inputs=("BENCH.$extension")
+      arguments=(BENCH 8 m)
+      [[ $kind == dupes-* ]] && arguments=(--dupes BENCH 8 m)
+      [[ $kind == html-dupes-* ]] && arguments=(--html --dupes BENCH 8 m)
+    fi
+    "$generator" "$kind" $((mib << 20)) "${inputs[@]/#/$work/run/}"
     for ((r = 0; r < runs; ++r)); do
-      find "$work/run" -mindepth 1 ! -name "BENCH.$extension" -delete
+      find "$work/run" -mindepth 1 ! -name "BENCH.$extension" ! -name "A.$extension" \
+        ! -name "B.$extension" -delete
       # Processor seconds (user + system, to the microsecond: what a busy shared
       # machine disturbs least) from the rusage of /usr/bin/time, which holds
       # tarvik's once it has waited for it; the peak resident set in KiB as
@@ -78,7 +86,7 @@ import os, subprocess, sys
 child = subprocess.Popen(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 _, code, usage = os.wait4(child.pid, 0)
 print(os.waitstatus_to_exitcode(code), "%.4f" % (usage.ru_utime + usage.ru_stime))
-' /usr/bin/time -o "$work/time" -f '%M' "$tarvik" "${options[@]}" BENCH 8 m)
+' /usr/bin/time -o "$work/time" -f '%M' "$tarvik" "${arguments[@]}")
       # A status other than 0 comes first in the file, on a line of its own.
       kib=$(tail -n 1 "$work/time")
       [[ $status -le 1 && $status -ge 0 ]] || die "$kind at $mib MiB: tarvik ended with status $status"

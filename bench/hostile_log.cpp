@@ -1,8 +1,10 @@
 // Writes a log built to cost a reader the most for its size: a tag that never
 // ends, one endless line, a million tiny fields, deep summary sheets, saved
-// records damaged every way. For the hostile-input benchmark (hostile.sh).
+// records damaged every way; for --check, two logs that cost the matching the
+// most. For the hostile-input benchmark (hostile.sh).
 //
 //   hostile_log KIND BYTES FILE
+//   hostile_log check-KIND BYTES FILE SECOND    (each log half the bytes)
 //   hostile_log --list
 
 #include <algorithm>
@@ -103,6 +105,71 @@ bool write_zlog_long_calls(std::FILE* out, std::uint64_t size) {
   return true;
 }
 
+// A Cabrillo log of `own` of `size` bytes at the most: line n of it made by
+// `line`, which writes it into its argument.
+template <typename F>
+bool write_cabrillo(std::FILE* out, std::uint64_t size, const std::string& own, F&& line) {
+  std::string text = "START-OF-LOG: 3.0\nCALLSIGN: " + own + "\n";
+  const std::string end = "END-OF-LOG:\n";
+  std::string one;
+  for (std::uint64_t n = 0;; ++n) {
+    one.clear();
+    line(n, one);
+    if (text.size() + one.size() + end.size() > size) break;
+    text += one;
+    if (text.size() > (1 << 20)) {
+      if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return false;
+      size -= text.size();
+      text.clear();
+    }
+  }
+  text += end;
+  return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
+// A QSO line of `own` with `worked`, `minute` minutes from 2026-01-01 00:00.
+void qso_line(std::string& out, const std::string& own, const std::string& worked,
+              std::uint64_t minute, const std::string& mode) {
+  const std::uint64_t day = minute / 1440;
+  // 28 days a month keeps the calendar simple and every date a real one; the
+  // minutes come back after 336 days (483,840 QSOs, past 32 MiB a log).
+  char text[160];
+  std::snprintf(text, sizeof text, "QSO: 7000 %s 2026-%02d-%02d %02d%02d %s 599 1 %s 599 2\n",
+                mode.c_str(), static_cast<int>(1 + day / 28 % 12), static_cast<int>(1 + day % 28),
+                static_cast<int>(minute % 1440 / 60), static_cast<int>(minute % 60), own.c_str(),
+                worked.c_str());
+  out += text;
+}
+
+// The two logs of a --check kind, `own` and `other`; each worked by `first`
+// and `second` in turn.
+bool write_check_kind(std::string_view name, std::uint64_t size, std::FILE* first,
+                      std::FILE* second) {
+  const std::string calls[2] = {"JA1AAA", "JA2BBB"};
+  std::FILE* const files[2] = {first, second};
+  for (int side = 0; side < 2; ++side) {
+    const std::string& own = calls[side];
+    const std::string& other = calls[1 - side];
+    const auto written = [&](auto&& line) {
+      return write_cabrillo(files[side], size / 2, own, line);
+    };
+    bool ok = false;
+    if (name == "check-own-call")
+      ok = written([&](std::uint64_t, std::string& out) { qso_line(out, own, own, 9 * 60, "CW"); });
+    else if (name == "check-pair")
+      ok = written(
+          [&](std::uint64_t, std::string& out) { qso_line(out, own, other, 9 * 60, "CW"); });
+    else if (name == "check-modes")
+      ok = written([&](std::uint64_t n, std::string& out) {
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "M%07llu", static_cast<unsigned long long>(n));
+        qso_line(out, own, other, n, mode);
+      });
+    if (!ok) return false;
+  }
+  return true;
+}
+
 struct kind {
   const char* name;
   const char* extension;
@@ -137,7 +204,12 @@ const kind KINDS[] = {
     {"zlox-damaged", "ZLOX", "zLog records, every field damaged, counted past the file"},
     {"zlo-damaged", "ZLO", "older zLog records, every field damaged, cut short"},
     {"lg8-damaged", "LG8", "CTESTWIN records, every field damaged, bytes after them"},
+    {"check-own-call", "LOG", "two Cabrillo logs, each working its own call at one minute"},
+    {"check-pair", "LOG", "two Cabrillo logs working each other at one minute, over and over"},
+    {"check-modes", "LOG", "two Cabrillo logs working each other, every QSO a mode of its own"},
 };
+
+bool is_check_kind(std::string_view name) { return name.substr(0, 6) == "check-"; }
 
 bool write_kind(std::string_view name, std::uint64_t size, std::FILE* out) {
   const std::string qso = "QSO: 99999 CW 2024-01-01 0000 K1AB 599 JA1AAA 599\n";
@@ -197,17 +269,25 @@ int main(int argc, char** argv) {
     for (const kind& k : KINDS) std::printf("%s %s %s\n", k.name, k.extension, k.what);
     return 0;
   }
-  if (argc != 4) {
-    std::fputs("usage: hostile_log KIND BYTES FILE | hostile_log --list\n", stderr);
+  const bool two = argc > 1 && is_check_kind(argv[1]);
+  if (argc != (two ? 5 : 4)) {
+    std::fputs(
+        "usage: hostile_log KIND BYTES FILE | hostile_log check-KIND BYTES FILE SECOND |"
+        " hostile_log --list\n",
+        stderr);
     return 2;
   }
   std::FILE* out = std::fopen(argv[3], "wb");
-  if (out == nullptr) {
-    std::perror(argv[3]);
+  std::FILE* second = two ? std::fopen(argv[4], "wb") : nullptr;
+  if (out == nullptr || (two && second == nullptr)) {
+    std::perror(out == nullptr ? argv[3] : argv[4]);
     return 1;
   }
-  const bool written = write_kind(argv[1], std::strtoull(argv[2], nullptr, 10), out);
-  if (std::fclose(out) != 0 || !written) {
+  const std::uint64_t size = std::strtoull(argv[2], nullptr, 10);
+  const bool written =
+      two ? write_check_kind(argv[1], size, out, second) : write_kind(argv[1], size, out);
+  const bool closed = std::fclose(out) == 0 && (!two || std::fclose(second) == 0);
+  if (!closed || !written) {
     std::fprintf(stderr, "hostile_log: cannot write %s as %s\n", argv[3], argv[1]);
     return 1;
   }

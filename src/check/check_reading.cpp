@@ -69,6 +69,13 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
     log.problem = "cannot read it to its end: " + recognised.qsos.failure;
     return;
   }
+  if (log.qsos.over_limit) {
+    log.qsos = {};
+    log.problem = "holds more QSOs or bytes of calls than a check can number (" +
+                  std::to_string(MAX_TIMED_QSOS) + " QSOs, " + std::to_string(MAX_CALL_BYTES) +
+                  " bytes)";
+    return;
+  }
   log.checked = true;
 }
 

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <numeric>
+#include <span>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
+
+#include "base/band_table.h"
+#include "base/failure.h"
 
 namespace {
 
@@ -13,6 +19,13 @@ constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
 constexpr int MOST_HOURS = 23;
 // Fewer QSOs than this agreeing on an offset tell none.
 constexpr int LEAST_VOTES = 2;
+// The furthest apart two QSOs may stand and still vote for an offset: the
+// most hours and the half hour that rounds to them.
+constexpr std::int64_t VOTE_REACH = MOST_HOURS * 60 + 29;
+// QSOs within reach of one QSO up to this many are tallied one by one; more
+// are counted hour by hour, as a pair of calls worked over and over would
+// otherwise cost its count squared.
+constexpr std::ptrdiff_t FEW_IN_REACH = 64;
 
 // Every text of one kind once: calls, modes.
 struct interned {
@@ -34,7 +47,8 @@ std::string_view mode_compared(std::string_view mode) {
 
 // All QSOs of the checked logs, numbered across them.
 struct all_qsos {
-  std::vector<std::uint32_t> log, call, mode;
+  std::vector<std::uint32_t> log, call;
+  std::vector<std::uint32_t> mode;  // with m only
   std::vector<std::int8_t> band;
   std::vector<std::int64_t> time;        // as read, before the offset
   std::vector<std::uint32_t> own;        // of each log; NONE for one not checked
@@ -42,10 +56,6 @@ struct all_qsos {
   std::vector<std::uint32_t> worked_by;  // of each call: how many logs worked it
   interned calls;
 };
-
-std::uint64_t pair_key(std::uint32_t holder, std::uint32_t worked) {
-  return std::uint64_t{holder} << 32 | worked;
-}
 
 std::uint64_t mixed(std::uint64_t k) {
   k ^= k >> 33;
@@ -55,29 +65,154 @@ std::uint64_t mixed(std::uint64_t k) {
   return k ^ (k >> 33);
 }
 
-// The QSOs by the pair of calls, the log's own and the worked one: chains
-// of QSO numbers in arrays, one bucket per pair's hash.
-struct pair_index {
-  std::vector<std::uint32_t> head, next;
-  std::uint64_t mask = 0;
+// QSOs looked for together: those the log of `holder` made with `worked` on
+// `band`, and in `mode` where an index tells modes apart (else 0).
+struct group_key {
+  std::uint32_t holder, worked, mode;
+  std::int8_t band;
+  bool operator==(const group_key&) const = default;
+};
 
-  void build(const all_qsos& a) {
-    std::size_t size = 16;
-    while (size < a.call.size() * 2) size *= 2;
-    mask = size - 1;
-    head.assign(size, NONE);
-    next.assign(a.call.size(), NONE);
-    for (std::size_t g = a.call.size(); g-- > 0;) {
-      const std::uint64_t b = mixed(pair_key(a.own[a.log[g]], a.call[g])) & mask;
-      next[g] = head[b];
-      head[b] = static_cast<std::uint32_t>(g);
-    }
+std::uint64_t hash_of(const group_key& k) {
+  return mixed((std::uint64_t{k.holder} << 32 | k.worked) ^
+               mixed(std::uint64_t{k.mode} << 8 | static_cast<std::uint8_t>(k.band)));
+}
+
+// The timed QSOs in their groups, each group in order of time (of one log
+// after another, should two logs share an own call): the QSO nearest a time is
+// found by a binary search, and paired ones are stepped over by links that
+// skip them, shortened as they are followed. So a pair of calls worked over
+// and over costs no more a QSO than a pair worked once.
+struct time_index {
+  bool by_mode = false;
+  std::vector<std::uint32_t> order;  // QSO numbers, group after group
+  std::vector<std::uint32_t> at;     // of each QSO: its place in `order`; NONE untimed
+  std::vector<std::uint32_t> group;  // of each QSO; NONE untimed
+  std::vector<std::uint32_t> start;  // of each group in `order`, then the end
+  std::vector<std::uint32_t> slots;  // the groups by their key's hash; NONE empty
+  // Of each log, the groups first met among its QSOs, from and to: all its
+  // groups, and only its, where no other log has its own call.
+  std::vector<std::uint32_t> groups_of_log;
+  std::uint64_t mask = 0;
+  // From a place to the first unpaired one at or after it; `behind[p + 1]`
+  // to the last unpaired one at or before p, plus one (0: none).
+  std::vector<std::uint32_t> ahead, behind;
+
+  group_key key_of(const all_qsos& a, std::uint32_t g) const {
+    return {a.own[a.log[g]], a.call[g], by_mode ? a.mode[g] : 0, a.band[g]};
   }
-  // Calls `take` with every QSO held by the log of `holder` that worked `worked`.
+  // The slot of `k`: its group's, or the empty one it would take. `member`
+  // gives a QSO of a group.
   template <typename F>
-  void for_each(const all_qsos& a, std::uint32_t holder, std::uint32_t worked, F&& take) const {
-    for (std::uint32_t g = head[mixed(pair_key(holder, worked)) & mask]; g != NONE; g = next[g])
-      if (a.call[g] == worked && a.own[a.log[g]] == holder) take(g);
+  std::uint64_t slot_of(const all_qsos& a, const group_key& k, F&& member) const {
+    std::uint64_t s = hash_of(k) & mask;
+    while (slots[s] != NONE && !(key_of(a, member(slots[s])) == k)) s = (s + 1) & mask;
+    return s;
+  }
+  std::uint32_t group_of(const all_qsos& a, const group_key& k) const {
+    return slots[slot_of(a, k, [&](std::uint32_t gr) { return order[start[gr]]; })];
+  }
+
+  // In groups by counting, each group by its log and time as read.
+  void build(const all_qsos& a, bool with_mode) {
+    by_mode = with_mode;
+    const std::size_t total = a.call.size();
+    std::size_t size = 16;
+    while (size < total * 2) size *= 2;
+    mask = size - 1;
+    slots.assign(size, NONE);
+    group.assign(total, NONE);
+    std::vector<std::uint32_t> first;
+    start.clear();
+    groups_of_log.assign(a.own.size() + 1, 0);
+    std::size_t next_log = 0;
+    const auto met_by = [&](std::size_t log) {
+      while (next_log <= log) groups_of_log[next_log++] = static_cast<std::uint32_t>(start.size());
+    };
+    for (std::uint32_t g = 0; g < total; ++g) {
+      met_by(a.log[g]);
+      if (a.time[g] == NO_TIME) continue;
+      const std::uint64_t s = slot_of(a, key_of(a, g), [&](std::uint32_t gr) { return first[gr]; });
+      if (slots[s] == NONE) {
+        slots[s] = static_cast<std::uint32_t>(first.size());
+        first.push_back(g);
+        start.push_back(0);
+      }
+      group[g] = slots[s];
+      ++start[slots[s]];
+    }
+    met_by(a.own.size());
+    first = {};
+    // Counts become starts.
+    std::uint32_t sum = 0;
+    for (std::uint32_t& n : start) sum += std::exchange(n, sum);
+    start.push_back(sum);
+    std::vector<std::uint32_t> cursor(start.begin(), start.end() - 1);
+    order.assign(sum, 0);
+    for (std::uint32_t g = 0; g < total; ++g)
+      if (group[g] != NONE) order[cursor[group[g]]++] = g;
+    cursor = {};
+    // A group is sorted by its keys copied out side by side, not looked up
+    // QSO by QSO across the whole contest.
+    struct sort_key {
+      std::uint32_t log;
+      std::int64_t time;
+      std::uint32_t qso;
+    };
+    const auto before = [](const sort_key& x, const sort_key& y) {
+      if (x.log != y.log) return x.log < y.log;
+      return x.time != y.time ? x.time < y.time : x.qso < y.qso;
+    };
+    std::vector<sort_key> keys;
+    for (std::size_t gr = 0; gr + 1 < start.size(); ++gr) {
+      const auto from = order.begin() + start[gr];
+      const auto to = order.begin() + start[gr + 1];
+      if (to - from < 2) continue;
+      keys.clear();
+      for (auto p = from; p != to; ++p) keys.push_back({a.log[*p], a.time[*p], *p});
+      std::sort(keys.begin(), keys.end(), before);
+      for (auto p = from; const sort_key& k : keys) *p++ = k.qso;
+    }
+    keys = {};
+    at.assign(total, NONE);
+    for (std::uint32_t p = 0; p < order.size(); ++p) at[order[p]] = p;
+  }
+
+  // Ready for pairing, the clock offsets found: a group of two logs in order
+  // of time with their offsets, every QSO unpaired.
+  template <typename T>
+  void settle(T&& time_of) {
+    for (std::size_t gr = 0; gr + 1 < start.size(); ++gr) {
+      const auto from = order.begin() + start[gr];
+      const auto to = order.begin() + start[gr + 1];
+      const auto earlier = [&](std::uint32_t q, std::uint32_t r) {
+        const std::int64_t tq = time_of(q);
+        const std::int64_t tr = time_of(r);
+        return tq != tr ? tq < tr : q < r;
+      };
+      if (std::is_sorted(from, to, earlier)) continue;
+      std::sort(from, to, earlier);
+      for (auto p = from; p != to; ++p) at[*p] = static_cast<std::uint32_t>(p - order.begin());
+    }
+    ahead.resize(order.size() + 1);
+    std::iota(ahead.begin(), ahead.end(), std::uint32_t{0});
+    behind = ahead;
+  }
+
+  std::uint32_t unpaired_from(std::uint32_t p) {
+    while (ahead[p] != p) p = ahead[p] = ahead[ahead[p]];
+    return p;
+  }
+  // NONE when every place before `p` is paired.
+  std::uint32_t unpaired_before(std::uint32_t p) {
+    while (behind[p] != p) p = behind[p] = behind[behind[p]];
+    return p == 0 ? NONE : p - 1;
+  }
+  void take_out(std::uint32_t g) {
+    const std::uint32_t p = at[g];
+    if (p == NONE) return;
+    ahead[p] = p + 1;
+    behind[p + 1] = p;
   }
 };
 
@@ -94,7 +229,8 @@ int most_common_year(const std::vector<checked_log>& logs) {
   return best;
 }
 
-void gather(const std::vector<checked_log>& logs, all_qsos& a, check_verdicts& out) {
+// Modes are gathered only where they count: with m.
+void gather(const std::vector<checked_log>& logs, bool by_mode, all_qsos& a, check_verdicts& out) {
   const int contest_year = most_common_year(logs);
   interned modes;
   a.own.assign(logs.size(), NONE);
@@ -107,14 +243,15 @@ void gather(const std::vector<checked_log>& logs, all_qsos& a, check_verdicts& o
     if (!logs[l].checked) continue;
     const timed_qsos& qsos = logs[l].qsos;
     std::vector<std::uint32_t> mode_ids;
-    for (const std::string& m : qsos.modes) mode_ids.push_back(modes.id_of(mode_compared(m)));
+    if (by_mode)
+      for (const std::string& m : qsos.modes) mode_ids.push_back(modes.id_of(mode_compared(m)));
     for (const timed_qso& q : qsos.qsos) {
       const std::uint32_t call = a.calls.id_of(qsos.call_of(q));
       if (call >= last_log.size()) last_log.resize(call + 1, NONE), a.worked_by.resize(call + 1, 0);
       if (last_log[call] != l) last_log[call] = static_cast<std::uint32_t>(l), ++a.worked_by[call];
       a.log.push_back(static_cast<std::uint32_t>(l));
       a.call.push_back(call);
-      a.mode.push_back(mode_ids[q.mode]);
+      if (by_mode) a.mode.push_back(mode_ids[q.mode]);
       a.band.push_back(q.band);
       // A log without years is of the contest's year, else of its file's.
       const int year = q.year != 0         ? q.year
@@ -126,6 +263,10 @@ void gather(const std::vector<checked_log>& logs, all_qsos& a, check_verdicts& o
     }
   }
   out.first.push_back(number);
+  // A QSO is numbered by 32 bits, NONE kept apart.
+  if (number >= NONE)
+    fail_with("tarvik: the logs hold " + std::to_string(number) + " QSOs, more than the " +
+              std::to_string(NONE - 1) + " one check can number\n");
   a.worked_by.resize(a.calls.texts.size(), 0);
   a.owner.assign(a.calls.texts.size(), NONE);
   for (std::size_t l = 0; l < logs.size(); ++l)
@@ -134,13 +275,42 @@ void gather(const std::vector<checked_log>& logs, all_qsos& a, check_verdicts& o
 
 std::int64_t distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b - a; }
 
+using votes_by_hour = std::array<std::int64_t, 2 * MOST_HOURS + 1>;
+
+// The differences in minutes, from and to, that vote for `h` hours with a
+// window of `w`: those that round to h hours (a half hour away from 0) and are within w of
+// them.
+std::pair<std::int64_t, std::int64_t> rounded_to(int h, std::int64_t w) {
+  return {std::max<std::int64_t>(60 * h - (h > 0 ? 30 : 29), 60 * h - w),
+          std::min<std::int64_t>(60 * h + (h < 0 ? 30 : 29), 60 * h + w)};
+}
+
 struct checking {
   const all_qsos& a;
-  const pair_index& index;
   const check_settings& settings;
   std::vector<int> offset;  // of each log, in hours
   std::vector<std::uint64_t> partner;
   std::vector<verdict> result;
+  time_index by_band;  // every mode together
+  time_index by_mode;  // with m only: modes apart
+  // Of each group of `by_band`, the group of the other side's QSOs, once
+  // looked up: UNKNOWN before.
+  std::vector<std::uint32_t> across;
+  static constexpr std::uint32_t UNKNOWN = NONE - 1;
+  // Where a QSO's counterpart is looked for: on its band, and with m in its mode.
+  time_index& exact() { return settings.by_mode ? by_mode : by_band; }
+  // The group of `exact` where the worked station keeps its side of `g`.
+  std::uint32_t other_side(std::uint32_t g) {
+    if (settings.by_mode) return logged_by(a.call[g], g);
+    std::uint32_t& there = across[by_band.group[g]];
+    if (there == UNKNOWN) there = logged_by(a.call[g], g);
+    return there;
+  }
+  // The group of `exact` where the log of `holder` keeps its side of `g`.
+  std::uint32_t logged_by(std::uint32_t holder, std::uint32_t g) {
+    return exact().group_of(a,
+                            {holder, a.own[a.log[g]], settings.by_mode ? a.mode[g] : 0, a.band[g]});
+  }
 
   std::int64_t time_of(std::uint32_t g) const {
     return a.time[g] == NO_TIME ? NO_TIME : a.time[g] + 60 * offset[a.log[g]];
@@ -149,54 +319,147 @@ struct checking {
   void pair(std::uint32_t q, std::uint32_t r) {
     partner[q] = r;
     partner[r] = q;
+    for (const std::uint32_t g : {q, r}) {
+      by_band.take_out(g);
+      if (settings.by_mode) by_mode.take_out(g);
+    }
+  }
+
+  // The votes for each offset of one log's QSOs with one call on one band
+  // (`qsos`, in order of time as read), from the QSOs of group `gr`: each QSO
+  // there within the window of one here, moved by whole hours.
+  void vote(std::span<const std::uint32_t> qsos, std::uint32_t gr, votes_by_hour& votes) {
+    const time_index& x = by_band;
+    const std::int64_t w = settings.window;
+    const auto first = x.order.begin();
+    auto from = first + x.start[gr];
+    const auto end = first + x.start[gr + 1];
+    while (from != end) {
+      // One log's QSOs, in order of their time as read.
+      const std::uint32_t log = a.log[*from];
+      const auto to =
+          std::partition_point(from, end, [&](std::uint32_t r) { return a.log[r] == log; });
+      const std::int64_t there = 60 * offset[log];
+      const auto before = [&](auto lo, auto hi, std::int64_t minute) {
+        return std::partition_point(lo, hi,
+                                    [&](std::uint32_t r) { return a.time[r] + there < minute; });
+      };
+      const auto lo = before(from, to, a.time[qsos.front()] - VOTE_REACH);
+      const auto hi = before(lo, to, a.time[qsos.back()] + VOTE_REACH + 1);
+      const auto n = static_cast<std::uint64_t>(hi - lo);
+      // Both sides walked once an hour's edge, or each QSO here searched for.
+      if (qsos.size() + n < qsos.size() * std::bit_width(n)) {
+        for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
+          const auto [low, high] = rounded_to(h, w);
+          if (low > high) continue;
+          // The QSOs there below each one here moved by `edge`, all counted.
+          const auto below = [&](std::int64_t edge) {
+            std::int64_t sum = 0;
+            auto r = lo;
+            for (const std::uint32_t g : qsos) {
+              while (r != hi && a.time[*r] + there < a.time[g] + edge) ++r;
+              sum += r - lo;
+            }
+            return sum;
+          };
+          votes[h + MOST_HOURS] += below(high + 1) - below(low);
+        }
+      } else {
+        for (const std::uint32_t g : qsos) {
+          const std::int64_t t = a.time[g];
+          const auto near = before(lo, hi, t - VOTE_REACH);
+          const auto far = before(near, hi, t + VOTE_REACH + 1);
+          if (far - near <= FEW_IN_REACH) {
+            for (auto r = near; r != far; ++r) {
+              const std::int64_t diff = a.time[*r] + there - t;
+              const std::int64_t hours = (diff >= 0 ? diff + 30 : diff - 30) / 60;
+              if (hours < -MOST_HOURS || hours > MOST_HOURS) continue;
+              if (distance(diff, hours * 60) <= w) ++votes[hours + MOST_HOURS];
+            }
+            continue;
+          }
+          for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
+            const auto [low, high] = rounded_to(h, w);
+            if (low <= high)
+              votes[h + MOST_HOURS] += before(near, far, t + high + 1) - before(near, far, t + low);
+          }
+        }
+      }
+      from = to;
+    }
   }
 
   // The offset that matches most of the log's QSOs with the other logs as
   // their offsets now stand.
-  int best_offset(std::uint64_t from, std::uint64_t to, std::uint32_t own) const {
-    std::array<int, 2 * MOST_HOURS + 1> votes{};
-    for (std::uint64_t g = from; g < to; ++g) {
-      if (a.time[g] == NO_TIME) continue;
-      const std::int64_t t = a.time[g];
-      index.for_each(a, a.call[g], own, [&](std::uint32_t r) {
-        const std::int64_t there = time_of(r);
-        if (there == NO_TIME || a.band[r] != a.band[g]) return;
-        const std::int64_t diff = there - t;
-        const std::int64_t hours = (diff >= 0 ? diff + 30 : diff - 30) / 60;
-        if (hours < -MOST_HOURS || hours > MOST_HOURS) return;
-        if (distance(diff, hours * 60) <= settings.window) ++votes[hours + MOST_HOURS];
-      });
+  int best_offset(std::size_t log, std::uint64_t from, std::uint64_t to, bool own_shared) {
+    votes_by_hour votes{};
+    const time_index& x = by_band;
+    const std::uint32_t own = a.own[log];
+    // Each run of the log's QSOs with one call on one band once: a group of
+    // its own, or where another log has its call, a run of its QSOs in one.
+    const auto run = [&](std::uint32_t p, std::uint32_t end, std::uint32_t& there) {
+      const std::uint32_t g = x.order[p];
+      if (there == UNKNOWN) there = x.group_of(a, {a.call[g], own, 0, a.band[g]});
+      if (there != NONE) vote({x.order.data() + p, end - p}, there, votes);
+    };
+    if (!own_shared)
+      for (std::uint32_t gr = x.groups_of_log[log]; gr < x.groups_of_log[log + 1]; ++gr)
+        run(x.start[gr], x.start[gr + 1], across[gr]);
+    const auto alike = [&](std::uint32_t q, std::uint32_t r) {
+      return a.log[q] == a.log[r] && a.call[q] == a.call[r] && a.band[q] == a.band[r];
+    };
+    for (std::uint64_t q = from; q < to && own_shared; ++q) {
+      const auto g = static_cast<std::uint32_t>(q);
+      const std::uint32_t p = x.at[g];
+      if (p == NONE || (p > 0 && alike(x.order[p - 1], g))) continue;
+      std::uint32_t end = p + 1;
+      while (end < x.order.size() && alike(x.order[end], g)) ++end;
+      std::uint32_t there = UNKNOWN;
+      run(p, end, there);
     }
     int best = 0;
     for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
-      const int n = votes[h + MOST_HOURS];
-      const int kept = votes[best + MOST_HOURS];
+      const std::int64_t n = votes[h + MOST_HOURS];
+      const std::int64_t kept = votes[best + MOST_HOURS];
       if (n > kept || (n == kept && std::abs(h) < std::abs(best))) best = h;
     }
-    const int n = votes[best + MOST_HOURS];
+    const std::int64_t n = votes[best + MOST_HOURS];
     return n >= LEAST_VOTES && n > votes[MOST_HOURS] ? best : 0;
   }
 
-  // The unpaired QSO of the log of `holder` with `worked` nearest in time to
-  // `g` that `fits`; NONE when none is within the window.
-  template <typename F>
-  std::uint32_t nearest(std::uint32_t g, std::uint32_t holder, std::uint32_t worked,
-                        F&& fits) const {
+  // The unpaired QSO of group `gr` of `x` other than `g` nearest in time to
+  // `g`, the first numbered of two as near; NONE when none is within the
+  // window. `gap` is how far it stands.
+  std::uint32_t nearest_in(time_index& x, std::uint32_t gr, std::uint32_t g,
+                           std::int64_t& gap) const {
+    if (gr == NONE) return NONE;
     const std::int64_t t = time_of(g);
+    const std::uint32_t from = x.start[gr];
+    const std::uint32_t end = x.start[gr + 1];
+    const auto at_or_after = [&](std::uint32_t lo, std::uint32_t hi, std::int64_t minute) {
+      return static_cast<std::uint32_t>(
+          std::partition_point(x.order.begin() + lo, x.order.begin() + hi,
+                               [&](std::uint32_t r) { return time_of(r) < minute; }) -
+          x.order.begin());
+    };
+    const std::uint32_t p = at_or_after(from, end, t);
     std::uint32_t best = NONE;
-    std::int64_t best_gap = 0;
-    index.for_each(a, holder, worked, [&](std::uint32_t r) {
-      const std::int64_t there = time_of(r);
-      if (r == g || paired(r) || there == NO_TIME || !fits(r)) return;
-      const std::int64_t gap = distance(there, t);
-      if (gap > settings.window) return;
-      if (best == NONE || gap < best_gap || (gap == best_gap && r < best)) best = r, best_gap = gap;
-    });
+    std::uint32_t right = x.unpaired_from(p);
+    if (right < end && x.order[right] == g) right = x.unpaired_from(right + 1);
+    if (right < end && time_of(x.order[right]) - t <= settings.window)
+      best = x.order[right], gap = time_of(best) - t;
+    const std::uint32_t left = x.unpaired_before(p);
+    if (left == NONE || left < from) return best;
+    const std::int64_t before = time_of(x.order[left]);
+    if (t - before > settings.window || (best != NONE && t - before > gap)) return best;
+    // Of those at that time, the first numbered: the first unpaired of them.
+    const std::uint32_t r = x.order[x.unpaired_from(at_or_after(from, left, before))];
+    if (best == NONE || t - before < gap || r < best) best = r, gap = t - before;
     return best;
   }
-
-  bool same_mode(std::uint32_t q, std::uint32_t r) const {
-    return !settings.by_mode || a.mode[q] == a.mode[r];
+  std::uint32_t nearest_in(time_index& x, std::uint32_t gr, std::uint32_t g) const {
+    std::int64_t gap = 0;
+    return nearest_in(x, gr, g, gap);
   }
 };
 
@@ -266,9 +529,24 @@ namespace {
 // is off moves towards the others, not they towards it.
 void find_offsets(checking& c, const std::vector<std::uint64_t>& first) {
   const std::vector<std::uint32_t>& own = c.a.own;
+  c.across.assign(c.by_band.start.size() - 1, checking::UNKNOWN);
+  std::unordered_map<std::uint32_t, int> logs_of;
+  for (const std::uint32_t call : own)
+    if (call != NONE) ++logs_of[call];
   for (int round = 0; round < 2; ++round)
     for (std::size_t l = 0; l < own.size(); ++l)
-      if (own[l] != NONE) c.offset[l] = c.best_offset(first[l], first[l + 1], own[l]);
+      if (own[l] != NONE)
+        c.offset[l] = c.best_offset(l, first[l], first[l + 1], logs_of[own[l]] > 1);
+}
+
+// Each group of QSOs in order of its time with the offsets found, and with m
+// by mode too.
+void index_for_pairing(checking& c) {
+  const auto time_of = [&](std::uint32_t g) { return c.time_of(g); };
+  c.by_band.settle(time_of);
+  if (!c.settings.by_mode) return;
+  c.by_mode.build(c.a, true);
+  c.by_mode.settle(time_of);
 }
 
 // The QSOs of a log with the same call, band (and mode with m) as one
@@ -278,15 +556,22 @@ struct dupes {
   std::vector<std::uint64_t> first_worked;
 };
 
+// Of a call and band, and a mode.
+struct dupe_hash {
+  std::size_t operator()(const std::pair<std::uint64_t, std::uint32_t>& k) const {
+    return static_cast<std::size_t>(mixed(k.first ^ mixed(k.second)));
+  }
+};
+
 dupes find_dupes(const all_qsos& a, const std::vector<std::uint64_t>& first, bool by_mode) {
   const std::size_t total = a.call.size();
   dupes found{std::vector<bool>(total, false), std::vector<std::uint64_t>(total, NO_QSO)};
   for (std::size_t l = 0; l + 1 < first.size(); ++l) {
-    std::unordered_map<std::uint64_t, std::uint64_t> seen;
+    std::unordered_map<std::pair<std::uint64_t, std::uint32_t>, std::uint64_t, dupe_hash> seen;
     for (std::uint64_t g = first[l]; g < first[l + 1]; ++g) {
-      const std::uint64_t key = std::uint64_t{a.call[g]} << 24 |
-                                std::uint64_t{static_cast<std::uint8_t>(a.band[g])} << 16 |
-                                (by_mode ? a.mode[g] & 0xFFFF : 0);
+      const std::pair<std::uint64_t, std::uint32_t> key{
+          std::uint64_t{a.call[g]} << 8 | static_cast<std::uint8_t>(a.band[g]),
+          by_mode ? a.mode[g] : 0};
       const auto [at, fresh] = seen.try_emplace(key, g);
       if (!fresh) found.dupe[g] = true, found.first_worked[g] = at->second;
     }
@@ -299,10 +584,7 @@ void match_nearest(checking& c) {
   const all_qsos& a = c.a;
   for (std::uint32_t g = 0; g < a.call.size(); ++g) {
     if (c.paired(g) || a.time[g] == NO_TIME) continue;
-    const std::uint32_t own = a.own[a.log[g]];
-    const std::uint32_t r = c.nearest(g, a.call[g], own, [&](std::uint32_t r) {
-      return a.band[r] == a.band[g] && c.same_mode(g, r);
-    });
+    const std::uint32_t r = c.nearest_in(c.exact(), c.other_side(g), g);
     if (r != NONE) c.pair(g, r);
   }
 }
@@ -313,15 +595,23 @@ bool paired_across_band_or_mode(checking& c, std::uint32_t g) {
   const all_qsos& a = c.a;
   const std::uint32_t own = a.own[a.log[g]];
   const std::uint32_t call = a.call[g];
-  std::uint32_t r =
-      c.nearest(g, call, own, [&](std::uint32_t r) { return a.band[r] != a.band[g]; });
+  std::uint32_t r = NONE;
+  std::int64_t gap = 0;
+  for (int b = 0; b < BAND_COUNT; ++b) {
+    if (b == a.band[g]) continue;
+    std::int64_t d = 0;
+    const std::uint32_t there = c.nearest_in(
+        c.by_band, c.by_band.group_of(a, {call, own, 0, static_cast<std::int8_t>(b)}), g, d);
+    if (there != NONE && (r == NONE || d < gap || (d == gap && there < r))) r = there, gap = d;
+  }
   if (r != NONE) {
     c.pair(g, r);
     c.result[g] = c.result[r] = verdict::wrong_band;
     return true;
   }
-  r = c.nearest(g, call, own, [&](std::uint32_t r) { return a.band[r] == a.band[g]; });
-  if (r != NONE && c.settings.by_mode) {
+  if (!c.settings.by_mode) return false;
+  r = c.nearest_in(c.by_band, c.by_band.group_of(a, {call, own, 0, a.band[g]}), g);
+  if (r != NONE) {
     c.pair(g, r);
     c.result[g] = c.result[r] = verdict::wrong_mode;
     return true;
@@ -339,12 +629,9 @@ bool paired_as_busted(checking& c, std::uint32_t g, const std::vector<std::uint3
   std::int64_t gap = 0;
   for (const std::uint32_t other : near) {
     if (other == own) continue;
-    const std::uint32_t r = c.nearest(g, other, own, [&](std::uint32_t r) {
-      return a.band[r] == a.band[g] && c.same_mode(g, r);
-    });
-    if (r == NONE) continue;
-    const std::int64_t d = distance(c.time_of(r), c.time_of(g));
-    if (meant == NONE || d < gap) meant = r, gap = d;
+    std::int64_t d = 0;
+    const std::uint32_t r = c.nearest_in(c.exact(), c.logged_by(other, g), g, d);
+    if (r != NONE && (meant == NONE || d < gap)) meant = r, gap = d;
   }
   if (meant == NONE) return false;
   c.pair(g, meant);
@@ -414,17 +701,19 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
                                   const check_settings& settings) {
   check_verdicts out;
   all_qsos a;
-  gather(logs, a, out);
-  pair_index index;
-  index.build(a);
+  gather(logs, settings.by_mode, a, out);
   const std::size_t total = a.call.size();
   checking c{a,
-             index,
              settings,
              std::vector<int>(logs.size(), 0),
              std::vector<std::uint64_t>(total, NO_QSO),
-             std::vector<verdict>(total, verdict::matched)};
+             std::vector<verdict>(total, verdict::matched),
+             {},
+             {},
+             {}};
+  c.by_band.build(a, false);
   find_offsets(c, out.first);
+  index_for_pairing(c);
   const dupes found = find_dupes(a, out.first, settings.by_mode);
   match_nearest(c);
   judge_unmatched(c, found.dupe);

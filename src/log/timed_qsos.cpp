@@ -1,6 +1,5 @@
 #include "log/timed_qsos.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -125,13 +124,19 @@ void timed_qsos::add(const qso& q) {
     ++too_long;
     return;
   }
+  if (over_limit || qsos.size() >= MAX_TIMED_QSOS ||
+      calls.size() + q.call.size() > MAX_CALL_BYTES) {
+    over_limit = true;
+    return;
+  }
   timed_qso t{};
   t.call_at = static_cast<std::uint32_t>(calls.size());
   t.call_size = static_cast<std::uint16_t>(q.call.size());
   calls.append(q.call);
-  const auto known = std::find(modes.begin(), modes.end(), q.mode);
-  t.mode = static_cast<std::uint16_t>(known - modes.begin());
-  if (known == modes.end()) modes.emplace_back(q.mode);
+  const auto [known, fresh] =
+      mode_at.try_emplace(std::string(q.mode), static_cast<std::uint32_t>(modes.size()));
+  t.mode = known->second;
+  if (fresh) modes.emplace_back(q.mode);
   t.band = static_cast<std::int8_t>(q.band);
   t.place = q.place;
   const qso_details& d = *q.details;

@@ -135,3 +135,84 @@ TEST(verdict_word, spells_each_verdict_as_the_outputs_write_it) {
   static_assert(std::size(rows) == VERDICT_COUNT);  // every verdict has its row here
   for (const row& r : rows) EXPECT_EQ(verdict_word(r.what), r.word) << r.word;
 }
+
+// Of the other log's QSOs the nearest in time is taken, the first logged of
+// two as near, and one taken already is stepped over; a log of its own call
+// is not its own counterpart.
+TEST(check_logs_against, pairs_each_qso_with_the_nearest_unpaired_one) {
+  struct row {
+    std::vector<const char*> first, second;     // times of JA1AAA's and JA2BBB's QSOs
+    std::size_t first_partner, second_partner;  // of each log's first QSO, in the other log
+  };
+  const row rows[] = {
+      {{"0905", "0900", "0900"}, {"0900", "0904"}, 1, 1},  // the nearer taken first
+      {{"0902"}, {"0900", "0904"}, 0, 0},                  // as near: the earlier logged, before
+      {{"0902"}, {"0904", "0900"}, 0, 0},                  // as near: the earlier logged, after
+      {{"0900", "0900", "0900"}, {"0901", "0900"}, 1, 1},  // the one at 0900 taken: the next
+      {{"0900", "0900"}, {"0900", "0900", "0900"}, 0, 0},  // one minute over and over
+  };
+  for (const row& r : rows) {
+    std::vector<checked_log> logs(2);
+    const char* const own[] = {"JA1AAA", "JA2BBB"};
+    for (int l = 0; l < 2; ++l) {
+      logs[l].own_call = own[l];
+      logs[l].checked = true;
+      std::int64_t place = 1;
+      for (const char* t : l == 0 ? r.first : r.second)
+        test_support::add_timed(logs[l].qsos, 3, own[1 - l], "CW", "2026-06-04", t, place++);
+    }
+    const check_verdicts v = check_logs_against(logs, {false, 5});
+    std::size_t log = 0, index = 0;
+    check_verdicts::locate(v.logs[0].partner[0], log, index);
+    EXPECT_EQ(log, 1U) << r.first[0];
+    EXPECT_EQ(index, r.first_partner) << r.first[0];
+    check_verdicts::locate(v.logs[1].partner[0], log, index);
+    EXPECT_EQ(log, 0U) << r.second[0];
+    EXPECT_EQ(index, r.second_partner) << r.second[0];
+  }
+  struct self_row {
+    std::vector<const char*> times;
+    verdict first;
+  };
+  const self_row selves[] = {
+      {{"0900"}, verdict::not_in_log},       // its only QSO is not its own counterpart
+      {{"0900", "0900"}, verdict::matched},  // the second is the first's
+  };
+  for (const self_row& r : selves) {
+    std::vector<checked_log> logs(1);
+    logs[0].own_call = "JA1AAA";
+    logs[0].checked = true;
+    std::int64_t place = 1;
+    for (const char* t : r.times)
+      test_support::add_timed(logs[0].qsos, 3, "JA1AAA", "CW", "2026-06-04", t, place++);
+    EXPECT_EQ(check_logs_against(logs, {false, 5}).logs[0].of_qso[0], r.first) << r.times.size();
+  }
+}
+
+// Two logs given with one own call (the run leaves one out; the check
+// itself takes both): each log's offset is its own, the other log's QSOs
+// with that call stand at their own log's offset.
+TEST(check_logs_against, keeps_two_logs_of_one_call_apart) {
+  std::vector<checked_log> logs(3);
+  const char* const own[] = {"JA1AAA", "JA1AAA", "JA2BBB"};
+  for (std::size_t l = 0; l < 3; ++l) {
+    logs[l].own_call = own[l];
+    logs[l].checked = true;
+  }
+  std::int64_t place = 1;
+  // The first JA1AAA keeps Japan time, nine hours ahead of JA2BBB's UTC.
+  test_support::add_timed(logs[0].qsos, 3, "JA2BBB", "CW", "2026-06-04", "1000", place);
+  test_support::add_timed(logs[0].qsos, 4, "JA2BBB", "CW", "2026-06-04", "1100", place);
+  test_support::add_timed(logs[1].qsos, 3, "JA2BBB", "CW", "2026-06-04", "0100", place);
+  test_support::add_timed(logs[2].qsos, 3, "JA1AAA", "CW", "2026-06-04", "0100", place);
+  test_support::add_timed(logs[2].qsos, 4, "JA1AAA", "CW", "2026-06-04", "0200", place);
+  const check_verdicts v = check_logs_against(logs, {false, 5});
+  EXPECT_EQ(v.logs[0].offset, -9);
+  EXPECT_EQ(v.logs[1].offset, 0);  // one QSO is too few to tell
+  EXPECT_EQ(v.logs[2].offset, 0);
+  EXPECT_EQ(v.logs[0].of_qso[0], verdict::matched);
+  EXPECT_EQ(v.logs[0].of_qso[1], verdict::matched);
+  // Its counterpart went to the first log's QSO at the same time, after its offset.
+  EXPECT_EQ(v.logs[1].of_qso[0], verdict::not_in_log);
+  EXPECT_EQ(v.logs[2].of_qso[0], verdict::matched);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 TEST(read_qso_date, reads_the_dates_the_logs_write) {
@@ -68,3 +70,26 @@ TEST(minutes_since_1970, round_trips_through_the_calendar) {
 }
 
 }  // namespace
+
+// A mode is kept once and named by its place among the log's modes, however
+// many a log writes: the 65537th is not taken for the first.
+TEST(timed_qsos_add, names_each_mode_once_past_sixteen_bits) {
+  timed_qsos log;
+  const qso_details details = {.date = "2026-12-31", .time = "2359"};
+  char mode[16];
+  for (int n = 0; n < 65537; ++n) {
+    std::snprintf(mode, sizeof mode, "M%07d", n);
+    log.add({.band = 3, .call = "JA1ABC", .mode = mode, .place = n + 1, .details = &details});
+  }
+  log.add({.band = 3, .call = "JA1ABC", .mode = "M0000007", .place = 0, .details = &details});
+  ASSERT_EQ(log.qsos.size(), 65538U);
+  EXPECT_EQ(log.modes.size(), 65537U);
+  EXPECT_EQ(log.modes[log.qsos[65536].mode], "M0065536");
+  EXPECT_EQ(log.qsos[65537].mode, 7U);  // a mode seen before keeps its id
+  // The packed time keeps the last minute of the last day of the year.
+  const timed_qso& q = log.qsos.back();
+  EXPECT_EQ(q.year, 2026);
+  EXPECT_EQ(q.month, 12);
+  EXPECT_EQ(q.day, 31);
+  EXPECT_EQ(q.minute, 23 * 60 + 59);
+}
