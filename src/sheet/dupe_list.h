@@ -16,9 +16,9 @@
 #include "sheet/sheet_builder.h"
 
 struct dupe_naming {
-  std::string log_name;  // as opened
-  bool by_mode;          // entries hold a mode behind their key
-  bool numbered;         // places are QSO numbers of a saved file, not lines
+  std::string log_name;   // as opened
+  bool by_mode = false;   // entries hold a mode behind their key
+  bool numbered = false;  // places are QSO numbers of a saved file, not lines
 };
 
 // A QSO whose station an earlier QSO on its band put on the sheet.

@@ -101,7 +101,8 @@ namespace {
 
 // Calls of `size` bytes, told apart by their number up front.
 std::string long_call(int number, std::size_t size) {
-  std::string call = "Q" + std::to_string(number) + "A";
+  std::string call = "Q";
+  call.append(std::to_string(number)).append("A");
   call.resize(size, 'B');
   return call;
 }

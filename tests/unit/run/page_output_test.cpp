@@ -97,7 +97,9 @@ TEST(page_of, carries_the_run_and_its_sheets) {
   sheets.total = 7;
   sheets.page_bands.push_back({"14MHz", "LOG.20D", 7, {}});
   // QA1ABC in CW on 14 MHz (band 3) at line 4, first at line 2.
-  sheets.dupes = {{"LOG.TXT", true, false}, {{"QA1ABC", "CW"}}, {{0, 4, 2, 3, 0}}};
+  sheets.dupes.naming = {"LOG.TXT", true, false};
+  sheets.dupes.names = {{"QA1ABC", "CW"}};
+  sheets.dupes.found = {{0, 4, 2, 3, 0}};
   const page_input page =
       page_of({"LOG.TXT", "zLog", false, {}}, opts, sheets, std::string("2024-05-31"));
   EXPECT_EQ(page.log_name, "LOG.TXT");
