@@ -12,17 +12,12 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "test_logs.h"
 
 namespace fs = std::filesystem;
 using namespace test_support;
 
 namespace {
-
-std::string zlog_line(const std::string& call, const std::string& mhz) {
-  std::string line = "12 20 0301 " + call + " 599100 599110M 110M";
-  line.resize(58, ' ');
-  return line + std::string(4 - mhz.size(), ' ') + mhz + "  CW 1\r\n";
-}
 
 // `qsos` QSOs in turn on the bands given, calls from a pool of `calls`.
 std::string zlog(int qsos, int calls, const std::vector<std::string>& bands) {

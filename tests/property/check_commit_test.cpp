@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "fault_runs.h"
 #include "support/files.h"
 #include "support/process.h"
 
@@ -47,28 +48,6 @@ tree left_by(const tree& start, const std::vector<std::string>& args) {
   const process_result r = run_binary(TARVIK_BINARY, clean.path(), args);
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   return read_tree(clean.path());
-}
-
-std::string names_of(const tree& t) {
-  std::string names;
-  for (const auto& [name, entry] : t) names += " " + name;
-  return names;
-}
-
-std::string fault_target(const process_result& r) {
-  const std::size_t said = r.err.find("tarvik_faulty: ");
-  if (said == std::string::npos) return "";
-  const std::size_t at = r.err.find(" at ", said) + 4;
-  return r.err.substr(at, r.err.find('\n', at) - at);
-}
-
-bool of_a_commit(const std::string& name) {
-  if (name == ".tarvik-journal") return true;
-  const std::size_t mark = name.rfind(".tarvik-");
-  if (mark == std::string::npos || mark == 0) return false;
-  std::string number = name.substr(mark + 8);
-  if (number.ends_with("-old")) number.resize(number.size() - 4);
-  return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
 }
 
 #define NEEDS_FAULTY_BUILD()                                                         \

@@ -12,19 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "fault_runs.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "test_logs.h"
 
 namespace fs = std::filesystem;
 using namespace test_support;
 
 namespace {
-
-std::string zlog_line(const std::string& call, const std::string& mhz) {
-  std::string line = "12 20 0301 " + call + " 599100 599110M 110M";
-  line.resize(58, ' ');
-  return line + std::string(4 - mhz.size(), ' ') + mhz + "  CW 1\r\n";
-}
 
 std::string zlog(int qsos, const std::vector<std::string>& bands) {
   std::string log = "header\r\n";
@@ -59,32 +55,6 @@ tree left_by(const tree& start, const std::vector<std::string>& args) {
 tree joined(tree a, const tree& b) {
   a.insert(b.begin(), b.end());
   return a;
-}
-
-// A name a commit leaves only while it is under way: a staged file, a
-// backup, the journal.
-bool of_a_commit(const std::string& name) {
-  if (name == ".tarvik-journal") return true;
-  const std::size_t mark = name.rfind(".tarvik-");
-  if (mark == std::string::npos || mark == 0) return false;
-  std::string number = name.substr(mark + 8);
-  if (number.ends_with("-old")) number.resize(number.size() - 4);
-  return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
-}
-
-std::string names_of(const tree& t) {
-  std::string names;
-  for (const auto& [name, entry] : t) names += " " + name;
-  return names;
-}
-
-// The name the test build's fault came at, as it says on standard error;
-// empty when the run never came to the call asked for.
-std::string fault_target(const process_result& r) {
-  const std::size_t said = r.err.find("tarvik_faulty: ");
-  if (said == std::string::npos) return "";
-  const std::size_t at = r.err.find(" at ", said) + 4;
-  return r.err.substr(at, r.err.find('\n', at) - at);
 }
 
 // The folders of one round: X's earlier files, X's log changed since, and
