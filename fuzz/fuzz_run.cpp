@@ -37,6 +37,24 @@
 
 namespace {
 
+// The console spells the control bytes of what it quotes from the log as
+// \xNN, two lower-case hex digits; the model's own spelling of that rule.
+std::string spelt_for_the_console(const std::string& text) {
+  static const char HEX[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      out += "\\x";
+      out += HEX[byte >> 4];
+      out += HEX[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 const std::string BASE = "BASE";
 
 // How the log is named on the command line and on disk: each a way the
@@ -402,7 +420,7 @@ void check_normal_end(const run_model& m, const choice& c, const std::string& re
       c.dupes ? model_dupe_lines(log_path(c), m.qsos, m.layout.keyed_by, m.layout.by_mode)
               : std::vector<std::string>{};
   std::string ending = "normal termination...\n";
-  for (const std::string& line : dupes) ending += line + "\n";
+  for (const std::string& line : dupes) ending += spelt_for_the_console(line) + "\n";
   require(report_text.ends_with(ending), "the report ends with the duplicates the model names");
 
   if (c.html) {
