@@ -54,8 +54,23 @@ std::string_view worked_call(const std::vector<std::string_view>& t) {
   return {};
 }
 
-bool recognises(std::string_view first_line, std::string_view) {
-  return first_line.starts_with("START-OF-LOG:") || first_line.starts_with(QSO_TAG);
+// A line without the blanks and tabs in front of it: a log a person edited
+// may indent its lines.
+std::string_view unindented(std::string_view line) {
+  const std::size_t text = line.find_first_not_of(" \t");
+  return text == std::string_view::npos ? std::string_view() : line.substr(text);
+}
+
+// By its first line that holds anything: blank lines may stand before it.
+bool recognises(std::string_view, std::string_view start) {
+  bool cabrillo = false;
+  for_each_start_line(start, [&](std::string_view line, std::string_view) {
+    const std::string_view text = unindented(line);
+    if (text.empty()) return true;
+    cabrillo = text.starts_with("START-OF-LOG:") || text.starts_with(QSO_TAG);
+    return false;
+  });
+  return cabrillo;
 }
 
 // What the QSO lines of one field count show of where their worked call
@@ -98,8 +113,8 @@ void for_each_qso_line(log_reader& log, F&& take) {
   std::string_view line;
   // A log cut down to its QSO lines has a QSO on its first line too.
   while (next_line(log, line))
-    if (line.starts_with(QSO_TAG)) {
-      split_fields(line.substr(QSO_TAG.size()), fields);
+    if (const std::string_view text = unindented(line); text.starts_with(QSO_TAG)) {
+      split_fields(text.substr(QSO_TAG.size()), fields);
       take(fields, log.place);
     }
 }
@@ -196,7 +211,8 @@ void read(log_reader& log, Sink& sink) {
 // The header lines stand before the first QSO line.
 log_identity identity(std::string_view start) {
   log_identity found;
-  for_each_start_line(start, [&](std::string_view line, std::string_view) {
+  for_each_start_line(start, [&](std::string_view whole, std::string_view) {
+    const std::string_view line = unindented(whole);
     if (starts_with_ignoring_case(line, "QSO:")) return false;
     for (auto [tag, into] : {std::pair{std::string_view("CALLSIGN:"), &found.owner},
                              std::pair{std::string_view("CONTEST:"), &found.contest}})

@@ -42,6 +42,10 @@ TEST(cabrillo_format, finds_the_worked_call) {
           {"QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 001 599 002\r\n", "", 1, 0, 0},
           {"QSO: 7012 CW 2017-06-04 0900\r\n", "", 0, 0, 1},
           {"X-QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 10M JA1AAA 599 20M\r\n", ""},
+          // A line a person indented is read as it stands without the indent.
+          {"  QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "2 JA1AAA CW"},
+          {"\tQSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", "2 JA1AAA CW"},
+          {"  X-QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", ""},
           {"END-OF-LOG:\r\n", ""},
       });
 }

@@ -33,6 +33,12 @@ TEST(match_format, tries_the_signatures_in_order) {
       {"START-OF-LOG: 3.0\r\n", &CABRILLO_FORMAT},
       {"QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", &CABRILLO_FORMAT},
       {"X-QSO: 7012 CW\r\n", &ZLOG_FORMAT},
+      // A log a person saved: blank lines before its first line, an indent.
+      {"\r\n \t\r\nSTART-OF-LOG: 3.0\r\n", &CABRILLO_FORMAT},
+      {"  START-OF-LOG: 3.0\r\n", &CABRILLO_FORMAT},
+      {"\r\n\tQSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", &CABRILLO_FORMAT},
+      {"\r\n  X-QSO: 7012 CW\r\n", &ZLOG_FORMAT},
+      {"\r\nCCC log\r\nSTART-OF-LOG: 3.0\r\n", &ZLOG_FORMAT},  // its first line holds other text
       {"CCC log\r\n", &CCC_FORMAT},
       {"mon day time  callsign      sent         rcvd      multi   MHz  mode\r\n", &ZLOG_FORMAT},
       {"", &ZLOG_FORMAT},
