@@ -37,12 +37,6 @@ void add_entry(band_file& file, std::string_view entry) {
   file.long_entries.emplace_back(entry);
 }
 
-std::size_t long_entry_bytes(const band_file& file) {
-  std::size_t bytes = 0;
-  for (const std::string& entry : file.long_entries) bytes += entry.capacity();
-  return bytes;
-}
-
 void release_long_entries(band_file& file) {
   std::vector<std::string>().swap(file.long_entries);
   std::unordered_multimap<std::size_t, std::uint64_t>().swap(file.long_entry_at);

@@ -81,9 +81,6 @@ void grow_records(band_file& file);
   ++file.entry_count;
 }
 
-// The bytes the band's long entries hold, for telling that each is held once.
-std::size_t long_entry_bytes(const band_file& file);
-
 // Gives up the band's long entries once nothing is to read them: the records
 // that named them name nothing any more.
 void release_long_entries(band_file& file);

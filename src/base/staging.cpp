@@ -80,12 +80,6 @@ std::string journal_text(const std::vector<commit_step>& steps) {
   return text.append(JOURNAL_END);
 }
 
-// A name the journal may hold: a file of its own folder, no other.
-bool plain_leaf(std::string_view leaf) {
-  return leaf != "." && leaf != ".." && leaf.find('/') == std::string_view::npos &&
-         leaf.find('\\') == std::string_view::npos && leaf.find(':') == std::string_view::npos;
-}
-
 bool read_journal(std::string_view text, const std::string& folder,
                   std::vector<commit_step>& steps) {
   if (!text.starts_with(JOURNAL_HEAD) || !text.ends_with(JOURNAL_END)) return false;
@@ -106,7 +100,7 @@ bool read_journal(std::string_view text, const std::string& folder,
     if (fields[i] != "put" && fields[i] != "drop") return false;
     s.put = fields[i] == "put";
     for (std::size_t f = 1; f <= 3; ++f)
-      if (!plain_leaf(fields[i + f])) return false;
+      if (!fields[i + f].empty() && !plain_leaf(fields[i + f])) return false;
     if (fields[i + 1].empty() || (s.put && fields[i + 2].empty())) return false;
     if (!all_digits(fields[i + 4]) || !all_digits(fields[i + 5])) return false;
     s.name = path(fields[i + 1]);
@@ -164,6 +158,22 @@ bool write_journal(const std::string& journal, const std::vector<commit_step>& s
 
 }  // namespace
 
+bool plain_leaf(std::string_view leaf) {
+  return !leaf.empty() && leaf != "." && leaf != ".." && leaf.find('/') == std::string_view::npos &&
+         leaf.find('\\') == std::string_view::npos && leaf.find(':') == std::string_view::npos;
+}
+
+bool read_own_record(const std::string& name, std::string& text) {
+  input_file file;
+  if (!open_input(file, name)) return false;
+  char part[4096];
+  for (std::ptrdiff_t got; (got = read_input(file, part, sizeof part)) != 0;) {
+    if (got < 0) return false;
+    text.append(part, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
 std::string staged_name(const std::string& name) { return marked(name, ""); }
 
 std::string backup_name(const std::string& name) { return marked(name, BACKUP_END); }
@@ -184,14 +194,7 @@ bool recover_folder(const std::string& folder, const std::vector<file_identity>&
   file_identity found;
   if (regular_file_at(journal, found)) {
     std::string text;
-    input_file file;
-    bool read = open_input(file, journal);
-    char part[4096];
-    for (std::ptrdiff_t got = 1; read && got > 0;) {
-      got = read_input(file, part, sizeof part);
-      if (got < 0) read = false;
-      if (got > 0) text.append(part, static_cast<std::size_t>(got));
-    }
+    const bool read = read_own_record(journal, text);
     std::vector<commit_step> steps;
     if (!read || !read_journal(text, folder, steps)) {
       problem = "cannot undo the commit " + journal + " records: " +

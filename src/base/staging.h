@@ -25,6 +25,14 @@ std::string staged_name(const std::string& name);
 // as staged_name, with "-old" after the process number.
 std::string backup_name(const std::string& name);
 
+// Whether `leaf` names a file of its own folder and no other: all that a
+// record of the program's own (a journal, a check's list) may name.
+bool plain_leaf(std::string_view leaf);
+
+// The whole of a small file of the program's own, a journal or a check's
+// list; false when it cannot be read.
+bool read_own_record(const std::string& name, std::string& text);
+
 // The journal of a commit into `folder` ("" for the working one).
 std::string journal_name(const std::string& folder);
 

@@ -182,22 +182,15 @@ std::string output_list(const std::vector<std::string>& names) {
 // The outputs the last check put into `dir`, as the list it kept says; none
 // where there is no list or it is not one.
 std::vector<std::string> outputs_of_last_check(const std::string& dir) {
-  input_file file;
-  if (!open_input(file, path_in(dir, OUTPUT_LIST))) return {};
   std::string text;
-  char part[4096];
-  for (std::ptrdiff_t got; (got = read_input(file, part, sizeof part)) != 0;) {
-    if (got < 0) return {};
-    text.append(part, static_cast<std::size_t>(got));
-  }
+  if (!read_own_record(path_in(dir, OUTPUT_LIST), text)) return {};
   if (!text.starts_with(OUTPUT_LIST_HEAD) || !text.ends_with('\n')) return {};
   std::vector<std::string> names;
   std::string_view rest = std::string_view(text).substr(OUTPUT_LIST_HEAD.size());
   while (!rest.empty()) {
     const std::string_view leaf = rest.substr(0, rest.find('\n'));
     rest.remove_prefix(leaf.size() + 1);
-    if (!leaf.empty() && last_component(leaf) == 0 && leaf != "." && leaf != "..")
-      names.push_back(path_in(dir, leaf));
+    if (plain_leaf(leaf)) names.push_back(path_in(dir, leaf));
   }
   return names;
 }

@@ -101,9 +101,3 @@ std::size_t dupe_text_size(const dupe_list& list) {
   }
   return size;
 }
-
-std::vector<std::string> dupe_lines(const dupe_list& list) {
-  std::vector<std::string> lines(list.found.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) append_dupe_line(list, i, lines[i]);
-  return lines;
-}

@@ -46,9 +46,6 @@ void append_dupe_line(const dupe_list& list, std::size_t i, std::string& to);
 // The bytes of every line of the list, a line feed behind each.
 std::size_t dupe_text_size(const dupe_list& list);
 
-// Every line of the list, for a caller that wants them as texts.
-std::vector<std::string> dupe_lines(const dupe_list& list);
-
 // Finds, band by band as the sheets are built, every QSO whose station an
 // earlier QSO on its band already put on the sheet; a station is what the
 // sheet's walk makes of it.
@@ -72,9 +69,6 @@ class dupe_finder {
 
   // Everything found, in the log's order; the finder is left empty.
   dupe_list found();
-
-  // The found lines, one each, in the log's order.
-  std::vector<std::string> lines() { return dupe_lines(found()); }
 
  private:
   sheet_layout layout_;

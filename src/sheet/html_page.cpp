@@ -486,15 +486,6 @@ page_language language_of_locale(std::string_view name) {
   return name.starts_with("ja") ? page_language::japanese : page_language::english;
 }
 
-std::string html_page(const page_input& in) {
-  std::string page;
-  write_html_page(in, [&](std::string_view piece) {
-    page.append(piece);
-    return true;
-  });
-  return page;
-}
-
 bool write_html_page(const page_input& in, const page_put& put) {
   const page_words& w = words_of(in.language);
   page_flow flow{put};

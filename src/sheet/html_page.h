@@ -63,11 +63,6 @@ struct page_input {
   page_language language = page_language::english;
 };
 
-// The bands' sheets as one standalone HTML5 page in UTF-8, for the screen and
-// for print: no script, nothing loaded from elsewhere, every element closed
-// so that an XML parser reads it too.
-std::string html_page(const page_input& in);
-
 // Takes the page a piece at a time; false when it could not, which ends the
 // writing.
 using page_put = std::function<bool(std::string_view piece)>;
@@ -75,6 +70,9 @@ using page_put = std::function<bool(std::string_view piece)>;
 // The most a piece holds beyond one station or one duplicate's line.
 inline constexpr std::size_t PAGE_PIECE = 64 * 1024;
 
-// The same page, handed to `put` in pieces as it is written, never held
-// whole: a page of long calls is as long as its log. False when `put` was.
+// The bands' sheets as one standalone HTML5 page in UTF-8, for the screen and
+// for print: no script, nothing loaded from elsewhere, every element closed
+// so that an XML parser reads it too. Handed to `put` in pieces as it is
+// written, never held whole: a page of long calls is as long as its log.
+// False when `put` was.
 bool write_html_page(const page_input& in, const page_put& put);

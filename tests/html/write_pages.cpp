@@ -21,6 +21,7 @@
 #include "sheet/sheet_builder.h"
 #include "sheet/sheet_groups.h"
 #include "support/checked_qsos.h"
+#include "support/page_text.h"
 
 namespace {
 
@@ -186,7 +187,8 @@ bool write_page(const std::string& dir, const written_page& page) {
     if (b.stations > 0) expect.append("band ").append(b.label).append("\n");
   for (const std::string& call : page.calls) expect.append("call ").append(call).append("\n");
   const std::string stem = dir + "/" + page.name;
-  return write(stem + ".HTML", html_page(page.input)) && write(stem + ".expect", expect);
+  return write(stem + ".HTML", test_support::html_page(page.input)) &&
+         write(stem + ".expect", expect);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "log/format_reading.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
+#include "support/page_text.h"
 #include "unit_support.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(band_sheets, give_the_page_and_the_duplicates_only_when_asked) {
   EXPECT_TRUE(sheets.dupes.found.empty());
 
   sheets = sheets_of(LOG, true, true, out);
-  EXPECT_EQ(dupe_lines(sheets.dupes),
+  EXPECT_EQ(test_support::dupe_lines(sheets.dupes),
             std::vector<std::string>{"LOG.TXT:4: QA1ABC on 14MHz worked before at line 2"});
   // Every band, the empty ones too.
   ASSERT_EQ(sheets.page_bands.size(), static_cast<std::size_t>(ZLOG_FORMAT.band_count));
@@ -167,7 +168,7 @@ TEST_F(band_sheets, hold_each_long_call_once_whatever_is_asked) {
     EXPECT_EQ(sheets.total, N) << r.page << r.dupes;
     EXPECT_EQ(long_bytes_held(bands, sheets), r.held) << r.page << r.dupes;
     if (r.dupes) {
-      const std::vector<std::string> lines = dupe_lines(sheets.dupes);
+      const std::vector<std::string> lines = test_support::dupe_lines(sheets.dupes);
       ASSERT_EQ(lines.size(), static_cast<std::size_t>(N));
       EXPECT_EQ(lines[0], "LONG.TXT:3: " + long_call(0, L) + " on 14MHz worked before at line 2");
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/page_text.h"
+
 namespace {
 
 // Three of the bands, the middle one empty; the first with two groups.
@@ -46,7 +48,7 @@ std::size_t count_of(const std::string& page, const std::string& what) {
 }  // namespace
 
 TEST(html_page, is_one_standalone_page) {
-  const std::string page = html_page(sample());
+  const std::string page = test_support::html_page(sample());
   EXPECT_EQ(
       page.rfind("<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">", 0),
       0u);
@@ -60,20 +62,20 @@ TEST(html_page, is_one_standalone_page) {
 }
 
 TEST(html_page, heads_the_page_with_log_format_and_date) {
-  const std::string page = html_page(sample());
+  const std::string page = test_support::html_page(sample());
   EXPECT_EQ(between(page, "<header", "</header>"),
             "<header class=\"title\">\n<h1 lang=\"ja\">SAMPLE.TXT</h1>\n<dl>\n"
             "<dt>Format</dt><dd>zLog ALL</dd>\n<dt>Made</dt><dd>2026-12-20</dd>\n"
             "<dt>Stations a line</dt><dd>8</dd>\n</dl>\n");
   page_input in = sample();
   in.by_mode = true;
-  EXPECT_NE(between(html_page(in), "<header", "</header>")
+  EXPECT_NE(between(test_support::html_page(in), "<header", "</header>")
                 .find("<dt>Stations</dt><dd>once per mode</dd>"),
             std::string::npos);
   // Whose log, of which contest, where the log says; text like any other of it.
   in.owner = "JA9<XYZ";
   in.contest = "\x83\x65\x83\x58\x83\x67 CONTEST";  // テスト in Shift_JIS
-  EXPECT_EQ(between(html_page(in), "<dl>", "<dt>Format"),
+  EXPECT_EQ(between(test_support::html_page(in), "<dl>", "<dt>Format"),
             "<dl>\n<dt>Call</dt><dd>JA9&lt;XYZ</dd>\n"
             "<dt>Contest</dt><dd>\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88 CONTEST</dd>\n");
 }
@@ -84,9 +86,9 @@ TEST(html_page, speaks_the_language_asked_for) {
   in.by_mode = true;
   in.dupes = page_dupes_of({});
   in.bands[0].groups[0].stations[0].call = "";
-  const std::string english = html_page(in);
+  const std::string english = test_support::html_page(in);
   in.language = page_language::japanese;
-  const std::string japanese = html_page(in);
+  const std::string japanese = test_support::html_page(in);
   EXPECT_TRUE(english.starts_with(
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">"));
   EXPECT_TRUE(japanese.starts_with(
@@ -143,7 +145,7 @@ TEST(language_of_locale, is_japanese_for_a_name_that_starts_with_ja) {
 }
 
 TEST(html_page, reports_every_band_in_order_with_bars_and_the_total) {
-  const std::string page = html_page(sample());
+  const std::string page = test_support::html_page(sample());
   // The bars' widths are shares of the longest band; an empty band leaves no file.
   EXPECT_EQ(between(page, "<tbody>", "</tbody>"),
             "<tbody>\n"
@@ -171,14 +173,14 @@ TEST(html_page, draws_bars_in_tenths_of_the_longest) {
     page_input in = sample();
     in.bands = {{"1.9MHz", "A.19D", r.stations, {{"\xEF\xBC\xA1", {{"A", ""}}}}},
                 {"3.5MHz", "A.80D", r.most, {{"\xEF\xBC\xA1", {{"B", ""}}}}}};
-    const std::string first = between(html_page(in), "<tbody>\n<tr", "</tr>");
+    const std::string first = between(test_support::html_page(in), "<tbody>\n<tr", "</tr>");
     const std::string want = std::string("style=\"width: ") + r.width + "\"";
     EXPECT_NE(first.find(want), std::string::npos) << r.stations << "/" << r.most << ": " << first;
   }
 }
 
 TEST(html_page, gives_each_band_with_stations_a_section_in_band_order) {
-  const std::string page = html_page(sample());
+  const std::string page = test_support::html_page(sample());
   EXPECT_EQ(count_of(page, "<section class=\"band\""), 2u);
   const std::size_t first = page.find("<section class=\"band\" id=\"band-1\">");
   const std::size_t third = page.find("<section class=\"band\" id=\"band-3\">");
@@ -194,7 +196,7 @@ TEST(html_page, gives_each_band_with_stations_a_section_in_band_order) {
 }
 
 TEST(html_page, lists_every_station_under_its_heading_in_its_band) {
-  const std::string page = html_page(sample());
+  const std::string page = test_support::html_page(sample());
   const std::string band_1 = between(page, "id=\"band-1\"", "</section>");
   EXPECT_EQ(between(band_1, "<div class=\"group", "</section>"),
             "<div class=\"group\">\n<h3 lang=\"ja\">\xEF\xBC\xA3</h3>\n"  // full-width C
@@ -228,14 +230,14 @@ TEST(html_page, shows_calls_as_text) {
   for (const row& r : rows) {
     page_input in = sample();
     in.bands[0].groups[0].stations[0].call = r.call;
-    const std::string page = html_page(in);
+    const std::string page = test_support::html_page(in);
     EXPECT_NE(page.find(std::string("<span class=\"call\">") + r.shown + "</span>"),
               std::string::npos)
         << r.call;
   }
   page_input in = sample();
   in.log_name = "<A&B>";
-  const std::string page = html_page(in);
+  const std::string page = test_support::html_page(in);
   EXPECT_NE(page.find("<h1 lang=\"ja\">&lt;A&amp;B&gt;</h1>"), std::string::npos);
   EXPECT_EQ(page.find("<A&"), std::string::npos);
 }
@@ -248,14 +250,14 @@ TEST(html_page, puts_the_mode_beside_each_station_and_marks_an_empty_call) {
        "A.19D",
        3,
        {{"\xE3\x80\x80", {{"", "CW"}}}, {"\xEF\xBC\xA3", {{"QA1ABC", "CW"}, {"QA1ABC", "SSB"}}}}}};
-  const std::string page = html_page(in);
+  const std::string page = test_support::html_page(in);
   EXPECT_NE(page.find("<li><span class=\"call none\">(no call)</span><span class=\"mode\">CW</span>"
                       "</li>\n<"),
             std::string::npos);
   EXPECT_NE(page.find("<li><span class=\"call\">QA1ABC</span><span class=\"mode\">CW</span></li>\n"
                       "<li><span class=\"call\">QA1ABC</span><span class=\"mode\">SSB</span></li>"),
             std::string::npos);
-  EXPECT_EQ(html_page(sample()).find("class=\"mode\""), std::string::npos);
+  EXPECT_EQ(test_support::html_page(sample()).find("class=\"mode\""), std::string::npos);
 }
 
 // The run refuses a Num below one; the page, given one, still shows a line
@@ -269,7 +271,7 @@ TEST(html_page, shows_at_least_one_station_a_line) {
   for (const row& r : rows) {
     page_input in = sample();
     in.per_line = r.per_line;
-    const std::string page = html_page(in);
+    const std::string page = test_support::html_page(in);
     EXPECT_NE(page.find(std::string("<dt>Stations a line</dt><dd>") + r.shown + "</dd>"),
               std::string::npos)
         << r.per_line;
@@ -313,7 +315,7 @@ TEST(html_page, lays_stations_out_as_many_a_line_as_fit_and_no_more_than_asked) 
     page_input in = sample();
     in.per_line = r.per_line;
     in.bands[2].groups[0].stations = r.stations;
-    const std::string page = html_page(in);
+    const std::string page = test_support::html_page(in);
     EXPECT_NE(page.find(std::string("#band-3 ol.stations { grid-template-columns: "
                                     "repeat(auto-fill, minmax(") +
                         r.grid + ", 1fr)); }\n"),
@@ -332,7 +334,7 @@ TEST(html_page, lays_stations_out_as_many_a_line_as_fit_and_no_more_than_asked) 
   // Nothing lets a call break but one too long for any line.
   page_input in = sample();
   in.bands[2].groups[0].stations = {{std::string(40, 'Q'), ""}, {"JP3KA/0", ""}};
-  const std::string page = html_page(in);
+  const std::string page = test_support::html_page(in);
   EXPECT_EQ(count_of(page, "overflow-wrap: anywhere"), 2u);  // the log's name, and:
   EXPECT_NE(page.find(".call.long { white-space: normal; overflow-wrap: anywhere; }"),
             std::string::npos);
@@ -346,7 +348,7 @@ TEST(html_page, lays_stations_out_as_many_a_line_as_fit_and_no_more_than_asked) 
 TEST(html_page, prints_each_band_from_a_page_of_its_own_named_in_the_margin) {
   page_input in = sample();
   in.log_name = "Q\"\\<&.TXT";
-  const std::string page = html_page(in);
+  const std::string page = test_support::html_page(in);
   const std::string style = between(page, "<style>", "</style>").substr(7);
   EXPECT_NE(style.find("section.band, section.dupes { break-before: page;"), std::string::npos);
   EXPECT_NE(style.find("break-inside: avoid;"), std::string::npos);
@@ -366,8 +368,9 @@ TEST(html_page, prints_each_band_from_a_page_of_its_own_named_in_the_margin) {
   EXPECT_EQ(style.find("band-2"), std::string::npos);
   EXPECT_EQ(style.find("@page dupes"), std::string::npos);
   in.dupes = page_dupes_of({});
-  EXPECT_NE(html_page(in).find("#dupes { page: dupes; }\n@page dupes { @top-left { content: "
-                               "\"Q\\22 \\5c \\3c \\26 .TXT \\B7  Duplicates\"; } }\n"),
+  EXPECT_NE(test_support::html_page(in).find(
+                "#dupes { page: dupes; }\n@page dupes { @top-left { content: "
+                "\"Q\\22 \\5c \\3c \\26 .TXT \\B7  Duplicates\"; } }\n"),
             std::string::npos);
   EXPECT_EQ(style.find('<'), std::string::npos);
   EXPECT_EQ(style.find('&'), std::string::npos);
@@ -375,13 +378,14 @@ TEST(html_page, prints_each_band_from_a_page_of_its_own_named_in_the_margin) {
 
 TEST(html_page, ends_with_the_duplicates_when_they_were_asked_for) {
   page_input in = sample();
-  EXPECT_EQ(html_page(in).find("<section class=\"dupes\""), std::string::npos);
+  EXPECT_EQ(test_support::html_page(in).find("<section class=\"dupes\""), std::string::npos);
   in.dupes = page_dupes_of({});
-  EXPECT_NE(html_page(in).find("<section class=\"dupes\" id=\"dupes\">\n<h2>Duplicates</h2>\n"
-                               "<p>No duplicates</p>\n</section>\n</body>"),
+  EXPECT_NE(test_support::html_page(in).find(
+                "<section class=\"dupes\" id=\"dupes\">\n<h2>Duplicates</h2>\n"
+                "<p>No duplicates</p>\n</section>\n</body>"),
             std::string::npos);
   in.dupes = page_dupes_of({"1.9MHz  QA1ABC   0301 0302", "7MHz    Q<&A    1200"});
-  const std::string page = html_page(in);
+  const std::string page = test_support::html_page(in);
   EXPECT_NE(page.find("<h2>Duplicates</h2>\n<pre lang=\"ja\">1.9MHz  QA1ABC   0301 0302\n"
                       "7MHz    Q&lt;&amp;A    1200\n</pre>\n</section>\n</body>"),
             std::string::npos);
@@ -415,7 +419,7 @@ TEST(html_page, escapes_every_text_it_is_given) {
   for (const row& r : rows) {
     page_input in = sample();
     r.set(in, "Q<b>&amp;\"");
-    const std::string page = html_page(in);
+    const std::string page = test_support::html_page(in);
     EXPECT_NE(page.find("Q&lt;b&gt;&amp;amp;&quot;"), std::string::npos) << r.what;
     EXPECT_EQ(page.find("<b>"), std::string::npos) << r.what;
     EXPECT_EQ(page.find("Q<"), std::string::npos) << r.what;
@@ -437,7 +441,7 @@ TEST(write_html_page, hands_the_page_on_in_pieces_never_whole) {
     joined.append(piece);
     return true;
   }));
-  EXPECT_EQ(joined, html_page(in));
+  EXPECT_EQ(joined, test_support::html_page(in));
   EXPECT_GT(sizes.size(), joined.size() / (PAGE_PIECE + call.size() + 100));
   for (const std::size_t size : sizes) EXPECT_LT(size, PAGE_PIECE + call.size() + 100);
   // A piece that cannot be put ends the writing.

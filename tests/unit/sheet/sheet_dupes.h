@@ -13,6 +13,7 @@
 #include "base/qso_place.h"
 #include "sheet/dupe_list.h"
 #include "sheet/sheet_builder.h"
+#include "support/page_text.h"
 
 inline std::vector<std::string> dupes_through_sheets(std::array<band_file, BAND_COUNT>& bands,
                                                      int count, const qso_places& places,
@@ -33,5 +34,5 @@ inline std::vector<std::string> dupes_through_sheets(std::array<band_file, BAND_
     build_sheet(band, layout, carry, work, &listing);
     finder.after_sheet(b, band, places.of_band[static_cast<std::size_t>(b)], listing);
   }
-  return finder.lines();
+  return test_support::dupe_lines(finder.found());
 }
