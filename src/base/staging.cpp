@@ -174,6 +174,17 @@ bool read_own_record(const std::string& name, std::string& text) {
   return true;
 }
 
+std::string lock_warning(std::string_view what) {
+  return std::string("tarvik: warning: cannot lock ")
+      .append(what)
+      .append("; a second run at the same time could mix its files with this run's\n");
+}
+
+std::string folder_named(const std::string& folder) {
+  return folder.empty() ? std::string("the working folder")
+                        : std::string("the folder ").append(shown(folder));
+}
+
 std::string staged_name(const std::string& name) { return marked(name, ""); }
 
 std::string backup_name(const std::string& name) { return marked(name, BACKUP_END); }

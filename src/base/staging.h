@@ -33,6 +33,13 @@ bool plain_leaf(std::string_view leaf);
 // list; false when it cannot be read.
 bool read_own_record(const std::string& name, std::string& text);
 
+// The warning for a run that goes on without a lock: `what` names what could
+// not be locked and why ("the folder D/: No locks available").
+std::string lock_warning(std::string_view what);
+
+// How a folder is named in messages: "" is the working one.
+std::string folder_named(const std::string& folder);
+
 // The journal of a commit into `folder` ("" for the working one).
 std::string journal_name(const std::string& folder);
 

@@ -264,7 +264,9 @@ check_outcome check_contest(const check_request& request) {
   // Two checks, or a check and a run, into one folder take turns; a commit
   // a killed one left there is undone first.
   folder_lock locked;
-  if (lock_output_dir(locked, dir, say_waiting)) {
+  if (!lock_output_dir(locked, dir, say_waiting)) {
+    out.notes.append(lock_warning(folder_named(dir) + ": " + last_file_error()));
+  } else {
     std::vector<file_identity> identities;
     identities.reserve(logs.size());
     for (const checked_log& log : logs) identities.push_back(log.identity);

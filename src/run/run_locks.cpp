@@ -30,13 +30,9 @@ void lock_for_run(input_file& log, folder_lock& output_lock, const std::string& 
   } else {
     const std::string reason = last_file_error();
     unlocked.append(unlocked.empty() ? "" : ", nor ")
-        .append(folder.empty() ? std::string("the working folder")
-                               : std::string("the folder ").append(shown(folder)))
+        .append(folder_named(folder))
         .append(": ")
         .append(reason);
   }
-  if (unlocked.empty()) return;
-  out.notes.append("tarvik: warning: cannot lock ")
-      .append(unlocked)
-      .append("; a second run at the same time could mix its files with this run's\n");
+  if (!unlocked.empty()) out.notes.append(lock_warning(unlocked));
 }
