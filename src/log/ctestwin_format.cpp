@@ -45,13 +45,14 @@ void read(log_reader& log, Sink& sink) {
       ++sink.skipped.cut_short;
       continue;
     }
-    split_fields(line.size() > EXCHANGE_COLUMN ? line.substr(EXCHANGE_COLUMN) : "", exchange);
     // Month and day, then the time, behind the QSO's number.
-    const qso_details details = {
-        .date = column_field(line, 4, 10),
-        .time = column_field(line, 10, 16),
-        .sent = fields_text(exchange, 0, exchange.size() / 2),
-        .received = fields_text(exchange, exchange.size() / 2, exchange.size())};
+    qso_details details = {.date = column_field(line, 4, 10), .time = column_field(line, 10, 16)};
+    // The exchanges are split only for a sink that reads them.
+    if constexpr (Sink::WANTS_DETAILS) {
+      split_fields(line.size() > EXCHANGE_COLUMN ? line.substr(EXCHANGE_COLUMN) : "", exchange);
+      details.sent = fields_text(exchange, 0, exchange.size() / 2);
+      details.received = fields_text(exchange, exchange.size() / 2, exchange.size());
+    }
     q.details = &details;
     offer(sink, q);
   }
