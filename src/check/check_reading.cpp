@@ -64,6 +64,7 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
   }
   timed_receiver sink(log.qsos);
   format.read.to_receiver(recognised.qsos, sink);
+  log.qsos.settle_date_order();
   log.skipped = sink.skipped;
   if (recognised.qsos.failed) {
     log.problem = "cannot read it to its end: " + recognised.qsos.failure;

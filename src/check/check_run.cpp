@@ -255,6 +255,10 @@ check_outcome check_contest(const check_request& request) {
     note_count(out.notes, log, log.skipped.cut_short, "cut short, not checked");
     note_count(out.notes, log, log.skipped.damaged, "damaged, not checked");
     note_count(out.notes, log, log.qsos.untimed, "without a time that can be read, unchecked");
+    if (log.qsos.order_guessed)
+      out.notes.append("tarvik: warning: " + shown(log.name) + ": its dates such as " +
+                       shown(log.qsos.open_date) + " could be day or month first; read as " +
+                       (log.qsos.read_day_first ? "day/month/year" : "month/day/year") + "\n");
     if (v.logs[l].offset != 0)
       out.notes.append("tarvik: " + shown(log.name) + ": its clock is taken as " +
                        offset_text(v.logs[l].offset) + " h off\n");

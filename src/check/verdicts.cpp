@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <numeric>
 #include <span>
 #include <string>
@@ -246,6 +247,7 @@ void gather(const std::vector<checked_log>& logs, bool by_mode, all_qsos& a, che
     if (by_mode)
       for (const std::string& m : qsos.modes) mode_ids.push_back(modes.id_of(mode_compared(m)));
     for (const timed_qso& q : qsos.qsos) {
+      assert(!q.order_open && "the log's date order is settled as it is read");
       const std::uint32_t call = a.calls.id_of(qsos.call_of(q));
       if (call >= last_log.size()) last_log.resize(call + 1, NONE), a.worked_by.resize(call + 1, 0);
       if (last_log[call] != l) last_log[call] = static_cast<std::uint32_t>(l), ++a.worked_by[call];

@@ -46,48 +46,73 @@ int days_in(int year, int month) {
 
 }  // namespace
 
-bool read_qso_date(std::string_view text, int& year, int& month, int& day) {
+bool read_qso_date(std::string_view text, qso_date& date) {
   digit_runs d;
   if (!split_digits(text, " -/.", d)) return false;
-  year = 0;
+  date = {};
+  int first = 0, second = 0;  // of a date with its year last
   if (d.count == 1 && d.run[0].size() == 8) {
-    year = number_of(d.run[0].substr(0, 4));
-    month = number_of(d.run[0].substr(4, 2));
-    day = number_of(d.run[0].substr(6, 2));
+    date.year = number_of(d.run[0].substr(0, 4));
+    date.month = number_of(d.run[0].substr(4, 2));
+    date.day = number_of(d.run[0].substr(6, 2));
   } else if (d.count == 1 && d.run[0].size() == 4) {
-    month = number_of(d.run[0].substr(0, 2));
-    day = number_of(d.run[0].substr(2, 2));
+    date.month = number_of(d.run[0].substr(0, 2));
+    date.day = number_of(d.run[0].substr(2, 2));
   } else if (d.count == 2 && d.run[0].size() <= 2 && d.run[1].size() <= 2) {
-    month = number_of(d.run[0]);
-    day = number_of(d.run[1]);
+    date.month = number_of(d.run[0]);
+    date.day = number_of(d.run[1]);
   } else if (d.count == 3 && d.run[0].size() == 4 && d.run[1].size() <= 2 && d.run[2].size() <= 2) {
-    year = number_of(d.run[0]);
-    month = number_of(d.run[1]);
-    day = number_of(d.run[2]);
+    date.year = number_of(d.run[0]);
+    date.month = number_of(d.run[1]);
+    date.day = number_of(d.run[2]);
+  } else if (d.count == 3 && d.run[0].size() <= 2 && d.run[1].size() <= 2 &&
+             (d.run[2].size() == 4 || d.run[2].size() == 2)) {
+    date.year = number_of(d.run[2]);
+    if (d.run[2].size() == 2) date.year += date.year >= 69 ? 1900 : 2000;
+    first = number_of(d.run[0]);
+    second = number_of(d.run[1]);
+    // A number above 12 is the day; with none, the log decides.
+    date.order = first > 12    ? date_order::day_first
+                 : second > 12 ? date_order::month_first
+                               : date_order::either;
+    date.day = date.order == date_order::day_first ? first : second;
+    date.month = date.order == date_order::day_first ? second : first;
   } else {
     return false;
   }
-  if (year != 0 && year < 1900) return false;
-  return month >= 1 && month <= 12 && day >= 1 && day <= days_in(year, month);
+  if (date.year != 0 && date.year < 1900) return false;
+  return date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+         date.day <= days_in(date.year, date.month);
+}
+
+date_order guessed_order(std::string_view text) {
+  const std::size_t separator = text.find_first_not_of("0123456789");
+  return separator != std::string_view::npos && text[separator] == '/' ? date_order::month_first
+                                                                       : date_order::day_first;
 }
 
 bool read_qso_clock(std::string_view text, int& minute) {
   digit_runs d;
-  if (!split_digits(text, ":", d)) return false;
+  if (!split_digits(text, ":.hH", d)) return false;
   int hour = 0;
   int of_hour = 0;
-  if (d.count == 1 && (d.run[0].size() == 4 || d.run[0].size() == 6)) {
-    hour = number_of(d.run[0].substr(0, 2));
-    of_hour = number_of(d.run[0].substr(2, 2));
-    if (d.run[0].size() == 6 && number_of(d.run[0].substr(4, 2)) > 59) return false;
+  int second = 0;
+  const std::string_view all = d.run[0];
+  if (d.count == 1 && (all.size() == 3 || all.size() == 4 || all.size() == 6)) {
+    // Three digits are an hour before ten: "903" is 09:03, as loggers mean it.
+    const std::size_t hour_digits = all.size() == 3 ? 1 : 2;
+    hour = number_of(all.substr(0, hour_digits));
+    of_hour = number_of(all.substr(hour_digits, 2));
+    if (all.size() == 6) second = number_of(all.substr(4, 2));
   } else if (d.count >= 2 && d.run[0].size() <= 2 && d.run[1].size() == 2 &&
              (d.count == 2 || d.run[2].size() == 2)) {
     hour = number_of(d.run[0]);
     of_hour = number_of(d.run[1]);
+    if (d.count == 3) second = number_of(d.run[2]);
   } else {
     return false;
   }
-  if (hour > 23 || of_hour > 59) return false;
+  if (hour > 23 || of_hour > 59 || second > 59) return false;
   minute = hour * 60 + of_hour;
   return true;
 }
@@ -140,16 +165,41 @@ void timed_qsos::add(const qso& q) {
   t.band = static_cast<std::int8_t>(q.band);
   t.place = q.place;
   const qso_details& d = *q.details;
-  civil_minute c;
-  if (d.has_clock ||
-      (read_qso_date(d.date, c.year, c.month, c.day) && read_qso_clock(d.time, c.minute))) {
-    if (d.has_clock) c = d.clock;
-    t.year = static_cast<std::uint16_t>(c.year);
-    t.month = static_cast<std::uint8_t>(c.month);
-    t.day = static_cast<std::uint8_t>(c.day);
-    t.minute = static_cast<std::uint16_t>(c.minute);
-  } else {
+  qso_date date;
+  int minute = 0;
+  if (d.has_clock) {
+    date = {.year = d.clock.year, .month = d.clock.month, .day = d.clock.day};
+    minute = d.clock.minute;
+  } else if (!read_qso_date(d.date, date) || !read_qso_clock(d.time, minute)) {
     ++untimed;
+    qsos.push_back(t);
+    return;
+  }
+  t.year = static_cast<std::uint16_t>(date.year);
+  t.month = static_cast<std::uint8_t>(date.month);
+  t.day = static_cast<std::uint8_t>(date.day);
+  t.minute = static_cast<std::uint16_t>(minute);
+  if (date.order == date_order::day_first) ++shown_day_first;
+  if (date.order == date_order::month_first) ++shown_month_first;
+  if (date.order == date_order::either) {
+    t.order_open = 1;
+    // Copied once a log, for the warning a guess gives.
+    if (open_date.empty()) open_date = d.date;
   }
   qsos.push_back(t);
+}
+
+void timed_qsos::settle_date_order() {
+  if (open_date.empty()) return;
+  order_guessed = shown_day_first == shown_month_first;
+  read_day_first = order_guessed ? guessed_order(open_date) == date_order::day_first
+                                 : shown_day_first > shown_month_first;
+  for (timed_qso& q : qsos) {
+    if (!q.order_open) continue;
+    q.order_open = 0;
+    if (!read_day_first) continue;
+    const std::uint8_t first = q.month;
+    q.month = q.day;
+    q.day = first;
+  }
 }
