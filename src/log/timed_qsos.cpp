@@ -50,7 +50,6 @@ bool read_qso_date(std::string_view text, qso_date& date) {
   digit_runs d;
   if (!split_digits(text, " -/.", d)) return false;
   date = {};
-  int first = 0, second = 0;  // of a date with its year last
   if (d.count == 1 && d.run[0].size() == 8) {
     date.year = number_of(d.run[0].substr(0, 4));
     date.month = number_of(d.run[0].substr(4, 2));
@@ -69,8 +68,8 @@ bool read_qso_date(std::string_view text, qso_date& date) {
              (d.run[2].size() == 4 || d.run[2].size() == 2)) {
     date.year = number_of(d.run[2]);
     if (d.run[2].size() == 2) date.year += date.year >= 69 ? 1900 : 2000;
-    first = number_of(d.run[0]);
-    second = number_of(d.run[1]);
+    const int first = number_of(d.run[0]);
+    const int second = number_of(d.run[1]);
     // A number above 12 is the day; with none, the log decides.
     date.order = first > 12    ? date_order::day_first
                  : second > 12 ? date_order::month_first
