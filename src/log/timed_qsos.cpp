@@ -85,7 +85,8 @@ bool read_qso_date(std::string_view text, qso_date& date) {
 }
 
 date_order guessed_order(std::string_view text) {
-  const std::size_t separator = text.find_first_not_of("0123456789");
+  // A blank may pad a number (" 3/ 4/2024"): the other separators tell.
+  const std::size_t separator = text.find_first_of("/.-");
   return separator != std::string_view::npos && text[separator] == '/' ? date_order::month_first
                                                                        : date_order::day_first;
 }

@@ -74,6 +74,7 @@ TEST(guessed_order, takes_a_slash_for_month_first_and_the_rest_for_day_first) {
       {"03.04.2024", date_order::day_first},
       {"3-4-2024", date_order::day_first},
       {"03 04 2024", date_order::day_first},
+      {" 3/ 4/2024", date_order::month_first},  // a blank pads a number: the slash tells
   };
   for (const row& r : rows) EXPECT_EQ(guessed_order(r.text), r.order) << r.text;
 }
