@@ -70,7 +70,8 @@ const char* const HELP_OPTIONS =
     "      --utf8            write the sheets in UTF-8 instead of Shift_JIS\n"
     "      --dupes           after the report, name each duplicate QSO and where it is\n"
     "      --html            also write BASENAME.HTML, a page of the sheets to print\n"
-    "      --skipped         name every QSO skipped, not only the first three\n"
+    "      --skipped         name every QSO skipped, not only the first three (with\n"
+    "                        --check too)\n"
     "      --lang LANG       the page's words in ja or en (default: the user's)\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and the licence and exit\n"
@@ -96,9 +97,9 @@ const char* const HELP_END =
     "Exit status: 0 when the sheets are made; 1 on a usage error, or when the log\n"
     "cannot be read or a band file cannot be written.\n"
     "\n"
-    "tarvik --check [-o DIR] [--window MIN] [--html] [--skipped] LOG... [m]: every\n"
-    "word is a log of any kind above, or a folder of them; a last word m tells modes\n"
-    "apart. No band file or sheet is written.";
+    "tarvik --check [-o DIR] [--window MIN] [--html] LOG... [m]: every word is a log\n"
+    "of any kind above, or a folder of them; a last word m tells modes apart. No\n"
+    "band file or sheet is written.";
 
 // Behind the verdicts, which are filled in from their table.
 const char* const HELP_AFTER_VERDICTS =
