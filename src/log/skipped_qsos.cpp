@@ -36,17 +36,16 @@ void skip_no_call(skipped_qsos& s, std::int64_t place, std::string_view call) {
   if (!has_room(s)) return;
   name(s, place, place,
        call.empty() ? std::string("no call")
-                    : "the call " + quoted(call) +
-                          " holds a blank, a tab, a line end or a Ctrl-Z");
+                    : "the call " + quoted(call) + " holds a blank, a tab, a line end or a Ctrl-Z");
 }
 
 void skip_band(skipped_qsos& s, std::int64_t place, std::int64_t khz, std::string_view band) {
   count(s.unknown_band);
   if (!has_room(s)) return;
   if (khz > 0)
-    name(s, place, place, std::to_string(khz) + " kHz is on no band of the sheets");
+    name(s, place, place, std::to_string(khz) + " kHz is on no band this program knows");
   else if (!band.empty())
-    name(s, place, place, quoted(band) + " names no band of the sheets");
+    name(s, place, place, quoted(band) + " names no band this program knows");
   else
     name(s, place, place, "no band or frequency");
 }
@@ -69,7 +68,8 @@ void skip_band_column(skipped_qsos& s, std::int64_t place, std::string_view line
 void skip_band_index(skipped_qsos& s, std::int64_t place, unsigned index) {
   count(s.unknown_band);
   if (has_room(s))
-    name(s, place, place, "band index " + std::to_string(index) + " names no band of the sheets");
+    name(s, place, place,
+         "band index " + std::to_string(index) + " names no band this program knows");
 }
 
 void skip_cut_short(skipped_qsos& s, std::int64_t place, std::string_view what) {
@@ -79,8 +79,8 @@ void skip_cut_short(skipped_qsos& s, std::int64_t place, std::string_view what) 
 
 void skip_missing(skipped_qsos& s, std::int64_t first, std::uint64_t count) {
   if (count == 0) return;
-  const auto room = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max() -
-                                               s.cut_short);
+  const auto room =
+      static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max() - s.cut_short);
   s.cut_short += static_cast<std::int32_t>(std::min(count, room));
   // A run is one line however long: no memory grows with a file's count.
   if (has_room(s))

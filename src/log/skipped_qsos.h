@@ -46,27 +46,27 @@ bool is_no_call(std::string_view call);
 // Each counts one skipped QSO at `place`, and names it while there is room.
 // Out of line and cold: the readers' loops only branch to them.
 [[gnu::cold]] [[gnu::noinline]] void skip_no_call(skipped_qsos& s, std::int64_t place,
-                                                   std::string_view call);
+                                                  std::string_view call);
 // On no band: `khz` where the QSO gives its frequency (0 where not), else
 // `band` as the log writes it.
 [[gnu::cold]] [[gnu::noinline]] void skip_band(skipped_qsos& s, std::int64_t place,
-                                                std::int64_t khz, std::string_view band);
+                                               std::int64_t khz, std::string_view band);
 // On no band by a column log's `line`, whose band ends in `column`.
 [[gnu::cold]] [[gnu::noinline]] void skip_band_column(skipped_qsos& s, std::int64_t place,
-                                                       std::string_view line, std::size_t column);
+                                                      std::string_view line, std::size_t column);
 // On no band by a saved QSO's band index.
 [[gnu::cold]] [[gnu::noinline]] void skip_band_index(skipped_qsos& s, std::int64_t place,
-                                                      unsigned index);
+                                                     unsigned index);
 // A text's QSO line or record that ends before its fields do.
 [[gnu::cold]] [[gnu::noinline]] void skip_cut_short(skipped_qsos& s, std::int64_t place,
-                                                     std::string_view what);
+                                                    std::string_view what);
 // `count` saved QSOs from number `first` on that the file ends before; the
 // tally only saturates, however far a file's count is off.
 [[gnu::cold]] [[gnu::noinline]] void skip_missing(skipped_qsos& s, std::int64_t first,
-                                                   std::uint64_t count);
+                                                  std::uint64_t count);
 // A QSO whose field is past its room or its table, `what` saying which.
 [[gnu::cold]] [[gnu::noinline]] void skip_damaged(skipped_qsos& s, std::int64_t place,
-                                                   std::string_view what);
+                                                  std::string_view what);
 
 // The option that names every skipped QSO.
 inline constexpr std::string_view EVERY_SKIPPED_OPTION = "--skipped";

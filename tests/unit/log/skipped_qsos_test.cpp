@@ -31,18 +31,18 @@ TEST(skipped_place_lines, names_each_reason_by_what_was_read) {
        "  LOG.TXT:7: the call \"JA1\\x09ABC\" holds a blank, a tab, a line end or a Ctrl-Z\n"},
       // The frequency goes before the band as written.
       {[](skipped_qsos& s) { skip_band(s, 45, 10100, "30m"); },
-       "  LOG.TXT:45: 10100 kHz is on no band of the sheets\n"},
+       "  LOG.TXT:45: 10100 kHz is on no band this program knows\n"},
       {[](skipped_qsos& s) { skip_band(s, 3, 0, "30m"); },
-       "  LOG.TXT:3: \"30m\" names no band of the sheets\n"},
+       "  LOG.TXT:3: \"30m\" names no band this program knows\n"},
       {[](skipped_qsos& s) { skip_band(s, 3, 0, ""); }, "  LOG.TXT:3: no band or frequency\n"},
       // A column log's band is the word through its column.
       {[](skipped_qsos& s) { skip_band_column(s, 9, "12 20 QA1ABC    10G  CW", 18); },
-       "  LOG.TXT:9: \"10G\" names no band of the sheets\n"},
+       "  LOG.TXT:9: \"10G\" names no band this program knows\n"},
       {[](skipped_qsos& s) { skip_band_column(s, 9, "12 20 QA1ABC", 18); },
        "  LOG.TXT:9: the line ends before its band column\n"},
       // A field is quoted no longer than its hold.
       {[](skipped_qsos& s) { skip_band(s, 2, 0, std::string(30, 'x')); },
-       "  LOG.TXT:2: \"xxxxxxxxxxxxxxxxxxxx...\" names no band of the sheets\n"},
+       "  LOG.TXT:2: \"xxxxxxxxxxxxxxxxxxxx...\" names no band this program knows\n"},
       {[](skipped_qsos& s) { skip_cut_short(s, 60, "the QSO line ends before its fields do"); },
        "  LOG.TXT:60: the QSO line ends before its fields do\n"},
       {[](skipped_qsos& s) { skip_damaged(s, 4, "a field's length runs past the file's end"); },
@@ -58,7 +58,7 @@ TEST(skipped_place_lines, numbers_the_qsos_of_a_saved_file) {
   };
   const row rows[] = {
       {[](skipped_qsos& s) { skip_band_index(s, 17, 3); },
-       "  LOG.TXT: QSO 17: band index 3 names no band of the sheets\n"},
+       "  LOG.TXT: QSO 17: band index 3 names no band this program knows\n"},
       {[](skipped_qsos& s) { skip_missing(s, 5, 1); },
        "  LOG.TXT: QSO 5: the file ends before this QSO does\n"},
       // However many a count promises, they are one line.
@@ -79,11 +79,12 @@ TEST(skipped_place_lines, names_the_first_few_and_counts_the_rest) {
   };
   const std::string first_three =
       "  LOG.TXT:2: no call\n"
-      "  LOG.TXT:3: 10100 kHz is on no band of the sheets\n"
+      "  LOG.TXT:3: 10100 kHz is on no band this program knows\n"
       "  LOG.TXT:4: the line ends before its fields do\n";
   EXPECT_EQ(lines_of(five), first_three + "  and 2 more; --skipped names every one\n");
   EXPECT_EQ(lines_of(five, true),
-            first_three + "  LOG.TXT:5: no call\n  LOG.TXT:6: \"30m\" names no band of the sheets\n");
+            first_three +
+                "  LOG.TXT:5: no call\n  LOG.TXT:6: \"30m\" names no band this program knows\n");
   // Exactly as many as are named: nothing more to say.
   EXPECT_EQ(lines_of({five[0], five[1], five[2]}), first_three);
   // A run of missing QSOs counts as all it holds.
