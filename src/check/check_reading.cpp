@@ -63,9 +63,11 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
     return;
   }
   timed_receiver sink(log.qsos);
+  sink.skipped.name_every = log.skipped.name_every;
+  sink.skipped.numbered = format.saved();
   format.read.to_receiver(recognised.qsos, sink);
   log.qsos.settle_date_order();
-  log.skipped = sink.skipped;
+  log.skipped = std::move(sink.skipped);
   if (recognised.qsos.failed) {
     log.problem = "cannot read it to its end: " + recognised.qsos.failure;
     return;

@@ -17,7 +17,7 @@ struct checked_log {
   bool checked = false;     // read, with an own call and a time: it takes part
   std::string problem;      // why it does not, for standard error
   timed_qsos qsos;
-  skipped_qsos skipped;
+  skipped_qsos skipped;  // its `name_every` set before the reading asks for every one named
   int changed_year = 0;  // of the file's last change, in UTC; 0 unknown
   file_identity identity;
 };

@@ -13,6 +13,7 @@
 #include "check/check_reading.h"
 #include "check/verdicts.h"
 #include "log/log_format.h"
+#include "log/skipped_qsos.h"
 #include "platform/console.h"
 #include "platform/file.h"
 
@@ -235,6 +236,7 @@ check_outcome check_contest(const check_request& request) {
     return out;
   }
   std::vector<checked_log> logs = logs_named(request.words, out.notes);
+  for (checked_log& log : logs) log.skipped.name_every = request.every_skipped;
   read_checked_logs(logs);
   for (const checked_log& log : logs)
     if (!log.problem.empty())
@@ -254,6 +256,7 @@ check_outcome check_contest(const check_request& request) {
     note_count(out.notes, log, log.skipped.unknown_band, "on no band of the table, not checked");
     note_count(out.notes, log, log.skipped.cut_short, "cut short, not checked");
     note_count(out.notes, log, log.skipped.damaged, "damaged, not checked");
+    out.notes.append(skipped_place_lines(log.name, log.skipped));
     note_count(out.notes, log, log.qsos.untimed, "without a time that can be read, unchecked");
     if (log.qsos.order_guessed)
       out.notes.append("tarvik: warning: " + shown(log.name) + ": its dates such as " +

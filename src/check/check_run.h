@@ -13,6 +13,7 @@ struct check_request {
   bool by_mode = false;
   int window = DEFAULT_WINDOW;
   bool html = false;
+  bool every_skipped = false;  // name every QSO skipped of each log, not only the first few
   std::optional<std::string> output_dir;
 };
 

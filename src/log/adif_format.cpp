@@ -54,10 +54,13 @@ template <class Sink>
 void hand_over(const record& r, std::int64_t place, Sink& sink) {
   const long long khz = khz_of_mhz_text(value_of(r.freq));
   int band = NO_BAND;
-  if (const std::string_view name = value_of(r.band); !name.empty())
-    band = band_of_name(name);
-  else if (khz >= 0)
-    band = band_of_khz(khz);
+  std::string_view band_text = value_of(r.band);
+  if (!band_text.empty()) {
+    band = band_of_name(band_text);
+  } else {
+    band_text = value_of(r.freq);
+    if (khz >= 0) band = band_of_khz(khz);
+  }
   std::string sent;
   std::string received;
   if constexpr (Sink::WANTS_DETAILS) {
@@ -73,6 +76,7 @@ void hand_over(const record& r, std::int64_t place, Sink& sink) {
                   .call = value_of(r.call),
                   .mode = mode_of(value_of(r.mode)),
                   .place = place,
+                  .band_text = band_text,
                   .details = &details});
 }
 
@@ -127,7 +131,8 @@ void start_data(field_scan& f, record& r, std::uint64_t left, Sink& sink) {
   f.into = nullptr;
   if (f.length > left) {
     // A length the file has no room for is a damaged record, not its data.
-    if (!r.damaged) ++sink.skipped.damaged;
+    if (!r.open) r.line = f.tag_line;
+    if (!r.damaged) skip_damaged(sink.skipped, r.line, "a field's length runs past the file's end");
     r.damaged = true;
     r.open = true;
     f.at = field_scan::state::text;
@@ -275,7 +280,8 @@ void read(log_reader& log, Sink& sink) {
     read_piece(bytes, bytes_left_at_most(log, bytes.size()), f, r, sink);
   }
   // A record without its end, or a field longer than the file, is cut short.
-  if (f.at == field_scan::state::data || (r.open && !r.damaged)) ++sink.skipped.cut_short;
+  if (f.at == field_scan::state::data || (r.open && !r.damaged))
+    skip_cut_short(sink.skipped, r.line, "the file ends before this record does");
 }
 
 // Fields as ADIF writes them, <NAME:LENGTH> or <NAME:LENGTH:TYPE> and then

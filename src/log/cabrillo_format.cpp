@@ -170,7 +170,7 @@ void read(log_reader& log, Sink& sink) {
   std::map<std::size_t, column_count> columns = call_columns(log);
   for_each_qso_line(log, [&](const std::vector<std::string_view>& t, std::int64_t place) {
     if (t.size() <= SENDING_CALL) {
-      ++sink.skipped.cut_short;
+      skip_cut_short(sink.skipped, place, "the QSO line ends before its fields do");
       return;
     }
     const column_count& c = columns[t.size()];
@@ -204,6 +204,7 @@ void read(log_reader& log, Sink& sink) {
                     .call = call,
                     .mode = mode_of(t[MODE]),
                     .place = place,
+                    .band_text = t[FREQUENCY],
                     .details = &details});
   });
 }

@@ -56,7 +56,7 @@ struct read_line {
         sink.take(q);
       }
     } else if (!is_blank_line(line)) {
-      ++sink.skipped.unknown_band;
+      skip_band_column(sink.skipped, place, line, BAND_COLUMN);
     }
   }
 };

@@ -42,7 +42,7 @@ void read(log_reader& log, Sink& sink) {
     if (is_blank_line(line)) continue;
     qso q{.place = log.place};
     if (!read_columns(line, COLUMNS, band_of, q)) {
-      ++sink.skipped.cut_short;
+      skip_cut_short(sink.skipped, log.place, "the line ends before its band column");
       continue;
     }
     // Month and day, then the time, behind the QSO's number.

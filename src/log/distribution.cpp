@@ -1,5 +1,7 @@
 #include "log/distribution.h"
 
+#include <utility>
+
 #include "base/failure.h"
 #include "base/staging.h"
 #include "log/qso_sink.h"
@@ -22,13 +24,15 @@ void create_band_files(band_set bands, const std::string& base, const input_file
 }
 
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
-                               band_set bands, qso_places* places) {
+                               band_set bands, qso_places* places, bool name_every_skipped) {
   sheet_sink sink(bands, format.keyed_by, by_mode, places);
+  sink.skipped.name_every = name_every_skipped;
+  sink.skipped.numbered = format.saved();
   or_out_of_memory(operation::DISTRIBUTE, [&] { format.read.to_sheets(log, sink); });
   // A log that could not be read to its end gives no sheets that look complete.
   if (log.failed) fail(operation::DISTRIBUTE, "Read Error");
   distribution_counts counts;
-  counts.skipped = sink.skipped;
+  counts.skipped = std::move(sink.skipped);
   counts.calls_guessed = sink.calls_guessed;
   counts.control_bytes = sink.control_bytes;
   for (band_file& file : bands) {

@@ -29,6 +29,8 @@ struct distribution_counts {
 // Reads the whole log and hands every QSO to its band as a call key, held in
 // memory for the band's sheet; the files of bands that stayed empty are
 // removed again. With `places`,
-// where each QSO taken stands in the log goes there too.
+// where each QSO taken stands in the log goes there too. The skipped QSOs
+// are named, the first few or, with `name_every_skipped`, every one.
 distribution_counts distribute(log_reader& log, const log_format& format, bool by_mode,
-                               band_set bands, qso_places* places = nullptr);
+                               band_set bands, qso_places* places = nullptr,
+                               bool name_every_skipped = false);

@@ -50,7 +50,7 @@ void read(log_reader& log, Sink& sink) {
     if (is_rule(line)) continue;
     split_fields(line, fields);
     if (fields.size() <= CALL_FIELD) {
-      ++sink.skipped.cut_short;
+      skip_cut_short(sink.skipped, log.place, "the line ends before its call does");
       continue;
     }
     qso_details details = {.date = fields[DATE_FIELD], .time = fields[TIME_FIELD]};
@@ -62,6 +62,7 @@ void read(log_reader& log, Sink& sink) {
                     .call = fields[CALL_FIELD],
                     .mode = mode_of(fields[MODE_FIELD]),
                     .place = log.place,
+                    .band_text = fields[BAND_FIELD],
                     .details = &details});
   }
 }

@@ -38,18 +38,23 @@ void take(const char* bytes, std::int64_t number, Sink& sink) {
   const std::size_t length = nul == nullptr ? CALL : static_cast<std::size_t>(nul - bytes);
   const unsigned mode = static_cast<unsigned char>(bytes[MODE_INDEX]);
   if (mode >= std::size(MODES)) {
-    ++sink.skipped.damaged;
+    skip_damaged(sink.skipped, number, "its mode index is past the table");
     return;
   }
-  offer(sink, qso{.band = band_of_saved_index(static_cast<unsigned char>(bytes[BAND_INDEX])),
-                  .call = trimmed({bytes, length}),
-                  .mode = MODES[mode],
-                  .place = number});
+  const unsigned band_index = static_cast<unsigned char>(bytes[BAND_INDEX]);
+  const qso q{.band = band_of_saved_index(band_index),
+              .call = trimmed({bytes, length}),
+              .mode = MODES[mode],
+              .place = number};
+  // The band is named by its index, which offer does not know.
+  if (q.band == NO_BAND && !is_no_call(q.call))
+    return skip_band_index(sink.skipped, number, band_index);
+  offer(sink, q);
 }
 
 template <class Sink>
 void read(log_reader& log, Sink& sink) {
-  read_counted_qsos(log, 0, 2, FIRST_QSO, QSO_SIZE, sink.skipped.cut_short,
+  read_counted_qsos(log, 0, 2, FIRST_QSO, QSO_SIZE, sink.skipped,
                     [&](const char* bytes, std::int64_t number) { take(bytes, number, sink); });
 }
 

@@ -37,6 +37,9 @@ struct qso {
   std::string_view call = {};  // as the log writes it
   std::string_view mode = {};  // the mode's name ("CW", "SSB", "FT8"), empty where none
   std::int64_t place = 0;      // its line in a text log, its number in a saved file
+  // The band or frequency field as the log writes it, to name the QSO by
+  // when it is on no band; empty where the band is no text.
+  std::string_view band_text = {};
   // Filled only for a sink whose WANTS_DETAILS is true: the sheets' readers
   // do not pay for it. Apart, so that the compiler keeps the rest in
   // registers on the sheets' hot loops.

@@ -158,7 +158,8 @@ bool is_grid_locator(std::string_view t) {
 bool read_columns(std::string_view line, const qso_columns& columns,
                   int (*band_of)(std::string_view), qso& q) {
   if (line.size() <= columns.band_from) return false;
-  q.band = band_of(column_field(line, columns.band_from, columns.band_to));
+  q.band_text = column_field(line, columns.band_from, columns.band_to);
+  q.band = band_of(q.band_text);
   q.call = column_field(line, columns.call_from, columns.call_to);
   q.mode = mode_of(column_field(line, columns.mode_from, columns.mode_to));
   return true;

@@ -38,14 +38,12 @@ bool has_lower_case(std::string_view text) {
 }  // namespace
 
 screening screen(const qso& q, skipped_qsos& skipped) {
-  // A blank would split the key from itself on the sheet, and a line end or a
-  // Ctrl-Z would cut the band file's line: such a text is no call.
-  if (q.call.empty() || q.call.find_first_of(" \t\r\n\x1a") != std::string_view::npos) {
-    ++skipped.no_call;
+  if (is_no_call(q.call)) {
+    skip_no_call(skipped, q.place, q.call);
     return screening::skip;
   }
   if (q.band == NO_BAND) {
-    ++skipped.unknown_band;
+    skip_band(skipped, q.place, q.details->khz, q.band_text);
     return screening::skip;
   }
   // These exports keep no case in a call or a mode: qa1abc is QA1ABC.

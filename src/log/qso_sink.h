@@ -14,19 +14,10 @@
 #include "base/call_key.h"
 #include "base/qso_place.h"
 #include "log/qso.h"
+#include "log/skipped_qsos.h"
 
 // A QSO's mode is its name as the log writes it ("CW", "SSB", "FT8"), empty
 // where it has none: modes are told apart by the whole name.
-
-// QSOs of the log that reach no sheet, by why.
-struct skipped_qsos {
-  std::int32_t no_call = 0;
-  std::int32_t unknown_band = 0;  // none of the twelve, or no band at all
-  std::int32_t cut_short = 0;     // the record ends before its fields do
-  std::int32_t damaged = 0;       // a saved QSO whose field is past its room or table
-  // Wider than its parts: a saved file may count far more QSOs than it holds.
-  std::int64_t total() const { return std::int64_t{no_call} + unknown_band + cut_short + damaged; }
-};
 
 // The most bytes the entry of `call` and `mode` is made in: the call, the
 // blank and the mode (a byte at least), and the eight bytes a short key is
@@ -132,7 +123,8 @@ struct sheet_sink : qso_tally {
 // What offer does with a QSO.
 enum class screening { take, take_upper_cased, skip };
 
-// Counts a QSO that may not be taken as skipped, and says so.
+// Counts a QSO that may not be taken as skipped, names it while the tally
+// has room, and says so.
 screening screen(const qso& q, skipped_qsos& skipped);
 
 // The QSO with the ASCII letters of its call and mode upper-cased, spelt out
@@ -147,8 +139,8 @@ qso upper_cased(const qso& q, std::string& call, std::string& mode);
 //   have always been empty keys.
 // - offer(sink, q) screens first: an empty call, or one holding a blank, a
 //   tab, a line end or a Ctrl-Z, counts as skipped with no call, NO_BAND as
-//   skipped on an unknown band; the rest is taken with the ASCII letters of
-//   call and mode upper-cased. Right for every other export, whose fields
+//   skipped on an unknown band (named by its frequency, else `band_text`); the rest is taken with
+//   the ASCII letters of call and mode upper-cased. Right for every other export, whose fields
 //   another program wrote and may be empty, in any case, or on a band this
 //   program has no sheet for.
 template <class Sink>

@@ -21,7 +21,7 @@ std::uint32_t little_endian(const char* bytes, int count) {
 }
 
 void read_counted_qsos(log_reader& log, std::size_t count_at, int count_bytes, std::uint64_t first,
-                       std::size_t size, std::int32_t& cut_short, const saved_qso_taker& take) {
+                       std::size_t size, skipped_qsos& skipped, const saved_qso_taker& take) {
   char count[4];
   if (log.file == nullptr) return;
   const auto wanted = static_cast<std::size_t>(count_bytes);
@@ -31,10 +31,10 @@ void read_counted_qsos(log_reader& log, std::size_t count_at, int count_bytes, s
     return;
   }
   if (static_cast<std::size_t>(got) < wanted) return;
-  read_saved_qsos(log, {first, size, little_endian(count, count_bytes)}, cut_short, take);
+  read_saved_qsos(log, {first, size, little_endian(count, count_bytes)}, skipped, take);
 }
 
-void read_saved_qsos(log_reader& log, const saved_layout& at, std::int32_t& cut_short,
+void read_saved_qsos(log_reader& log, const saved_layout& at, skipped_qsos& skipped,
                      const saved_qso_taker& take) {
   if (log.file == nullptr) return;
   // A few saved QSOs at a time: no memory grows with the log.
@@ -59,8 +59,6 @@ void read_saved_qsos(log_reader& log, const saved_layout& at, std::int32_t& cut_
     done += whole;
     if (whole < wanted) break;
   }
-  // Counted but not there, or there only in part: a file cut short. However
-  // far its count is off, the tally only saturates.
-  const auto room = static_cast<std::uint64_t>(INT32_MAX - cut_short);
-  cut_short += static_cast<std::int32_t>(std::min(at.count - done, room));
+  // Counted but not there, or there only in part: a file cut short.
+  skip_missing(skipped, static_cast<std::int64_t>(done + 1), at.count - done);
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "log/log_reader.h"
+#include "log/skipped_qsos.h"
 #include "platform/file.h"
 
 // The band rows of the band index the zLog and CTESTWIN files share: 1.9,
@@ -29,13 +30,13 @@ struct saved_layout {
 using saved_qso_taker = std::function<void(const char* qso, std::int64_t number)>;
 
 // Reads the saved QSOs `at` says (as many as stand there; the missing ones
-// are counted in `cut_short`) and gives each to `take`. A read error ends
+// are skipped as cut short) and gives each to `take`. A read error ends
 // the text, as the log reader's does.
-void read_saved_qsos(log_reader& log, const saved_layout& at, std::int32_t& cut_short,
+void read_saved_qsos(log_reader& log, const saved_layout& at, skipped_qsos& skipped,
                      const saved_qso_taker& take);
 
 // As read_saved_qsos, for as many saved QSOs as the file's header counts:
 // a little-endian number of `count_bytes` bytes at `count_at`. A header cut
 // short holds no QSO.
 void read_counted_qsos(log_reader& log, std::size_t count_at, int count_bytes, std::uint64_t first,
-                       std::size_t size, std::int32_t& cut_short, const saved_qso_taker& take);
+                       std::size_t size, skipped_qsos& skipped, const saved_qso_taker& take);

@@ -35,10 +35,10 @@ void read(log_reader& log, Sink& sink) {
   std::uint64_t size = 0;
   if (log.file == nullptr || !input_size(*log.file, size) || size < ZLOG_QSO_SIZE) return;
   const std::uint64_t qsos = size / ZLOG_QSO_SIZE - 1;
-  read_saved_qsos(log, {ZLOG_QSO_SIZE, ZLOG_QSO_SIZE, qsos}, sink.skipped.cut_short,
+  read_saved_qsos(log, {ZLOG_QSO_SIZE, ZLOG_QSO_SIZE, qsos}, sink.skipped,
                   zlog_qso_taker(MODES, std::size(MODES), sink));
   // Bytes past the last whole saved QSO: a saved QSO cut short.
-  if (size % ZLOG_QSO_SIZE != 0) ++sink.skipped.cut_short;
+  if (size % ZLOG_QSO_SIZE != 0) skip_missing(sink.skipped, static_cast<std::int64_t>(qsos) + 1, 1);
 }
 
 }  // namespace

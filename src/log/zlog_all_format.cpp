@@ -42,7 +42,7 @@ void read(log_reader& log, Sink& sink) {
     in_qsos = true;
     qso q{.place = log.place};
     if (!read_columns(line, COLUMNS, band_of_mhz_name, q)) {
-      ++sink.skipped.cut_short;
+      skip_cut_short(sink.skipped, log.place, "the line ends before its band column");
       continue;
     }
     const qso_details details = {.date = column_field(line, 0, 10),

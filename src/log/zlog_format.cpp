@@ -58,8 +58,8 @@ struct read_line {
                                          Sink& sink) const {
     const int band = band_of(line);
     if (band == NO_BAND) {
-      // Only a line that is skipped pays for being counted.
-      if (!is_blank_line(line)) ++sink.skipped.unknown_band;
+      // Only a line that is skipped pays for being counted and named.
+      if (!is_blank_line(line)) skip_band_column(sink.skipped, place, line, BAND_COLUMN);
       return;
     }
     qso q{.band = band,

@@ -11,6 +11,7 @@ namespace {
 // Wide exchange fields move every column behind the call right by this much.
 constexpr std::size_t SHIFT = 42;
 constexpr std::size_t MHZ_COLUMN = 59 + SHIFT;
+constexpr std::size_t BAND_COLUMN = 61 + SHIFT;
 constexpr std::size_t MODE_COLUMN = 64 + SHIFT;
 constexpr int CALL_TOKEN = 4;
 // The sent exchange is 30 characters wide and a blank; the received one fills
@@ -30,7 +31,7 @@ void read(log_reader& log, Sink& sink) {
     if (is_blank_line(line)) continue;
     const int band = line.size() > SHIFT ? zlog_band(line.substr(SHIFT)) : NO_BAND;
     if (band == NO_BAND) {
-      ++sink.skipped.unknown_band;
+      skip_band_column(sink.skipped, log.place, line, BAND_COLUMN);
       continue;
     }
     qso q{.band = band,

@@ -62,6 +62,8 @@ bool zlog_lengths_fit(const char* qso) {
                      [&](const zlog_field& f) { return byte_at(qso, f.at) <= f.size; });
 }
 
+unsigned zlog_band_index(const char* qso) { return byte_at(qso, BAND_INDEX); }
+
 bool zlog_indexes_fit(const char* qso) {
   return byte_at(qso, BAND_INDEX) < 16 && byte_at(qso, MODE_INDEX) < 8;
 }

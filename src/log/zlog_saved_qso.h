@@ -19,6 +19,9 @@ bool zlog_lengths_fit(const char* qso);
 // writes: what tells a saved zLog file from anything else of its size.
 bool zlog_indexes_fit(const char* qso);
 
+// The saved QSO's band index.
+unsigned zlog_band_index(const char* qso);
+
 // The saved QSO as a QSO, its mode named by `modes` (an index past them is
 // the last, Other), its call without the blanks around it; false for a saved
 // QSO whose strings do not fit their fields, which is damaged.
@@ -31,9 +34,11 @@ saved_qso_taker zlog_qso_taker(const char* const* modes, std::size_t mode_count,
   return [modes, mode_count, &sink](const char* bytes, std::int64_t number) {
     qso q;
     qso_details details;
-    if (read_zlog_qso(bytes, number, modes, mode_count, q, details))
-      offer(sink, q);
-    else
-      ++sink.skipped.damaged;
+    if (!read_zlog_qso(bytes, number, modes, mode_count, q, details))
+      return skip_damaged(sink.skipped, number, "a text of it is longer than its field");
+    // The band is named by its index, which offer does not know.
+    if (q.band == NO_BAND && !is_no_call(q.call))
+      return skip_band_index(sink.skipped, number, zlog_band_index(bytes));
+    offer(sink, q);
   };
 }

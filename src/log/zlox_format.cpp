@@ -21,7 +21,7 @@ bool recognises_file(input_file& file) {
 
 template <class Sink>
 void read(log_reader& log, Sink& sink) {
-  read_counted_qsos(log, 4, 4, QSO_SIZE, QSO_SIZE, sink.skipped.cut_short,
+  read_counted_qsos(log, 4, 4, QSO_SIZE, QSO_SIZE, sink.skipped,
                     zlog_qso_taker(MODES, std::size(MODES), sink));
 }
 

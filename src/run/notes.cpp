@@ -2,6 +2,7 @@
 
 #include "base/shown_text.h"
 #include "log/log_format.h"
+#include "log/skipped_qsos.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ std::string run_notes(const std::string& log_name, bool more_than_first_line,
     reason(s.unknown_band, "on no band this program knows");
     reason(s.cut_short, "cut short");
     reason(s.damaged, "damaged");
-    notes.append("\n");
+    notes.append("\n").append(skipped_place_lines(log_name, s));
   }
   if (counts.calls_guessed > 0)
     notes.append("tarvik: warning: ")

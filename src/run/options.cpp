@@ -70,7 +70,8 @@ option_result apply_option(std::string_view word, const std::string* value, opti
   }
   for (const auto& [name, flag] :
        {std::pair{"--utf8", &options::utf8}, std::pair{"--dupes", &options::dupes},
-        std::pair{"--html", &options::html}, std::pair{"--check", &options::check}}) {
+        std::pair{"--html", &options::html}, std::pair{"--check", &options::check},
+        std::pair{"--skipped", &options::every_skipped}}) {
     if (word != name) continue;
     opts.*flag = true;
     return option_result::done;

@@ -17,10 +17,11 @@ struct options {
   action what = action::run;
   std::string typed;  // the filename word as given
   std::int16_t per_line = DEFAULT_STATIONS_PER_LINE;
-  bool by_mode = false;  // the same station in another mode is another station
-  bool utf8 = false;     // sheets in UTF-8 rather than Shift_JIS
-  bool dupes = false;    // list the QSOs the sheets pass over
-  bool html = false;     // a page of the sheets to print, beside them
+  bool by_mode = false;        // the same station in another mode is another station
+  bool utf8 = false;           // sheets in UTF-8 rather than Shift_JIS
+  bool dupes = false;          // list the QSOs the sheets pass over
+  bool html = false;           // a page of the sheets to print, beside them
+  bool every_skipped = false;  // name every QSO skipped, not only the first few
   // The page's words as asked for; none: in the user's language.
   std::optional<page_language> language;
   // Where band files and sheets go; none: beside the log.

@@ -70,6 +70,8 @@ const char* const HELP_OPTIONS =
     "      --utf8            write the sheets in UTF-8 instead of Shift_JIS\n"
     "      --dupes           after the report, name each duplicate QSO and where it is\n"
     "      --html            also write BASENAME.HTML, a page of the sheets to print\n"
+    "      --skipped         name every QSO skipped, not only the first three (with\n"
+    "                        --check too)\n"
     "      --lang LANG       the page's words in ja or en (default: the user's)\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and the licence and exit\n"

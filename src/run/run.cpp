@@ -39,8 +39,8 @@
 namespace {
 
 int run_check(const options& opts, report& out) {
-  const check_outcome checked =
-      check_contest({opts.logs, opts.by_mode, opts.window, opts.html, opts.output_dir});
+  const check_outcome checked = check_contest(
+      {opts.logs, opts.by_mode, opts.window, opts.html, opts.every_skipped, opts.output_dir});
   out.text.append(checked.text);
   out.notes.append(checked.notes);
   return checked.status;
@@ -155,7 +155,7 @@ distribution_counts distribute_log(const log_started& started, log_reader& log, 
   print(out, "now distributing.  Wait...\r");
   const distribution_counts counts =
       distribute(started.recognised.qsos, started.recognised.format, opts.by_mode, bands,
-                 opts.dupes ? &places : nullptr);
+                 opts.dupes ? &places : nullptr, opts.every_skipped);
   stop_reading(inner);
   stop_reading(log);
   print(out, "just distributed ...                 \n");

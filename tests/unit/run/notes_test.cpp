@@ -29,20 +29,23 @@ TEST(run_notes, summary_line_and_warnings) {
        0,
        WARNING + "tarvik: 0 QSOs read, 0 stations on the sheets, 0 duplicates removed\n"},
       {true,
-       {0, {0, 2, 0}},
+       {0, {.unknown_band = 2}},
        0,
        WARNING + "tarvik: warning: 2 QSOs skipped: 2 on no band this program knows\n"
+                 "  and 2 more; --skipped names every one\n"
                  "tarvik: 0 QSOs read, 0 stations on the sheets, 0 duplicates removed\n"},
       {true,
-       {5, {1, 2, 1}},
+       {5, {.no_call = 1, .unknown_band = 2, .cut_short = 1}},
        5,
        "tarvik: warning: 4 QSOs skipped: 1 with no call, 2 on no band this program knows, 1 cut "
        "short\n"
+       "  and 4 more; --skipped names every one\n"
        "tarvik: 5 QSOs read, 5 stations on the sheets, 0 duplicates removed\n"},
       {true,
-       {5, {0, 0, 1}},
+       {5, {.cut_short = 1}},
        4,
        "tarvik: warning: 1 QSO skipped: 1 cut short\n"
+       "  and 1 more; --skipped names every one\n"
        "tarvik: 5 QSOs read, 4 stations on the sheets, 1 duplicate removed\n"},
       {true,
        {3, {}, 1},
@@ -53,15 +56,17 @@ TEST(run_notes, summary_line_and_warnings) {
       // A saved file's damaged records; and a count far past what it holds,
       // whose tally adds up beyond 32 bits.
       {true,
-       {1, {0, 0, 0, 2}},
+       {1, {.damaged = 2}},
        1,
        "tarvik: warning: 2 QSOs skipped: 2 damaged\n"
+       "  and 2 more; --skipped names every one\n"
        "tarvik: 1 QSO read, 1 station on the sheets, 0 duplicates removed\n"},
       {false,
-       {0, {0, 1, 2147483647, 0}},
+       {0, {.unknown_band = 1, .cut_short = 2147483647}},
        0,
        "tarvik: warning: 2147483648 QSOs skipped: 1 on no band this program knows, 2147483647 "
        "cut short\n"
+       "  and 2147483648 more; --skipped names every one\n"
        "tarvik: 0 QSOs read, 0 stations on the sheets, 0 duplicates removed\n"},
   };
   for (const row& r : rows)
@@ -79,10 +84,11 @@ TEST(run_notes, names_a_log_that_is_no_text_once) {
   const row rows[] = {
       // No question after an export beside it.
       {log_look::binary,
-       {0, {0, 3, 0}},
+       {0, {.unknown_band = 3}},
        "tarvik: warning: LOG.ADI: this is not a text log (it holds binary bytes); nothing of it "
        "is on the sheets\n"
-       "tarvik: warning: 3 QSOs skipped: 3 on no band this program knows\n" +
+       "tarvik: warning: 3 QSOs skipped: 3 on no band this program knows\n"
+       "  and 3 more; --skipped names every one\n" +
            SUMMARY},
       {log_look::binary,
        {2, {}},

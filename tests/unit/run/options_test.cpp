@@ -178,6 +178,10 @@ TEST(parse_arguments, says_what_is_wrong_with_a_malformed_line) {
       {{"allja", "--lang", "jp"}, "tarvik: --lang jp: the page's language is ja or en\n"},
       {{"--lang=JA", "allja"}, "tarvik: --lang=JA: the page's language is ja or en\n"},
       {{"--dupes"}, "tarvik: no log named: give its name without .TXT, as in tarvik allja1\n"},
+      // --skipped takes no value.
+      {{"allja", "--skipped=all"},
+       "tarvik: --skipped=all: no such option; tarvik --help lists them\n"},
+      {{"--skipped"}, "tarvik: no log named: give its name without .TXT, as in tarvik allja1\n"},
       {{"--"}, "tarvik: no log named: give its name without .TXT, as in tarvik allja1\n"},
   };
   for (const row& r : rows) {
@@ -189,6 +193,25 @@ TEST(parse_arguments, says_what_is_wrong_with_a_malformed_line) {
   std::string why;
   EXPECT_TRUE(parse_arguments({"allja", "8", "m"}, why));
   EXPECT_EQ(why, "");
+}
+
+TEST(parse_arguments, names_every_skipped_qso_with_its_option) {
+  struct row {
+    std::vector<std::string> words;
+    bool every_skipped;
+  };
+  const std::vector<row> rows = {
+      {{"allja1"}, false},
+      {{"allja1", "--skipped"}, true},
+      {{"--skipped", "allja1", "5", "m"}, true},
+      {{"--check", "--skipped", "logs"}, true},
+      {{"--", "--skipped"}, false},  // after "--", a log's name
+  };
+  for (const row& r : rows) {
+    const std::optional<options> opts = parse(r.words);
+    ASSERT_TRUE(opts) << r.words.back();
+    EXPECT_EQ(opts->every_skipped, r.every_skipped) << r.words.back();
+  }
 }
 
 TEST(parse_arguments, takes_the_logs_of_a_check_and_its_window) {
