@@ -216,6 +216,9 @@ void with_header(std::string_view start, F&& take) {
 }
 
 bool recognises(std::string_view, std::string_view start) {
+  // An ADIF log's header is free text, which may name columns as a table's
+  // does; its end tag says whose it is.
+  if (find_ignoring_case(start, "<EOH>") != std::string_view::npos) return false;
   bool table = false;
   with_header(start, [&](std::string_view line, std::string_view) {
     table = layout_of(line).has_value();
