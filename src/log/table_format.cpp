@@ -220,9 +220,8 @@ bool recognises(std::string_view, std::string_view start) {
   // does; its end tag says whose it is.
   if (find_ignoring_case(start, "<EOH>") != std::string_view::npos) return false;
   bool table = false;
-  with_header(start, [&](std::string_view line, std::string_view) {
-    table = layout_of(line).has_value();
-  });
+  with_header(
+      start, [&](std::string_view line, std::string_view) { table = layout_of(line).has_value(); });
   return table;
 }
 
@@ -267,9 +266,9 @@ struct frequency_read {
 frequency_read frequency_of(std::string_view text, unit in) {
   const std::string_view value = trimmed(text);
   std::string_view number = value;
-  for (const auto& [word, named] : {std::pair{std::string_view("MHZ"), unit::mhz},
-                                    std::pair{std::string_view("KHZ"), unit::khz},
-                                    std::pair{std::string_view("HZ"), unit::hz}})
+  for (const auto& [word, named] :
+       {std::pair{std::string_view("MHZ"), unit::mhz},
+        std::pair{std::string_view("KHZ"), unit::khz}, std::pair{std::string_view("HZ"), unit::hz}})
     if (value.size() > word.size() &&
         equals_ignoring_case(value.substr(value.size() - word.size()), word)) {
       number = trimmed(value.substr(0, value.size() - word.size()));
@@ -402,9 +401,9 @@ log_identity identity(std::string_view start) {
     for_each_start_line(rest, [&](std::string_view line, std::string_view) {
       split_delimited(line, layout->separator, held, fields);
       const table_row row{*layout, fields};
-      for (auto [c, into] : {std::pair{column::station_call, &station},
-                             std::pair{column::operator_call, &op},
-                             std::pair{column::contest, &contest}})
+      for (auto [c, into] :
+           {std::pair{column::station_call, &station}, std::pair{column::operator_call, &op},
+            std::pair{column::contest, &contest}})
         if (into->empty()) *into = identity_value(row[c]);
       return station.empty() || contest.empty();
     });

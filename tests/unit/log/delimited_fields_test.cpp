@@ -1,9 +1,9 @@
+#include "log/delimited_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "log/delimited_fields.h"
 
 namespace {
 
@@ -15,16 +15,16 @@ TEST(split_delimited, splits_at_the_separator_and_unquotes) {
   };
   const row rows[] = {
       {"Call,Freq,Mode", ',', {"Call", "Freq", "Mode"}},
-      {"JA1AAA;14,057;CW", ';', {"JA1AAA", "14,057", "CW"}},  // a decimal comma is no separator
+      {"JA1AAA;14,057;CW", ';', {"JA1AAA", "14,057", "CW"}},     // a decimal comma is no separator
       {"JA1AAA\t\t7,030\t", '\t', {"JA1AAA", "", "7,030", ""}},  // empty fields count
       {" JA1AAA , CW ", ',', {"JA1AAA", "CW"}},                  // the gaps around a field go
       {"\tJA1AAA\t, CW", ',', {"JA1AAA", "CW"}},                 // a tab is a gap in a CSV
       {"\"Smith, John\",JA1AAA", ',', {"Smith, John", "JA1AAA"}},
       {"\"say \"\"hi\"\"\",x", ',', {"say \"hi\"", "x"}},  // "" inside quotes is one quote
       {"\"\",x", ',', {"", "x"}},
-      {" \" JA1AAA \" ,x", ',', {" JA1AAA ", "x"}},  // blanks inside the quotes are kept
-      {"\"14\" MHz,x", ',', {"14 MHz", "x"}},        // kept behind the closing quote
-      {"ab\"c,d", ',', {"ab\"c", "d"}},              // a quote inside a field is a byte
+      {" \" JA1AAA \" ,x", ',', {" JA1AAA ", "x"}},   // blanks inside the quotes are kept
+      {"\"14\" MHz,x", ',', {"14 MHz", "x"}},         // kept behind the closing quote
+      {"ab\"c,d", ',', {"ab\"c", "d"}},               // a quote inside a field is a byte
       {"\"never closed,x", ',', {"never closed,x"}},  // runs to the row's end
       {"", ',', {""}},
       {"a;b,c", ',', {"a;b", "c"}},  // only the one separator splits

@@ -32,7 +32,8 @@ TEST(table_format, reads_the_columns_of_common_exports) {
       {"\"Call\",\"Name\",\"Freq\",\"Mode\"\r\n\"JA1AAA\",\"Smith, John\",\"14.025\",\"CW\"\r\n",
        {"3 JA1AAA CW"}},
       // A mark and blank lines before the header, one between the rows; LF only.
-      {BOM + "\r\n  \r\nCall,Band\r\nJA1AAA,40m\r\n\r\nJA2BBB,40m\r\n", {"2 JA1AAA -", "2 JA2BBB -"}},
+      {BOM + "\r\n  \r\nCall,Band\r\nJA1AAA,40m\r\n\r\nJA2BBB,40m\r\n",
+       {"2 JA1AAA -", "2 JA2BBB -"}},
       {"Call,Band\nJA1AAA,40m\nJA2BBB,40m", {"2 JA1AAA -", "2 JA2BBB -"}},
   };
   for (const row& r : rows) {
@@ -46,14 +47,14 @@ TEST(table_format, reads_the_columns_of_common_exports) {
 // A spreadsheet's sheet saved as tab-separated text: the totals below the
 // QSOs are no QSO and no skipped one.
 TEST(table_format, passes_over_a_totals_block) {
-  const format_reading got = read_with(
-      TABLE_FORMAT,
-      "CALL\tNR\tNAME\tDATE\tTIME_ON\tTIME_OFF\tFREQ\tRST_SEND\tRST_RCVD\tPOINTS\r\n"
-      "JA1AAA\t001\tTARO\t21-3-2024\t1200\t1201\t14,057\t599\t599\t1\r\n"
-      "JA2BBB\t002\tJIRO\t21-3-2024\t1210\t1211\t7,030\t599\t599\t1\r\n"
-      "\r\n"
-      "\t\t\t\t\t\tTotal\t\t\t2\r\n"
-      "Total QSOs: 2\r\n");
+  const format_reading got =
+      read_with(TABLE_FORMAT,
+                "CALL\tNR\tNAME\tDATE\tTIME_ON\tTIME_OFF\tFREQ\tRST_SEND\tRST_RCVD\tPOINTS\r\n"
+                "JA1AAA\t001\tTARO\t21-3-2024\t1200\t1201\t14,057\t599\t599\t1\r\n"
+                "JA2BBB\t002\tJIRO\t21-3-2024\t1210\t1211\t7,030\t599\t599\t1\r\n"
+                "\r\n"
+                "\t\t\t\t\t\tTotal\t\t\t2\r\n"
+                "Total QSOs: 2\r\n");
   EXPECT_EQ(got.qsos, (std::vector<std::string>{"2 JA2BBB -", "3 JA1AAA -"}));
   EXPECT_EQ(got.skipped.total(), 0);
   ASSERT_EQ(got.whole.size(), 2U);
