@@ -70,20 +70,18 @@ bool is_tag_line(std::string_view text) {
          });
 }
 
-// By its first line that holds anything, blank lines perhaps before it:
-// START-OF-LOG: or a QSO line; or, where a log was cut down to its header
-// lines ("CALLSIGN: ...", "CONTEST: ..."), by a QSO line after nothing else.
+// By START-OF-LOG: or a QSO line after nothing but header lines ("CALLSIGN:
+// ...", "CONTEST: ...") and blank lines: a log may be cut down to its header
+// lines and its QSOs.
 bool recognises(std::string_view, std::string_view start) {
   bool cabrillo = false;
-  bool first = true;
   for_each_start_line(start, [&](std::string_view line, std::string_view) {
     const std::string_view text = unindented(line);
     if (text.empty()) return true;
-    if (text.starts_with(QSO_TAG) || (first && text.starts_with("START-OF-LOG:"))) {
+    if (text.starts_with(QSO_TAG) || text.starts_with("START-OF-LOG:")) {
       cabrillo = true;
       return false;
     }
-    first = false;
     return is_tag_line(text);
   });
   return cabrillo;

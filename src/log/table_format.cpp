@@ -194,15 +194,12 @@ std::optional<table_layout> layout_by(std::string_view header, char separator) {
   return layout;
 }
 
-// The separator that names the most columns this reads, the first of those
-// that tie; none when no separator makes the row a table's header.
+// By the first separator that makes the row a table's header; none when
+// none does.
 std::optional<table_layout> layout_of(std::string_view header) {
-  std::optional<table_layout> best;
-  for (const char separator : SEPARATORS) {
-    std::optional<table_layout> layout = layout_by(header, separator);
-    if (layout && (!best || layout->known > best->known)) best = layout;
-  }
-  return best;
+  for (const char separator : SEPARATORS)
+    if (std::optional<table_layout> layout = layout_by(header, separator)) return layout;
+  return std::nullopt;
 }
 
 // The header row: the first line that holds anything.

@@ -62,6 +62,7 @@ TEST(match_format, tries_the_signatures_in_order) {
        &CABRILLO_FORMAT},
       {"CONTEST: ALL-JA\r\n\r\n  CALLSIGN: JA9XYZ\r\n\tQSO: 7012 CW 2017-06-04 0900\r\n",
        &CABRILLO_FORMAT},
+      {"CALLSIGN: JA9XYZ\r\nSTART-OF-LOG: 3.0\r\n", &CABRILLO_FORMAT},
       {"CALLSIGN: JA9XYZ\r\n", &CCC_FORMAT},  // no QSO line
       {"CCC log\r\nQSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", &CCC_FORMAT},
       {"Callsign: JA9XYZ\r\nQSO: 7012 CW 2017-06-04 0900\r\n", &CCC_FORMAT},  // tags are capitals
