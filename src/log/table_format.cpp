@@ -274,7 +274,9 @@ frequency_read frequency_of(std::string_view text, unit in) {
     }
   const long long milli = thousandths_of(number);
   if (milli <= 0) return {};
-  const long long as_mhz = milli, as_khz = milli / 1000, as_hz = milli / 1000000;
+  const long long as_mhz = milli;
+  const long long as_khz = milli / 1000;
+  const long long as_hz = milli / 1000000;
   switch (in) {
     case unit::mhz:
       return {band_of_khz(as_mhz), as_mhz};
