@@ -130,6 +130,7 @@ set(CPACK_PACKAGE_DESCRIPTION
   " - JARL log list and JARL summary sheet\n"
   " - ADIF\n"
   " - Cabrillo\n"
+  " - CSV, TSV and semicolon tables with a header row\n"
   " - CCC\n")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_CONTACT "${TARVIK_PACKAGE_MAINTAINER}")

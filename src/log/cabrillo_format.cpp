@@ -61,14 +61,28 @@ std::string_view unindented(std::string_view line) {
   return text == std::string_view::npos ? std::string_view() : line.substr(text);
 }
 
-// By its first line that holds anything: blank lines may stand before it.
+// A header line: its tag, capitals, digits and hyphens, then ':'.
+bool is_tag_line(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  return colon != 0 && colon != std::string_view::npos &&
+         std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+           return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+         });
+}
+
+// By START-OF-LOG: or a QSO line after nothing but header lines ("CALLSIGN:
+// ...", "CONTEST: ...") and blank lines: a log may be cut down to its header
+// lines and its QSOs.
 bool recognises(std::string_view, std::string_view start) {
   bool cabrillo = false;
   for_each_start_line(start, [&](std::string_view line, std::string_view) {
     const std::string_view text = unindented(line);
     if (text.empty()) return true;
-    cabrillo = text.starts_with("START-OF-LOG:") || text.starts_with(QSO_TAG);
-    return false;
+    if (text.starts_with(QSO_TAG) || text.starts_with("START-OF-LOG:")) {
+      cabrillo = true;
+      return false;
+    }
+    return is_tag_line(text);
   });
   return cabrillo;
 }

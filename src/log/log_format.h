@@ -130,6 +130,7 @@ extern const log_format LG8_FORMAT;
 extern const log_format ZLOG_LONG_FORMAT;
 extern const log_format ZLOG_ALL_FORMAT;
 extern const log_format CTESTWIN_FORMAT;
+extern const log_format TABLE_FORMAT;
 extern const log_format JARL_LIST_FORMAT;
 extern const log_format SUMMARY_SHEET_FORMAT;
 extern const log_format ADIF_FORMAT;

@@ -18,6 +18,7 @@ const log_format* const KINDS[] = {
     &ZLOG_LONG_FORMAT,      // DOS text: zLog, long form
     &ZLOG_ALL_FORMAT,       // zLog for Windows
     &CTESTWIN_FORMAT,       // CTESTWIN
+    &TABLE_FORMAT,          // a delimited table, before the list, whose heading it may share
     &JARL_LIST_FORMAT,      // the JARL log list
     &SUMMARY_SHEET_FORMAT,  // the JARL summary sheet, which holds one of the others
     &ADIF_FORMAT,           // ADIF

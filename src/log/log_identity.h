@@ -24,7 +24,9 @@ std::string identity_value(std::string_view value);
 
 // From the start of a text log (log_start), raw bytes as the log holds them:
 // a Cabrillo log's CALLSIGN: and CONTEST: lines; an ADIF log's first
-// STATION_CALLSIGN, else its first OPERATOR, and its first CONTEST_ID; a JARL
+// STATION_CALLSIGN, else its first OPERATOR, and its first CONTEST_ID; a
+// table's first own call (STATION_CALLSIGN, MY_CALL, else OPERATOR) and
+// CONTEST in its rows; a JARL
 // summary sheet's <CALLSIGN> and <CONTESTNAME>: as the row of the log's kind
 // reads them. Nothing for the other kinds, which name neither.
 log_identity identity_of_log(std::string_view start);

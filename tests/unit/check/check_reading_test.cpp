@@ -77,6 +77,10 @@ TEST_F(check_reading_test, reads_call_band_time_and_place_of_every_kind) {
        "-----------------------------------------------------------------------------\r\n"
        "2026-06-04 09:03  7    CW    JA1AAA        599 10M     599 20M     20M    1\r\n",
        "JA1ZZZ", "JA1AAA", 2, 2026, 6, 4, 543, 3},
+      // The own call from the table's column: the file's name holds none.
+      {"table", "a.txt",
+       "Call,Date,Time,Freq,Mode,Station_Callsign\r\nJA1AAA,2026-06-04,0903,14.025,CW,JA1ZZZ\r\n",
+       "JA1ZZZ", "JA1AAA", 3, 2026, 6, 4, 543, 2},
       {"CCC-type", "JA1ZZZ.TXT", "CCC contest log\r\n0604 0903    40 599 JA1AAA  599 10\r\n",
        "JA1ZZZ", "JA1AAA", 2, 0, 6, 4, 543, 2},
       {"summary sheet", "sheet.txt",

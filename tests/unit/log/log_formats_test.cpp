@@ -42,6 +42,30 @@ TEST(match_format, tries_the_signatures_in_order) {
       {"CCC log\r\n", &CCC_FORMAT},
       {"mon day time  callsign      sent         rcvd      multi   MHz  mode\r\n", &ZLOG_FORMAT},
       {"", &ZLOG_FORMAT},
+      // A table's header: a call column and another, split by a separator.
+      {"Call,Date,Time,Freq,Mode\r\n", &TABLE_FORMAT},  // not the first-character rule's
+      {"CALL\tNR\tNAME\tDATE\tTIME_ON\tTIME_OFF\tFREQ\tRST_SEND\tRST_RCVD\tPOINTS\r\n",
+       &TABLE_FORMAT},
+      {"Call;QRG;Mode\r\n", &TABLE_FORMAT},
+      {"\"Call\",\"Band\"\r\n", &TABLE_FORMAT},
+      {"\r\n  \r\nCall,Band\r\n", &TABLE_FORMAT},
+      {"DATE,TIME,BAND,MODE,CALLSIGN\r\n", &TABLE_FORMAT},  // the list's words, split by commas
+      {"Call,Name\r\n", &CCC_FORMAT},                       // nothing known but the call
+      {"Name,Freq,Mode\r\n", &ZLOG_FORMAT},                 // no call column
+      {"Call Freq Mode\r\n", &CCC_FORMAT},                  // blanks separate no table
+      {"Call,Band,<Mode>\r\n", &CCC_FORMAT},  // a field holding a tag's '<' names no column
+      {"Call,Band\r\n<EOH>\r\n<CALL:6>JA1AAA <EOR>\r\n", &ADIF_FORMAT},  // ADIF's free header
+      {"QSO:\t7012\tCW\t2017-06-04\t0900\tJA9XYZ\t599\tJA1AAA\t599\r\n", &CABRILLO_FORMAT},
+      // Cabrillo cut down to its header lines, the QSO lines after them.
+      {"CALLSIGN: JA9XYZ\r\nCONTEST: ALL-JA\r\n"
+       "QSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n",
+       &CABRILLO_FORMAT},
+      {"CONTEST: ALL-JA\r\n\r\n  CALLSIGN: JA9XYZ\r\n\tQSO: 7012 CW 2017-06-04 0900\r\n",
+       &CABRILLO_FORMAT},
+      {"CALLSIGN: JA9XYZ\r\nSTART-OF-LOG: 3.0\r\n", &CABRILLO_FORMAT},
+      {"CALLSIGN: JA9XYZ\r\n", &CCC_FORMAT},  // no QSO line
+      {"CCC log\r\nQSO: 7012 CW 2017-06-04 0900 JA9XYZ 599 JA1AAA 599\r\n", &CCC_FORMAT},
+      {"Callsign: JA9XYZ\r\nQSO: 7012 CW 2017-06-04 0900\r\n", &CCC_FORMAT},  // tags are capitals
   };
   for (const row& r : rows) {
     EXPECT_EQ(&match_format(first_line_of(r.start), r.start), r.format) << r.start;
@@ -106,6 +130,7 @@ TEST(match_format, looks_past_a_utf8_byte_order_mark) {
       // Only a whole mark, and only at the very start.
       {"\xEF\xBB" + std::string("CCC log\r\n"), &ZLOG_FORMAT, "\xEF\xBB" + std::string("CCC log")},
       {"C" + BOM + "\r\n", &CCC_FORMAT, "C" + BOM},
+      {BOM + "Call,Band\r\nJA1AAA,40m\r\n", &TABLE_FORMAT, "Call,Band"},
   };
   for (const row& r : rows) {
     log_reader reader;
@@ -171,6 +196,10 @@ TEST(log_format, every_kind_hands_over_what_it_keeps_of_a_qso) {
        "599 "
        "20M\r\n",
        "2017-06-04", "0900", "599 10M", "599 20M", 7012},
+      {"table",
+       "Call,Date,Time,Freq,Mode,RST_Sent,STX,RST_Rcvd,SRX,SRX_String\r\n"
+       "JA1AAA,2017-06-04,0900,7.012,CW,599,10,599,99,20M\r\n",
+       "2017-06-04", "0900", "599 10", "599 20M", 7012},
       // The exchanges behind the call are not told apart by the layout.
       {"CCC", "CCC contest log\r\n1220 0301    40 CW JA1AAA 599 100 599 100\r\n", "1220", "0301",
        "", "", 0},
