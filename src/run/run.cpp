@@ -200,8 +200,7 @@ int run(const std::vector<std::string>& words, report& out) {
   std::string why;
   const std::optional<options> parsed = parse_arguments(words, why);
   if (!parsed) {
-    out.notes.append(why);
-    print_usage(out);
+    print_refusal(out, why, words.empty(), console_state());
     return 1;
   }
   const options& opts = *parsed;
