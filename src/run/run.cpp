@@ -262,7 +262,7 @@ int run(const std::vector<std::string>& words, report& out) {
   std::string line;
   for (std::size_t i = 0; i < sheets.dupes.found.size(); ++i) {
     line.clear();
-    append_dupe_line(sheets.dupes, i, line);
+    append_dupe_line(sheets.dupes, i, ENGLISH_DUPE_WORDS, line);
     out.text.append(shown(line)).append("\n");
   }
   out.notes.append(
