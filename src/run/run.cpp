@@ -64,6 +64,20 @@ log_lookup open_typed_log(input_file& file, const std::string& typed, report& ou
   // Only the file's own name is upper-cased; a directory is kept as typed.
   upper_ascii(typed_base, last_component(typed_base));
   log_lookup lookup = open_log(file, typed_base, typed);
+  if (!lookup.alike.empty()) {
+    std::string names;
+    for (std::size_t i = 0; i < lookup.alike.size(); ++i)
+      names.append(i == 0                         ? ""
+                   : i + 1 == lookup.alike.size() ? " and "
+                                                  : ", ")
+          .append(shown(lookup.alike[i]));
+    out.notes.append("tarvik: cannot open the log ")
+        .append(shown(typed))
+        .append(": ")
+        .append(names)
+        .append(" differ only in case: give the name of the one to read as it is spelt\n");
+    fail(operation::DISTRIBUTE, "Open Error");
+  }
   if (!lookup.opened) {
     out.notes.append("tarvik: cannot open the log ")
         .append(shown(typed))
