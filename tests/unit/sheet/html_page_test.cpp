@@ -166,8 +166,16 @@ TEST(html_page, says_every_word_of_its_own_in_japanese) {
   in.per_line = 20;  // fewer fit: the note is shown
   in.bands[0].groups[0].stations[0] = {"", "CW"};
   in.bands[0].groups[0].stations[1].mode = "SSB";
-  dupe_list text_log{{"SAMPLE.TXT", true, false}, {{"QA1ABC", "CW"}}, {{0, 4, 2, 0, 0}}};
-  dupe_list saved{{"SAMPLE.ZLO", false, true}, {{"QA8ZZ", ""}}, {{0, 9, 3, 2, 0}}};
+  // Filled in field by field: MinGW's GCC 12 takes the braced form's strings
+  // for uninitialised.
+  dupe_list text_log;
+  text_log.naming = {"SAMPLE.TXT", true, false};
+  text_log.names = {{"QA1ABC", "CW"}};
+  text_log.found = {{0, 4, 2, 0, 0}};
+  dupe_list saved;
+  saved.naming = {"SAMPLE.ZLO", false, true};
+  saved.names = {{"QA8ZZ", ""}};
+  saved.found = {{0, 9, 3, 2, 0}};
   struct row {
     const dupe_list* list;
     const char* english;
