@@ -23,18 +23,6 @@ void note_refusal(log_lookup& found, const std::string& candidate) {
     found.other = candidate + ": " + reason;
 }
 
-// Opens the first of `names` that opens, under `found.name`.
-bool open_first_of(input_file& log, const std::vector<std::string>& names, log_lookup& found) {
-  for (const std::string& candidate : names) {
-    if (open_input(log, candidate)) {
-      found.name = candidate;
-      return true;
-    }
-    note_refusal(found, candidate);
-  }
-  return false;
-}
-
 std::vector<std::string> known_names(const std::string& base, const std::string& typed) {
   // The log is named in upper case on the file systems this format comes from;
   // elsewhere the name may have been kept as it was typed.
@@ -51,53 +39,75 @@ std::vector<std::string> known_names(const std::string& base, const std::string&
   return names;
 }
 
-// Where the file system tells case apart, a log saved as MyLog.TXT is still the
-// one meant; but only when no other name could be meant as well.
-bool open_ignoring_case(input_file& log, const std::string& base, std::string& name) {
-  const std::size_t dir_end = last_component(base);
-  const std::string dir = base.substr(0, dir_end);
-  const std::string wanted = upper_cased(base.substr(dir_end) + ".TXT");
-  std::string match;
-  int matches = 0;
-  for (const std::string& entry : directory_names(dir))
-    if (upper_cased(entry) == wanted) {
-      ++matches;
-      match = entry;
-    }
-  return matches == 1 && open_input(log, name = dir + match);
-}
-
 // A typed name that is no more than ".txt" names no log by its extension.
 bool ends_in_txt(const std::string& word) { return word.size() > 4 && extension_is(word, ".TXT"); }
+
+// A name the log may have, and what the band files are then named after.
+struct candidate {
+  std::string name;
+  std::string base;
+};
+
+// Every name open_log tries as it stands, in its order.
+std::vector<candidate> candidates(const std::string& base, const std::string& typed) {
+  std::vector<candidate> all;
+  for (std::string& name : known_names(base, typed)) all.push_back({std::move(name), base});
+  if (ends_in_txt(typed)) {
+    const std::string shorter = base.substr(0, base.size() - 4);
+    for (std::string& name : known_names(shorter, typed.substr(0, typed.size() - 4)))
+      all.push_back({std::move(name), shorter});
+  }
+  const std::size_t dir_end = last_component(base);
+  const std::size_t dot = base.rfind('.');
+  all.push_back({typed, dot != std::string::npos && dot > dir_end ? base.substr(0, dot) : base});
+  return all;
+}
+
+// Where the file system tells case apart, a log saved as MyLog.TXT or BIG.LOG is
+// still the one meant: the first name tried that one file in the folder is but for
+// case. Where two or more are, no other name could be meant as well and none is
+// guessed: they go into `found.alike`.
+void open_ignoring_case(input_file& log, const std::string& base, const std::string& typed,
+                        log_lookup& found) {
+  const std::size_t dir_end = last_component(base);
+  const std::string dir = base.substr(0, dir_end);
+  std::vector<std::string> entries = directory_names(dir);
+  std::sort(entries.begin(), entries.end());
+  std::vector<std::string> folded;
+  for (const std::string& entry : entries) folded.push_back(upper_cased(entry));
+  for (const candidate& c : candidates(base, typed)) {
+    const std::string wanted = upper_cased(std::string_view(c.name).substr(dir_end));
+    std::vector<std::string> matches;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (folded[i] == wanted) matches.push_back(dir + entries[i]);
+    if (matches.empty()) continue;
+    if (matches.size() > 1) {
+      found.alike = std::move(matches);
+      return;
+    }
+    if (open_input(log, matches[0])) {
+      found.name = matches[0];
+      found.base = c.base;
+      found.opened = true;
+    }
+    return;
+  }
+}
 
 }  // namespace
 
 log_lookup open_log(input_file& log, const std::string& base, const std::string& typed) {
   log_lookup found{base + ".TXT", base, "", "", false};
-  found.opened = open_first_of(log, known_names(base, typed), found);
-  if (found.opened) return found;
-  // The name as a file manager shows it, extension and all.
-  if (ends_in_txt(typed)) {
-    found.base = base.substr(0, base.size() - 4);
-    const std::string shorter_typed = typed.substr(0, typed.size() - 4);
-    found.opened = open_first_of(log, known_names(found.base, shorter_typed), found);
-    if (found.opened) return found;
+  for (const candidate& c : candidates(base, typed)) {
+    if (open_input(log, c.name)) {
+      found.name = c.name;
+      found.base = c.base;
+      found.opened = true;
+      return found;
+    }
+    note_refusal(found, c.name);
   }
-  // The file as typed, extension and all (wsjtx_log.adi, ALLJA1.ZLO): the
-  // band files are named after it without its extension.
-  if (open_input(log, typed)) {
-    const std::size_t dir_end = last_component(base);
-    const std::size_t dot = base.rfind('.');
-    found.name = typed;
-    found.base = dot != std::string::npos && dot > dir_end ? base.substr(0, dot) : base;
-    found.opened = true;
-    return found;
-  }
-  note_refusal(found, typed);
-  found.opened = open_ignoring_case(log, found.base, found.name);
-  if (found.opened) return found;
-  found.name = base + ".TXT";
-  found.base = base;
+  open_ignoring_case(log, base, typed, found);
   return found;
 }
 
@@ -129,12 +139,9 @@ std::string known_names_told(const std::string& base, const std::string& typed) 
 
 std::string names_tried(const std::string& base, const std::string& typed) {
   std::string text = known_names_told(base, typed);
-  std::string last_base = base;
-  if (ends_in_txt(typed)) {
-    last_base = base.substr(0, base.size() - 4);
+  if (ends_in_txt(typed))
     text.append(", then without the .txt: ")
-        .append(known_names_told(last_base, typed.substr(0, typed.size() - 4)));
-  }
-  return text.append(", then ").append(typed).append(", then ").append(last_base).append(
-      ".TXT in any other case");
+        .append(
+            known_names_told(base.substr(0, base.size() - 4), typed.substr(0, typed.size() - 4)));
+  return text.append(", then ").append(typed).append(", then each of these in any other case");
 }

@@ -32,11 +32,12 @@ struct console_facts {
 };
 console_facts console_state();
 
-// Whether to wait for Enter before the program ends: only when the console is the
-// program's alone, a window opened for it (a double-click, a file dropped on the
-// program) that closes with it, and the program reads and writes that very window.
-// Started from a shell, in a pipe or with input redirected, it never waits.
-inline bool wait_before_closing(const console_facts& facts) {
+// Whether the console is the program's alone, a window opened for it (a double-click,
+// a file dropped on the program) that closes with it, and the program reads and writes
+// that very window: the program then waits for Enter before it ends, and a run given no
+// word at all was double-clicked. Started from a shell, in a pipe or with input
+// redirected, never; nor where console_state tells of no console (a terminal, the page).
+inline bool window_of_its_own(const console_facts& facts) {
   return facts.processes == 1 && facts.input_is_console && facts.output_is_console;
 }
 

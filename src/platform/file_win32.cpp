@@ -27,6 +27,10 @@ bool is_disk_file(HANDLE h) { return ::GetFileType(h) == FILE_TYPE_DISK; }
 // word of its own for: a code of the kind the system leaves to programs.
 constexpr DWORD NOT_REGULAR = (1u << 29) | 1u;
 
+// A folder where a file was meant: the system says only that access is denied,
+// which sends the user looking at permissions. Said as POSIX says it.
+constexpr DWORD IS_DIRECTORY = (1u << 29) | 2u;
+
 // Keeps a handle just opened when it is a file on a disk; closes it otherwise.
 bool adopt_disk_file(HANDLE h, std::intptr_t& handle, file_identity& identity) {
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -88,6 +92,7 @@ std::string last_file_error() { return file_error_text(last_file_error_code()); 
 
 std::string file_error_text(std::uint32_t code) {
   if (code == NOT_REGULAR) return "Not a regular file";
+  if (code == IS_DIRECTORY) return "Is a directory";
   char text[512];
   const DWORD size = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                       nullptr, code, 0, text, sizeof text, nullptr);
@@ -120,10 +125,18 @@ input_file::~input_file() { close_handle(handle); }
 
 bool open_input(input_file& file, const std::string& name) {
   close_handle(file.handle);
-  const HANDLE h = ::CreateFileW(system_path(name).c_str(), GENERIC_READ,
+  const std::wstring path = system_path(name);
+  const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   file.next_read = 0;
+  // A folder opened as a file is refused as access denied; only its attributes tell.
+  if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    ::SetLastError(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                       ? IS_DIRECTORY
+                       : ERROR_ACCESS_DENIED);
+  }
   return adopt_disk_file(h, file.handle, file.identity);
 }
 
@@ -248,10 +261,13 @@ bool look_at_output(const std::string& name, const input_file& log, bool& found)
     return why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND;
   }
   // A read-only file can be neither deleted nor replaced here: better said
-  // before anything is written than when the files go in place.
+  // before anything is written than when the files go in place. A link to a
+  // folder is a link first, as POSIX tells it.
   if (attributes &
       (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
-    ::SetLastError(ERROR_ACCESS_DENIED);
+    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    ::SetLastError(folder ? IS_DIRECTORY : ERROR_ACCESS_DENIED);
     return false;
   }
   const HANDLE old = ::CreateFileW(system_path(name).c_str(), 0,

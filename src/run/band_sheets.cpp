@@ -26,11 +26,13 @@ sheets_built build_sheets(const band_set& bands, const sheets_wanted& wanted, re
     }
     // A failure while the sheet is built ends the run with its message on this line.
     print_band_start(out, b, file.name);
+    // A contest rarely comes near the limit: a log past it is most often a
+    // whole logbook exported, which its logger can cut down to the contest.
     if (over_limit(file))
-      out.notes.append("tarvik: " + shown(file.name) + ": more than " +
-                       std::to_string(MAX_ENTRIES) +
-                       " QSOs on one band; this program keeps at most " +
-                       std::to_string(MAX_ENTRIES) + " per band\n");
+      out.notes.append(
+          "tarvik: " + shown(file.name) + ": more than " + std::to_string(MAX_ENTRIES) +
+          " QSOs on one band; this program keeps at most " + std::to_string(MAX_ENTRIES) +
+          " per band; export only the contest's QSOs from your logger\n");
     sheet_listing listing;
     listing.with_entries = wanted.dupes;
     listing.long_unspelt = true;

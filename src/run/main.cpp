@@ -12,7 +12,7 @@ namespace {
 // A console window opened for this program alone closes with it, and what it
 // printed would go unseen.
 int end_run(int status) {
-  if (wait_before_closing(console_state())) {
+  if (window_of_its_own(console_state())) {
     write_standard_error("tarvik: press Enter to close this window\n");
     wait_for_enter();
   }

@@ -200,6 +200,10 @@ std::optional<options> log_arguments(const std::vector<std::string_view>& rest, 
         opts.per_line = read_num(rest[1]);
       break;
     case 3:
+      // The mode option given first: the words are right but their order is not.
+      if (rest[1].starts_with('m') && !rest[2].starts_with('m'))
+        return refuse(why, "NUM comes before m: tarvik " + shown(rest[0]) + " " + shown(rest[2]) +
+                               " " + shown(rest[1]));
       if (!rest[2].starts_with('m'))
         return refuse(why, shown(rest[2]) + ": the mode option is a lower-case m");
       opts.per_line = read_num(rest[1]);

@@ -49,8 +49,9 @@ page_input page_of(const page_log& log, const options& opts, sheets_built& sheet
   // Spelt from the list as the page is written: `sheets` must outlive it.
   if (opts.dupes) {
     const dupe_list& dupes = sheets.dupes;
-    page.dupes = page_dupes{dupes.found.size(), [&dupes](std::size_t i, std::string& to) {
-                              append_dupe_line(dupes, i, to);
+    page.dupes = page_dupes{dupes.found.size(),
+                            [&dupes](std::size_t i, const dupe_words& words, std::string& to) {
+                              append_dupe_line(dupes, i, words, to);
                             }};
   }
   return page;

@@ -32,13 +32,19 @@ void print(report& out, std::string_view text) { out.text.append(text); }
 
 namespace {
 
-void usage_text(report& out) {
+// The first line of the usage text, and of what a double-click is told.
+void usage_title(report& out) {
   out.text.append("Tarvik version ")
       .append(VERSION)
       .append("          ")
       .append(CREDIT)
+      .append("\n");
+}
+
+void usage_text(report& out) {
+  usage_title(out);
+  out.text
       .append(
-          "\n"
           "usage: Tarvik  filename  Num  [m]\n"
           "       filename : without .ext\n"
           "       Num      : stations(>0) a line (default=")
@@ -148,6 +154,19 @@ std::string verdicts_sentence() {
 void print_usage(report& out) {
   out.text.append("\a");
   usage_text(out);
+}
+
+void print_refusal(report& out, std::string_view why, bool no_words, const console_facts& console) {
+  if (!no_words || !window_of_its_own(console)) {
+    out.notes.append(why);
+    print_usage(out);
+    return;
+  }
+  // Only Windows opens a window for the program alone: the words are its own.
+  usage_title(out);
+  out.text.append(
+      "Drag your log file onto tarvik.exe,\n"
+      "or run it in a command prompt: tarvik LOGNAME\n");
 }
 
 void print_help(report& out) {

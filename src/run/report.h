@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
+
 // The project's version, as CMake declares it.
 inline constexpr std::string_view VERSION = TARVIK_VERSION;
 inline constexpr std::string_view CREDIT = "dupe sheets for contest logs";
@@ -21,6 +23,11 @@ struct report {
 
 void print(report& out, std::string_view text);
 void print_usage(report& out);
+// A command line refused for `why`: `why` on standard error and the usage text.
+// But a run given no word at all in a console window of its own was double-clicked,
+// not typed, and the usage's console words would not help: it is told how to give
+// the program a log there instead.
+void print_refusal(report& out, std::string_view why, bool no_words, const console_facts& console);
 // The help asked for: usage, options, environment, formats, exit statuses.
 void print_help(report& out);
 void print_version(report& out);

@@ -64,6 +64,20 @@ log_lookup open_typed_log(input_file& file, const std::string& typed, report& ou
   // Only the file's own name is upper-cased; a directory is kept as typed.
   upper_ascii(typed_base, last_component(typed_base));
   log_lookup lookup = open_log(file, typed_base, typed);
+  if (!lookup.alike.empty()) {
+    std::string names;
+    for (std::size_t i = 0; i < lookup.alike.size(); ++i)
+      names.append(i == 0                         ? ""
+                   : i + 1 == lookup.alike.size() ? " and "
+                                                  : ", ")
+          .append(shown(lookup.alike[i]));
+    out.notes.append("tarvik: cannot open the log ")
+        .append(shown(typed))
+        .append(": ")
+        .append(names)
+        .append(" differ only in case: give the name of the one to read as it is spelt\n");
+    fail(operation::DISTRIBUTE, "Open Error");
+  }
   if (!lookup.opened) {
     out.notes.append("tarvik: cannot open the log ")
         .append(shown(typed))
@@ -200,8 +214,7 @@ int run(const std::vector<std::string>& words, report& out) {
   std::string why;
   const std::optional<options> parsed = parse_arguments(words, why);
   if (!parsed) {
-    out.notes.append(why);
-    print_usage(out);
+    print_refusal(out, why, words.empty(), console_state());
     return 1;
   }
   const options& opts = *parsed;
@@ -263,7 +276,7 @@ int run(const std::vector<std::string>& words, report& out) {
   std::string line;
   for (std::size_t i = 0; i < sheets.dupes.found.size(); ++i) {
     line.clear();
-    append_dupe_line(sheets.dupes, i, line);
+    append_dupe_line(sheets.dupes, i, ENGLISH_DUPE_WORDS, line);
     out.text.append(shown(line)).append("\n");
   }
   out.notes.append(

@@ -80,15 +80,17 @@ dupe_list dupe_finder::found() {
   return list;
 }
 
-void append_dupe_line(const dupe_list& list, std::size_t i, std::string& to) {
+void append_dupe_line(const dupe_list& list, std::size_t i, const dupe_words& words,
+                      std::string& to) {
   const found_dupe& d = list.found[i];
   const station_name& name = list.names[d.name];
   to.append(list.naming.log_name).append(":").append(place_text(list.naming, d.where)).append(": ");
-  to.append(name.call).append(" on ").append(band_name(d.band));
+  to.append(name.call).append(words.on).append(band_name(d.band));
   if (list.naming.by_mode && !name.mode.empty()) to.append(" ").append(name.mode);
-  to.append(" worked before at ")
-      .append(list.naming.numbered ? "" : "line ")
-      .append(place_text(list.naming, d.seen));
+  const bool numbered = list.naming.numbered;
+  to.append(numbered ? words.before_number : words.before_line)
+      .append(place_text(list.naming, d.seen))
+      .append(numbered ? words.after_number : words.after_line);
 }
 
 std::size_t dupe_text_size(const dupe_list& list) {
@@ -96,7 +98,7 @@ std::size_t dupe_text_size(const dupe_list& list) {
   std::string line;
   for (std::size_t i = 0; i < list.found.size(); ++i) {
     line.clear();
-    append_dupe_line(list, i, line);
+    append_dupe_line(list, i, ENGLISH_DUPE_WORDS, line);
     size += line.size() + 1;
   }
   return size;

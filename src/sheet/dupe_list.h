@@ -39,9 +39,19 @@ struct dupe_list {
   std::vector<found_dupe> found;    // in the log's order
 };
 
+// The words of a duplicate's line between the log's own parts, in the bytes the
+// line is in (the log's): before the band, and around where the station was
+// first worked, a line of a text log or a saved file's QSO number.
+struct dupe_words {
+  std::string_view on, before_line, after_line, before_number, after_number;
+};
+inline constexpr dupe_words ENGLISH_DUPE_WORDS = {" on ", " worked before at line ", "",
+                                                  " worked before at ", ""};
+
 // Appends line `i` of the list, without its line feed: "ALLJA1.TXT:123:
-// JA1ABC on 14MHz CW worked before at line 45".
-void append_dupe_line(const dupe_list& list, std::size_t i, std::string& to);
+// JA1ABC on 14MHz CW worked before at line 45" in `words`.
+void append_dupe_line(const dupe_list& list, std::size_t i, const dupe_words& words,
+                      std::string& to);
 
 // The bytes of every line of the list, a line feed behind each.
 std::size_t dupe_text_size(const dupe_list& list);

@@ -100,6 +100,9 @@ struct page_words {
   // The note of a sheet that shows fewer stations a line than asked, around the number.
   std::string_view fewer_before, fewer_after;
   int no_call_width;  // in tenths of a ch
+  // Unlike the words above, in Shift_JIS: they go into the duplicates' lines,
+  // which are in the log's bytes and turned into UTF-8 as a whole.
+  dupe_words dupe;
 };
 
 constexpr page_words ENGLISH = {
@@ -124,6 +127,7 @@ constexpr page_words ENGLISH = {
     .fewer_before = "Fewer than ",
     .fewer_after = " stations a line: no more of these calls fit side by side in this width.",
     .no_call_width = 90,
+    .dupe = ENGLISH_DUPE_WORDS,
 };
 
 constexpr page_words JAPANESE = {
@@ -167,6 +171,12 @@ constexpr page_words JAPANESE = {
         "\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99\xE3\x80\x82",
     // 局が並びません。局数を減らしています。
     .no_call_width = 120,
+    // "JA1ABC 14MHz CW 45行目で交信済み", "... #45で交信済み": worked at line 45, at QSO #45.
+    .dupe = {.on = " ",
+             .before_line = " ",
+             .after_line = "\x8D\x73\x96\xDA\x82\xC5\x8C\xF0\x90\x4D\x8D\xCF\x82\xDD",
+             .before_number = " ",
+             .after_number = "\x82\xC5\x8C\xF0\x90\x4D\x8D\xCF\x82\xDD"},
 };
 
 const page_words& words_of(page_language language) {
@@ -464,7 +474,7 @@ void append_dupes(page_flow& flow, const page_dupes& dupes, const page_words& w)
     std::string line;
     for (std::size_t i = 0; i < dupes.count; ++i) {
       line.clear();
-      dupes.append_line(i, line);
+      dupes.append_line(i, w.dupe, line);
       append_text(out, line);
       out.append("\n");
       flow.pass_on();
@@ -478,8 +488,9 @@ void append_dupes(page_flow& flow, const page_dupes& dupes, const page_words& w)
 
 page_dupes page_dupes_of(std::vector<std::string> lines) {
   const std::size_t count = lines.size();
-  return {count,
-          [lines = std::move(lines)](std::size_t i, std::string& to) { to.append(lines[i]); }};
+  return {count, [lines = std::move(lines)](std::size_t i, const dupe_words&, std::string& to) {
+            to.append(lines[i]);
+          }};
 }
 
 page_language language_of_locale(std::string_view name) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/dupe_list.h"
+
 // Texts from the log (calls, modes, names, the duplicates' lines) are its raw
 // bytes, Shift_JIS as on the sheets; the page shows them in UTF-8.
 
@@ -36,14 +38,14 @@ struct page_band {
 };
 
 // The duplicates' lines as the page takes them, each spelt as it is
-// written: together they may be as long as the log, and the report holds
-// them too.
+// written, in the page's words: together they may be as long as the log,
+// and the report holds them too.
 struct page_dupes {
   std::size_t count = 0;
-  std::function<void(std::size_t i, std::string& to)> append_line;
+  std::function<void(std::size_t i, const dupe_words& words, std::string& to)> append_line;
 };
 
-// Lines held as they are.
+// Lines held as they are, whatever the page's words.
 page_dupes page_dupes_of(std::vector<std::string> lines);
 
 struct page_input {

@@ -250,8 +250,8 @@ TEST(command_line, takes_a_dropped_log_by_its_full_path) {
 
 const std::string MYLOG_NAMES_TRIED =
     "tarvik: names tried: MYLOG.TXT, mylog.TXT, mylog.txt, then MYLOG and mylog with .ALL, .ADI, "
-    ".ADIF, .LOG, .CBR, .ZLOX, .ZLO or .LG8 in upper or lower case, then mylog, then MYLOG.TXT in "
-    "any other case\n";
+    ".ADIF, .LOG, .CBR, .ZLOX, .ZLO or .LG8 in upper or lower case, then mylog, then each of "
+    "these in any other case\n";
 
 TEST(command_line, names_the_missing_log_and_the_reason_on_standard_error) {
   temp_dir dir("tarvik-cli");

@@ -25,7 +25,8 @@ inline std::string html_page(const page_input& in) {
 // Every line of the list, without their line feeds.
 inline std::vector<std::string> dupe_lines(const dupe_list& list) {
   std::vector<std::string> lines(list.found.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) append_dupe_line(list, i, lines[i]);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    append_dupe_line(list, i, ENGLISH_DUPE_WORDS, lines[i]);
   return lines;
 }
 

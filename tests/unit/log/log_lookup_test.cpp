@@ -86,6 +86,11 @@ TEST_F(log_lookup_test, finds_a_log_typed_with_its_extension_or_in_another_case)
       {"ALLJA1.ZLO", "ALLJA1.ZLO", "ALLJA1.ZLO", "ALLJA1"},
       {"my.log.v2", "my.log.v2", "my.log.v2", "MY.LOG"},
       {"noext", "noext", "noext", "NOEXT"},
+      // Any name tried, in another case: an export, the name as typed, without .txt.
+      {"MyLog.Adi", "mylog", "MyLog.Adi", "MYLOG"},
+      {"BIG.LOG", "big.log", "BIG.LOG", "BIG"},
+      {"Contest.Cbr", "contest.cbr", "Contest.Cbr", "CONTEST"},
+      {"Field.ADIF", "field.txt", "Field.ADIF", "FIELD"},
   };
   for (const row& r : rows) {
     write_file(r.file, "x");
@@ -98,9 +103,20 @@ TEST_F(log_lookup_test, finds_a_log_typed_with_its_extension_or_in_another_case)
     EXPECT_EQ(found.base, r.base) << r.file;
     std::filesystem::remove(r.file);
   }
-  // Two files that differ only in case: neither is taken.
+  // The first name tried that a file is but for case: .TXT before an export.
+  write_file("mylog.Adi", "x");
   write_file("MyLog.TXT", "x");
-  write_file("mylog.Txt", "x");
   input_file log;
-  EXPECT_FALSE(open_log(log, "MYLOG", "mylog").opened);
+  EXPECT_EQ(open_log(log, "MYLOG", "mylog").name, "MyLog.TXT");
+  // Two files that differ only in case: neither is taken, and both are named.
+  write_file("mylog.Txt", "x");
+  const log_lookup two = open_log(log, "MYLOG", "mylog");
+  EXPECT_FALSE(two.opened);
+  EXPECT_EQ(two.alike, (std::vector<std::string>{"MyLog.TXT", "mylog.Txt"}));
+  // In a folder, named with it.
+  std::filesystem::create_directory("dir");
+  write_file("dir/Big.Log", "x");
+  write_file("dir/big.LOG", "x");
+  EXPECT_EQ(open_log(log, "dir/BIG.LOG", "dir/big.log").alike,
+            (std::vector<std::string>{"dir/Big.Log", "dir/big.LOG"}));
 }

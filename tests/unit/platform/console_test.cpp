@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(wait_before_closing, only_in_a_window_of_its_own_that_it_reads_and_writes) {
+TEST(window_of_its_own, only_a_window_opened_for_it_that_it_reads_and_writes) {
   struct row {
     console_facts facts;
     bool waits;
@@ -23,13 +23,14 @@ TEST(wait_before_closing, only_in_a_window_of_its_own_that_it_reads_and_writes) 
       {{0, true, true}, false},
   };
   for (const row& r : rows)
-    EXPECT_EQ(wait_before_closing(r.facts), r.waits)
+    EXPECT_EQ(window_of_its_own(r.facts), r.waits)
         << r.facts.processes << " " << r.facts.input_is_console << r.facts.output_is_console;
 }
 
-// Whatever the test runner's console, the run is never held: ctest reads its output.
-TEST(console_state, a_test_run_does_not_wait) {
-  EXPECT_FALSE(wait_before_closing(console_state()));
+// Whatever the test runner's console, the run is never held nor taken for a
+// double-click: ctest reads its output.
+TEST(console_state, a_test_run_is_in_no_window_of_its_own) {
+  EXPECT_FALSE(window_of_its_own(console_state()));
 }
 
 }  // namespace

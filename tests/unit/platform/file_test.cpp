@@ -23,6 +23,9 @@ TEST_F(file_test, opens_only_regular_files_for_reading) {
   fs::create_directory("DIR");
   input_file dir;
   EXPECT_FALSE(open_input(dir, "DIR"));
+  // Every platform words it alike, not as a matter of permissions.
+  EXPECT_EQ(last_file_error(), "Is a directory");
+  EXPECT_FALSE(last_file_error_is_absence());
   EXPECT_FALSE(open_input(dir, "NONE"));
 }
 
@@ -60,6 +63,9 @@ TEST_F(file_test, refuses_the_log_and_a_directory_as_band_files) {
     output_file out;
     EXPECT_FALSE(create_output(out, name, log)) << name;
   }
+  output_file out;
+  EXPECT_FALSE(create_output(out, "DIR", log));
+  EXPECT_EQ(last_file_error(), "Is a directory");
   EXPECT_EQ(read_file("LOG.TXT"), "log");
 }
 

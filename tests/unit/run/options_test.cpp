@@ -162,6 +162,12 @@ TEST(parse_arguments, says_what_is_wrong_with_a_malformed_line) {
       {{"allja", "x"}, "tarvik: x stations per line: give a number from 1 to 32767\n"},
       {{"allja", "-3", "m"}, "tarvik: -3 stations per line: give a number from 1 to 32767\n"},
       {{"allja", "8", "M"}, "tarvik: M: the mode option is a lower-case m\n"},
+      // NUM after m: the order is said, with the words the user gave.
+      {{"allja", "m", "5"}, "tarvik: NUM comes before m: tarvik allja 5 m\n"},
+      {{"allja", "mode", "x"}, "tarvik: NUM comes before m: tarvik allja x mode\n"},
+      {{"--utf8", "allja", "m", "--dupes", "5"}, "tarvik: NUM comes before m: tarvik allja 5 m\n"},
+      // Neither second nor third word is m: the third is told to be.
+      {{"allja", "M", "5"}, "tarvik: 5: the mode option is a lower-case m\n"},
       {{"a", "b", "c", "d"},
        "tarvik: too many words: give the log's name, then at most Num and m\n"},
       {{"a", "--utf8", "b", "c", "d"},

@@ -114,7 +114,7 @@ TEST(page_of, carries_the_run_and_its_sheets) {
   ASSERT_TRUE(page.dupes.has_value());
   ASSERT_EQ(page.dupes->count, 1U);
   std::string line;
-  page.dupes->append_line(0, line);
+  page.dupes->append_line(0, ENGLISH_DUPE_WORDS, line);
   EXPECT_EQ(line, "LOG.TXT:4: QA1ABC on 14MHz CW worked before at line 2");
 
   // Not asked for: the page has no list of them, not an empty one.

@@ -67,6 +67,39 @@ TEST(report, prints_the_banner_and_the_usage_text) {
             "       > TARVIK 93acag7 5\n");
 }
 
+TEST(print_refusal, tells_a_double_click_how_to_give_a_log_and_a_shell_the_usage) {
+  const char* const why = "tarvik: no log named: give its name without .TXT, as in tarvik allja1\n";
+  report usage;
+  print_usage(usage);
+  const std::string double_click =
+      "Tarvik version 1.11          dupe sheets for contest logs\n"
+      "Drag your log file onto tarvik.exe,\n"
+      "or run it in a command prompt: tarvik LOGNAME\n";
+  struct row {
+    bool no_words;
+    console_facts console;
+    bool double_clicked;
+  };
+  const row rows[] = {
+      {true, {1, true, true}, true},  // a window Explorer opened for it, and no log dropped
+      // From cmd or PowerShell, which share the console: the usage, as anywhere.
+      {true, {2, true, true}, false},
+      // Its own window, but output to a file: whoever reads it wants the usage.
+      {true, {1, true, false}, false},
+      // A terminal, or the page: console_state tells of no window of its own.
+      {true, {}, false},
+      // A log dropped on it with a word it refuses: what is wrong is said.
+      {false, {1, true, true}, false},
+  };
+  for (const row& r : rows) {
+    report out;
+    print_refusal(out, why, r.no_words, r.console);
+    EXPECT_EQ(out.text, r.double_clicked ? double_click : usage.text)
+        << r.no_words << " " << r.console.processes;
+    EXPECT_EQ(out.notes, r.double_clicked ? "" : why) << r.no_words << " " << r.console.processes;
+  }
+}
+
 // The verdicts are named in their table's order, the sentence filled into
 // lines of 79 at the most.
 TEST(print_help, names_every_verdict_of_a_check) {

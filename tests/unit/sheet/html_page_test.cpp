@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,7 @@ TEST(html_page, speaks_the_language_asked_for) {
        "<span class=\"call none\">(\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\xAB\xE3\x81\xAA\xE3\x81"
        "\x97)</span>"},
       {"<h2>Duplicates</h2>", "<h2>\xE9\x87\x8D\xE8\xA4\x87QSO</h2>"},
+      {"<p>No duplicates</p>", "<p>\xE9\x87\x8D\xE8\xA4\x87\xE3\x81\xAA\xE3\x81\x97</p>"},
       {"content: \"JA9XYZ \\B7  SAMPLE.TXT \\B7  Duplicates\";",
        "content: \"JA9XYZ \\B7  SAMPLE.TXT \\B7  \xE9\x87\x8D\xE8\xA4\x87QSO\";"},
   };
@@ -124,6 +127,103 @@ TEST(html_page, speaks_the_language_asked_for) {
     EXPECT_EQ(english.find(r.japanese), std::string::npos) << r.english;
     EXPECT_NE(japanese.find(r.japanese), std::string::npos) << r.english;
     EXPECT_EQ(japanese.find(r.english), std::string::npos) << r.english;
+  }
+}
+
+namespace {
+
+// The words of two letters or more in `text`.
+std::set<std::string> latin_words(const std::string& text) {
+  static const std::regex word("[A-Za-z]{2,}");
+  std::set<std::string> words;
+  for (std::sregex_iterator at(text.begin(), text.end(), word), end; at != end; ++at)
+    words.insert(at->str());
+  return words;
+}
+
+// What a reader of the page sees: the text between its tags and the words of its
+// margins (the style's quoted strings), with the style's rules and the markup left out.
+std::string shown_text(const std::string& page) {
+  const std::size_t style = page.find("<style>");
+  const std::size_t style_end = page.find("</style>");
+  std::string shown;
+  static const std::regex quoted("content: \"([^\"]*)\"");
+  const std::string rules = page.substr(style, style_end - style);
+  for (std::sregex_iterator at(rules.begin(), rules.end(), quoted), end; at != end; ++at)
+    shown.append((*at)[1].str()).append(" ");
+  static const std::regex tag("<[^>]*>");
+  return shown + std::regex_replace(page.substr(style_end), tag, " ");
+}
+
+}  // namespace
+
+// The duplicates' lines are the page's words too: on the Japanese page no word of
+// the English one is left, but for the log's own (its name, kind, calls, modes, bands).
+TEST(html_page, says_every_word_of_its_own_in_japanese) {
+  page_input in = sample();
+  in.owner = "JA9XYZ";
+  in.by_mode = true;
+  in.per_line = 20;  // fewer fit: the note is shown
+  in.bands[0].groups[0].stations[0] = {"", "CW"};
+  in.bands[0].groups[0].stations[1].mode = "SSB";
+  // Filled in field by field: MinGW's GCC 12 takes the braced form's strings
+  // for uninitialised.
+  dupe_list text_log;
+  text_log.naming = {"SAMPLE.TXT", true, false};
+  text_log.names = {{"QA1ABC", "CW"}};
+  text_log.found = {{0, 4, 2, 0, 0}};
+  dupe_list saved;
+  saved.naming = {"SAMPLE.ZLO", false, true};
+  saved.names = {{"QA8ZZ", ""}};
+  saved.found = {{0, 9, 3, 2, 0}};
+  struct row {
+    const dupe_list* list;
+    const char* english;
+    const char* japanese;
+  };
+  const row rows[] = {
+      {&text_log, "SAMPLE.TXT:4: QA1ABC on 1.9MHz CW worked before at line 2",
+       // 2行目で交信済み: worked at line 2
+       "SAMPLE.TXT:4: QA1ABC 1.9MHz CW 2\xE8\xA1\x8C\xE7\x9B\xAE\xE3\x81\xA7\xE4\xBA\xA4"
+       "\xE4\xBF\xA1\xE6\xB8\x88\xE3\x81\xBF"},
+      {&saved, "SAMPLE.ZLO:#9: QA8ZZ on 7MHz worked before at #3",
+       // #3で交信済み: worked at QSO #3
+       "SAMPLE.ZLO:#9: QA8ZZ 7MHz #3\xE3\x81\xA7\xE4\xBA\xA4\xE4\xBF\xA1\xE6\xB8\x88"
+       "\xE3\x81\xBF"},
+  };
+  for (const row& r : rows) {
+    const dupe_list& list = *r.list;
+    in.dupes = page_dupes{1, [&list](std::size_t i, const dupe_words& words, std::string& to) {
+                            append_dupe_line(list, i, words, to);
+                          }};
+    in.language = page_language::english;
+    const std::string english = test_support::html_page(in);
+    in.language = page_language::japanese;
+    const std::string japanese = test_support::html_page(in);
+    EXPECT_NE(english.find(std::string("<pre lang=\"ja\">") + r.english + "\n</pre>"),
+              std::string::npos)
+        << r.english;
+    EXPECT_NE(japanese.find(std::string("<pre lang=\"ja\">") + r.japanese + "\n</pre>"),
+              std::string::npos)
+        << r.japanese;
+    // The log's own words, whatever the language, are all the Latin letters it shows.
+    std::set<std::string> own;
+    for (const std::string& text :
+         {in.log_name, in.format_name, in.owner, list.naming.log_name, std::string("CW SSB QSO")})
+      own.merge(latin_words(text));
+    for (const page_band& band : in.bands) {
+      own.merge(latin_words(band.label + " " + band.file));
+      for (const page_group& group : band.groups)
+        for (const page_station& s : group.stations) own.merge(latin_words(s.call + " " + s.mode));
+    }
+    for (const station_name& name : list.names) own.merge(latin_words(name.call));
+    std::set<std::string> english_only;
+    for (const std::string& w : latin_words(shown_text(japanese)))
+      if (!own.contains(w)) english_only.insert(w);
+    EXPECT_EQ(english_only, std::set<std::string>{}) << r.japanese;
+    // The English page shows words of its own: the test would see them.
+    EXPECT_TRUE(latin_words(shown_text(english)).contains("worked"));
+    EXPECT_TRUE(latin_words(shown_text(english)).contains("Fewer"));
   }
 }
 
