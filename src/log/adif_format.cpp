@@ -318,6 +318,7 @@ log_identity identity(std::string_view start) {
 const log_format ADIF_FORMAT = {
     .recognition = "Recognized this logfile as one of the ADIF-types.\n",
     .name = "ADIF",
+    .japanese_name = "ADIF",
     .exporter = "ADIF",
     .band_count = BAND_COUNT,
     .keyed_by = key_rule::portable_suffix,

@@ -243,6 +243,7 @@ log_identity identity(std::string_view start) {
 const log_format CABRILLO_FORMAT = {
     .recognition = "Recognized this logfile as one of the Cabrillo-types.\n",
     .name = "Cabrillo",
+    .japanese_name = "Cabrillo",
     .exporter = "Cabrillo",
     .band_count = BAND_COUNT,
     .keyed_by = key_rule::portable_suffix,

@@ -66,6 +66,7 @@ struct read_line {
 const log_format CCC_FORMAT = {
     .recognition = "Recognized this logfile as one of the CCC-types.\n",
     .name = "CCC-type DOS text",
+    .japanese_name = "CCC形式のDOSテキスト",
     .exporter = "CCC",
     .band_count = CCC_BANDS,
     .keyed_by = key_rule::reversed,

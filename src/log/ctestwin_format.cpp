@@ -63,6 +63,7 @@ void read(log_reader& log, Sink& sink) {
 const log_format CTESTWIN_FORMAT = {
     .recognition = "Recognized this logfile as one of the CTESTWIN-types.\n",
     .name = "CTESTWIN text",
+    .japanese_name = "CTESTWINのテキスト",
     .exporter = "CTESTWIN",
     .band_count = BAND_COUNT,
     .keyed_by = key_rule::portable_suffix,

@@ -72,6 +72,7 @@ void read(log_reader& log, Sink& sink) {
 const log_format JARL_LIST_FORMAT = {
     .recognition = "Recognized this logfile as one of the list-types.\n",
     .name = "JARL log list",
+    .japanese_name = "JARLのログリスト",
     .band_count = BAND_COUNT,
     .keyed_by = key_rule::portable_suffix,
     .column_width = 9,

@@ -63,6 +63,7 @@ void read(log_reader& log, Sink& sink) {
 const log_format LG8_FORMAT = {
     .recognition = "Recognized this logfile as one of the CTESTWIN-binary-types.\n",
     .name = "CTESTWIN's own file",
+    .japanese_name = "CTESTWINの保存ファイル",
     .band_count = BAND_COUNT,
     .keyed_by = key_rule::portable_suffix,
     .column_width = 9,

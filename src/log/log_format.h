@@ -47,6 +47,8 @@ struct log_format {
   std::string_view recognition = {};
   // What the help calls this kind.
   std::string_view name;
+  // The same in Japanese, UTF-8, for the Japanese page.
+  std::string_view japanese_name = {};
   // The program whose export this is, as the warning about a log with no QSO
   // on a known band asks after it; empty for a kind it does not name.
   std::string_view exporter = {};
@@ -121,8 +123,10 @@ recognised_log recognise_log(std::string_view name, input_file& file, log_reader
 // As recognise_log, for a log known to be no saved file.
 recognised_log recognise_text_log(log_reader& log, log_reader& inner);
 
-// What the page calls the kind of log the run read.
+// What the page calls the kind of log the run read, in English, or in
+// Japanese (UTF-8) for the Japanese page.
 std::string kind_name(const recognised_log& log);
+std::string japanese_kind_name(const recognised_log& log);
 
 extern const log_format ZLOX_FORMAT;
 extern const log_format ZLO_FORMAT;

@@ -113,3 +113,9 @@ std::string kind_name(const recognised_log& log) {
   if (log.wrapper != nullptr) name.append(" in a ").append(log.wrapper->name);
   return name;
 }
+
+std::string japanese_kind_name(const recognised_log& log) {
+  std::string name;
+  if (log.wrapper != nullptr) name.append(log.wrapper->japanese_name).append("に入った");
+  return name.append(log.format.japanese_name);
+}

@@ -78,6 +78,7 @@ void unwrap_summary_sheet(log_reader& outer, log_reader& inner) {
 
 const log_format SUMMARY_SHEET_FORMAT = {
     .name = "JARL summary sheet",
+    .japanese_name = "JARLサマリーシート",
     .told_by = evidence::wrapper,
     .recognises = recognises,
     .unwrap = unwrap_summary_sheet,

@@ -415,6 +415,7 @@ log_identity identity(std::string_view start) {
 const log_format TABLE_FORMAT = {
     .recognition = "Recognized this logfile as one of the table-types.\n",
     .name = "CSV or TSV table",
+    .japanese_name = "CSVまたはTSVの表",
     .band_count = BAND_COUNT,
     .keyed_by = key_rule::portable_suffix,
     .column_width = 9,

@@ -45,6 +45,7 @@ void read(log_reader& log, Sink& sink) {
 
 const log_format ZLO_FORMAT = zlog_file_row({
     .name = "zLog's own file, older",
+    .japanese_name = "zLogの保存ファイル（旧形式）",
     .told_by = evidence::saved_shape,
     .recognises_file = has_its_shape,
     .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),

@@ -58,6 +58,7 @@ void read(log_reader& log, Sink& sink) {
 
 const log_format ZLOG_ALL_FORMAT = zlog_text_row({
     .name = "zLog ALL and zLog's electronic log",
+    .japanese_name = "zLog ALL・zLogの電子ログ",
     .exporter = "zLog",
     .recognises = recognises,
     .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),

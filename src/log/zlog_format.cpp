@@ -82,6 +82,7 @@ int zlog_band(std::string_view line) { return band_of(line); }
 
 const log_format ZLOG_FORMAT = zlog_text_row({
     .name = "zLog-type DOS text",
+    .japanese_name = "zLog形式のDOSテキスト",
     .exporter = "zLog",
     .told_by = evidence::anything,
     .recognises = recognises,

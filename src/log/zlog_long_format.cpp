@@ -48,6 +48,7 @@ void read(log_reader& log, Sink& sink) {
 
 const log_format ZLOG_LONG_FORMAT = zlog_text_row({
     .name = "zLog DOS text, long form",
+    .japanese_name = "zLogのDOSテキスト（長い形式）",
     .exporter = "zLog",
     .recognises = recognises,
     .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),

@@ -29,6 +29,7 @@ void read(log_reader& log, Sink& sink) {
 
 const log_format ZLOX_FORMAT = zlog_file_row({
     .name = "zLog's own file",
+    .japanese_name = "zLogの保存ファイル",
     .told_by = evidence::saved_signature,
     .recognises_file = recognises_file,
     .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),

@@ -34,7 +34,6 @@ page_input page_of(const page_log& log, const options& opts, sheets_built& sheet
   page_input page;
   page.bands = std::move(sheets.page_bands);
   page.log_name = log.name;
-  page.format_name = log.kind;
   // Whose log it is and of which contest, as its start names them; a saved
   // file names neither.
   const log_identity identity = log.saved ? log_identity{} : log.at_start;
@@ -42,6 +41,7 @@ page_input page_of(const page_log& log, const options& opts, sheets_built& sheet
   page.owner = owner_call(identity);
   page.contest = identity.contest;
   page.language = opts.language.value_or(language_of_locale(user_language()));
+  page.format_name = page.language == page_language::japanese ? log.japanese_kind : log.kind;
   page.made = std::move(made);
   page.per_line = opts.per_line;
   page.by_mode = opts.by_mode;

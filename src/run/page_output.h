@@ -15,9 +15,10 @@
 
 // The log as the page names it.
 struct page_log {
-  std::string name;  // as opened
-  std::string kind;  // kind_name of the log as recognised
-  bool saved;        // a file a logging program saves
+  std::string name;           // as opened
+  std::string kind;           // kind_name of the log as recognised
+  std::string japanese_kind;  // the same for the Japanese page
+  bool saved;                 // a file a logging program saves
   // Whose log and which contest its start names, read before the log was
   // recognised, while that start was at hand.
   log_identity at_start;

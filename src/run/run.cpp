@@ -264,8 +264,9 @@ int run(const std::vector<std::string>& words, report& out) {
   sheets_built sheets = build_sheets(bands, sheets_of(opts, format, log_name, saved, places), out);
   if (opts.html)
     make_page(page_file, page_name, page_staged,
-              {log_name, kind_name(started.recognised), saved, started.at_start}, opts, sheets,
-              log_file, out);
+              {log_name, kind_name(started.recognised), japanese_kind_name(started.recognised),
+               saved, started.at_start},
+              opts, sheets, log_file, out);
   put_files_in_place(bands, opts.html ? &page_file : nullptr, page_name, page_staged, log_file,
                      out);
   staged.in_place = true;

@@ -92,14 +92,15 @@ inline format_reading read_with(const log_format& format, std::string_view text)
 // first, then read by the reader of its kind.
 struct recognised_reading {
   const log_format* format;
-  std::string kind;  // as the page names it
+  std::string kind;           // as the page names it
+  std::string japanese_kind;  // as the Japanese page names it
   format_reading got;
 };
 
 inline recognised_reading read_recognised(log_reader& reader) {
   log_reader inner;
   const recognised_log log = recognise_text_log(reader, inner);
-  return {&log.format, kind_name(log), read_from(log.format, log.qsos)};
+  return {&log.format, kind_name(log), japanese_kind_name(log), read_from(log.format, log.qsos)};
 }
 
 inline recognised_reading read_recognised(std::string_view text) {
@@ -124,7 +125,8 @@ inline format_reading read_file_with(const log_format& format, const std::string
 inline recognised_reading read_file_recognised(const std::string& name) {
   input_file file;
   log_reader reader;
-  if (!open_input(file, name) || !start_reading(reader, file)) return {nullptr, "unreadable", {}};
+  if (!open_input(file, name) || !start_reading(reader, file))
+    return {nullptr, "unreadable", "", {}};
   return read_recognised(reader);
 }
 

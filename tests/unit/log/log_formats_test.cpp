@@ -80,6 +80,12 @@ TEST(log_format, every_row_names_its_console_line_bands_and_width) {
   int wrappers = 0;
   for (const log_format* row : log_kinds()) {
     EXPECT_TRUE((row->recognises == nullptr) != (row->recognises_file == nullptr)) << row->name;
+    // The Japanese page names every kind in Japanese; a product's own name
+    // (ADIF, Cabrillo) stays as it is.
+    EXPECT_FALSE(row->japanese_name.empty()) << row->name;
+    if (row->name != "ADIF" && row->name != "Cabrillo") {
+      EXPECT_NE(row->japanese_name, row->name) << row->name;
+    }
     if (row->unwrap != nullptr) {
       // A log that only holds another has no reader and no sheet of its own.
       ++wrappers;

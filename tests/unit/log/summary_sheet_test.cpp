@@ -56,6 +56,9 @@ TEST(summary_sheet, is_read_as_the_log_it_holds_and_nothing_else) {
     EXPECT_EQ(read.got.qsos, r.qsos) << r.log;
     // The console's line and the page both name the kind by the log inside.
     EXPECT_EQ(read.kind, std::string(r.inner->name) + " in a JARL summary sheet") << r.log;
+    EXPECT_EQ(read.japanese_kind,
+              "JARLサマリーシートに入った" + std::string(r.inner->japanese_name))
+        << r.log;
   }
 }
 

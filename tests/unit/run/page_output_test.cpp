@@ -55,8 +55,8 @@ TEST(page_of, names_the_owner_a_text_log_names_and_none_for_a_saved_file) {
     options opts;
     opts.language = page_language::english;
     sheets_built sheets;
-    const page_input page =
-        page_of({"LOG.ZLO", "zLog", r.saved, {"JA1ZZZ", "ALL JA"}}, opts, sheets, "2024-05-31");
+    const page_input page = page_of({"LOG.ZLO", "zLog", "zLog", r.saved, {"JA1ZZZ", "ALL JA"}},
+                                    opts, sheets, "2024-05-31");
     EXPECT_EQ(page.owner, r.owner) << r.saved;
     EXPECT_EQ(page.contest, r.contest) << r.saved;
   }
@@ -78,8 +78,8 @@ TEST(page_of, names_the_owner_as_the_check_reads_it) {
   for (const row& r : rows) {
     options opts;
     sheets_built sheets;
-    const page_input page =
-        page_of({"LOG.CBR", "Cabrillo", false, {r.header, ""}}, opts, sheets, "2024-05-31");
+    const page_input page = page_of({"LOG.CBR", "Cabrillo", "Cabrillo", false, {r.header, ""}},
+                                    opts, sheets, "2024-05-31");
     EXPECT_EQ(page.owner, r.owner) << r.header;
     const std::string start = std::string("START-OF-LOG: 3.0\nCALLSIGN: ") + r.header + "\n";
     const std::string checked = own_call_of(start, "JH2XYZ.LOG");
@@ -101,9 +101,11 @@ TEST(page_of, carries_the_run_and_its_sheets) {
   sheets.dupes.names = {{"QA1ABC", "CW"}};
   sheets.dupes.found = {{0, 4, 2, 3, 0}};
   const page_input page =
-      page_of({"LOG.TXT", "zLog", false, {}}, opts, sheets, std::string("2024-05-31"));
+      page_of({"LOG.TXT", "zLog-type DOS text", "zLog形式のDOSテキスト", false, {}}, opts, sheets,
+              std::string("2024-05-31"));
   EXPECT_EQ(page.log_name, "LOG.TXT");
-  EXPECT_EQ(page.format_name, "zLog");
+  // The Japanese page names the kind in Japanese, the English page in English.
+  EXPECT_EQ(page.format_name, "zLog形式のDOSテキスト");
   EXPECT_EQ(page.made, "2024-05-31");
   EXPECT_EQ(page.per_line, 5);
   EXPECT_TRUE(page.by_mode);
@@ -119,5 +121,10 @@ TEST(page_of, carries_the_run_and_its_sheets) {
 
   // Not asked for: the page has no list of them, not an empty one.
   opts.dupes = false;
-  EXPECT_FALSE(page_of({"LOG.TXT", "zLog", false, {}}, opts, sheets, "2024-05-31").dupes);
+  EXPECT_FALSE(page_of({"LOG.TXT", "zLog", "zLog", false, {}}, opts, sheets, "2024-05-31").dupes);
+  opts.language = page_language::english;
+  EXPECT_EQ(page_of({"LOG.TXT", "zLog-type DOS text", "zLog形式のDOSテキスト", false, {}}, opts,
+                    sheets, "2024-05-31")
+                .format_name,
+            "zLog-type DOS text");
 }
