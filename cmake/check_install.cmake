@@ -109,10 +109,12 @@ if(DEFINED ZIP_TEXTS)
     if(NOT got STREQUAL want)
       message(FATAL_ERROR "${text} is not installed as the zip's copy ${ZIP_TEXTS_DIR}/${text}")
     endif()
-    # Without its CR LF pairs, a text holds no CR and no line feed.
-    file(READ "${PREFIX}/${text}" bytes)
-    string(REPLACE "\r\n" "" bytes "${bytes}")
-    if(bytes MATCHES "[\r\n]")
+    # Without its CR LF pairs, a text holds no CR and no line feed. Read as hex, byte
+    # by byte: file(READ) as text drops every CR.
+    file(READ "${PREFIX}/${text}" bytes HEX)
+    string(REGEX REPLACE "(..)" "\\1 " bytes "${bytes}")
+    string(REPLACE "0d 0a " "" bytes "${bytes}")
+    if(bytes MATCHES "(^| )(0d|0a) ")
       message(FATAL_ERROR "${text} has a line not ended by CR LF")
     endif()
   endforeach()
