@@ -15,7 +15,7 @@ status=$?
 # The console copy names the project's build folder ("Test project DIR") and, under
 # "The following tests did not run:", each skipped test as "<tab>N - NAME (Skipped)".
 project=$(sed -n 's/^Test project //p' "$console" | head -n 1)
-mapfile -t skipped < <(sed -n 's/^\t[0-9]* - \(.*\) (Skipped)$/\1/p' "$console")
+mapfile -t skipped < <(sed -n 's/^\t *[0-9]* - \(.*\) (Skipped)$/\1/p' "$console")
 if [ ${#skipped[@]} -eq 0 ]; then
   exit "$status"
 fi
@@ -43,6 +43,8 @@ printf '%s\n' "${skipped[@]}" | awk -v log_file="$log" '
       name = ""
       next
     }
+    # GoogleTest frames its reason in lines of its own bookkeeping.
+    if ($0 == "" || $0 ~ /^\[[ =A-Z-]+\]/ || $0 ~ /^(Note: Google Test filter|Running main\(\) from)/) next
     print "  " name ": " $0
     printed = 1
   }' - "$log"
