@@ -153,8 +153,9 @@ bool ready_output_dir(const std::string& dir, made_folder& folder, std::string& 
       // Another run may have made it in between: then it is used as it is.
       if (!anything_at(dir)) {
         notes = "tarvik: cannot make the folder " + shown(dir) + ": " + why;
-        notes.append(absent ? " (only its last folder is made: the folder it goes in must be there)\n"
-                            : "\n");
+        notes.append(absent
+                         ? " (only its last folder is made: the folder it goes in must be there)\n"
+                         : "\n");
         return false;
       }
     }
