@@ -4,11 +4,13 @@
 #            share/doc/tarvik/copyright, share/doc/tarvik/changelog.gz,
 #            share/lintian/overrides/tarvik
 #   Windows: tarvik.exe, README.txt, LICENSE.txt,               cpack -G ZIP: tarvik-1.11-win64.zip
-#            examples/*.TXT, docs/usage.md, docs/formats.md, docs/windows.md
+#            examples/*.TXT, docs/usage.md, docs/formats.md, docs/checking.md,
+#            docs/windows.md
 #
 # Include at the end of the top-level list file, after the tarvik target.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
+include(TarvikZipTexts)
 
 # Who the .deb is maintained by: the project, with no address made up for it. A build
 # directory configured while the default was a placeholder has that replaced.
@@ -20,39 +22,22 @@ if(TARVIK_PACKAGE_MAINTAINER MATCHES "^Tarvik (maintainers <tarvik@example.org>|
     "Maintainer field of the Debian package" FORCE)
 endif()
 
-file(GLOB _tarvik_example_logs "${PROJECT_SOURCE_DIR}/examples/*.TXT")
 if(WIN32)
   # One folder to unpack anywhere, for the operator: the program, the operators'
   # README and the licence as texts Windows opens, the sample logs, and the pages
   # of running it (the maintainers' pages stay in the source).
-  set(_tarvik_installed tarvik.exe)
+  set(_tarvik_installed ${TARVIK_ZIP_CONTENT})
   install(TARGETS tarvik RUNTIME DESTINATION .)
-  # Texts with CR LF line ends, as Notepad and every Windows editor show them: copies
-  # made when CMake configures, again whenever a source changes. Each is
-  # INSTALLED=SOURCE.
-  set(_tarvik_crlf_texts README.txt=packaging/windows-README.txt LICENSE.txt=LICENSE
-    docs/usage.md=docs/usage.md docs/formats.md=docs/formats.md docs/windows.md=docs/windows.md)
-  foreach(pair IN LISTS _tarvik_crlf_texts)
-    string(REPLACE "=" ";" pair "${pair}")
-    list(GET pair 0 installed)
-    list(GET pair 1 source)
-    file(READ "${PROJECT_SOURCE_DIR}/${source}" _tarvik_content)
-    string(REPLACE "\r\n" "\n" _tarvik_content "${_tarvik_content}")
-    string(REPLACE "\n" "\r\n" _tarvik_content "${_tarvik_content}")
-    file(WRITE "${PROJECT_BINARY_DIR}/crlf/${installed}" "${_tarvik_content}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${source}")
+  # The texts as the zip ships them (TarvikZipTexts.cmake).
+  foreach(pair IN LISTS TARVIK_ZIP_TEXTS)
+    string(REGEX REPLACE "=.*" "" installed "${pair}")
     get_filename_component(folder "${installed}" DIRECTORY)
     if(folder STREQUAL "")
       set(folder .)
     endif()
-    install(FILES "${PROJECT_BINARY_DIR}/crlf/${installed}" DESTINATION "${folder}")
-    list(APPEND _tarvik_installed "${installed}")
+    install(FILES "${TARVIK_ZIP_TEXTS_DIR}/${installed}" DESTINATION "${folder}")
   endforeach()
-  install(FILES ${_tarvik_example_logs} DESTINATION examples)
-  foreach(log IN LISTS _tarvik_example_logs)
-    get_filename_component(name "${log}" NAME)
-    list(APPEND _tarvik_installed "examples/${name}")
-  endforeach()
+  install(FILES ${TARVIK_ZIP_EXAMPLES} DESTINATION examples)
 else()
   # As a Debian package has them: the manual page and the changelog compressed with
   # gzip -9n when the build runs, the licence in the machine-readable copyright format.
@@ -164,11 +149,13 @@ endif()
 # cmake --install into a scratch prefix must give exactly the files above, the
 # compressed ones as gzip -9n made them and the copyright file with LICENSE's text.
 if(WIN32)
-  string(REPLACE ";" "|" _tarvik_crlf_list "${_tarvik_crlf_texts}")
+  set(_tarvik_zip_text_names ${TARVIK_ZIP_TEXTS})
+  list(TRANSFORM _tarvik_zip_text_names REPLACE "=.*" "")
+  string(REPLACE ";" "|" _tarvik_zip_text_names "${_tarvik_zip_text_names}")
   add_test(NAME install.layout
     COMMAND "${CMAKE_COMMAND}" "-DBUILD_DIR=${CMAKE_BINARY_DIR}"
       "-DPREFIX=${CMAKE_BINARY_DIR}/install-check" "-DEXPECTED=${_tarvik_installed}"
-      "-DCRLF_TEXTS=${_tarvik_crlf_list}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      "-DZIP_TEXTS=${_tarvik_zip_text_names}" "-DZIP_TEXTS_DIR=${TARVIK_ZIP_TEXTS_DIR}"
       -P "${CMAKE_CURRENT_LIST_DIR}/check_install.cmake")
 else()
   add_test(NAME install.layout
@@ -181,6 +168,20 @@ else()
       -P "${CMAKE_CURRENT_LIST_DIR}/check_install.cmake")
 endif()
 set_tests_properties(install.layout PROPERTIES LABELS install)
+
+# Every page of the Windows zip points only at files the zip holds, and none at the
+# manual page it has no room for: in every build, over the copies the Windows build
+# installs.
+set(_tarvik_zip_pages ${TARVIK_ZIP_TEXTS})
+list(TRANSFORM _tarvik_zip_pages REPLACE "=.*" "")
+list(FILTER _tarvik_zip_pages EXCLUDE REGEX "^LICENSE")
+string(REPLACE ";" "|" _tarvik_zip_pages "${_tarvik_zip_pages}")
+string(REPLACE ";" "|" _tarvik_zip_content "${TARVIK_ZIP_CONTENT}")
+add_test(NAME package.windows_zip_links_stay_inside
+  COMMAND "${CMAKE_COMMAND}" "-DROOT=${TARVIK_ZIP_TEXTS_DIR}" "-DCONTENT=${_tarvik_zip_content}"
+    "-DPAGES=${_tarvik_zip_pages}" -DNO_MANUAL=ON
+    -P "${CMAKE_CURRENT_LIST_DIR}/check_shipped_links.cmake")
+set_tests_properties(package.windows_zip_links_stay_inside PROPERTIES LABELS install)
 
 if(NOT WIN32)
   find_program(TARVIK_GROFF groff)

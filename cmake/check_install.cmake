@@ -9,9 +9,9 @@
 #     the copyright file in Debian's machine-readable format, holding LICENSE's holder
 #     and, line by line, LICENSE's text.
 # Where the texts go to Windows users:
-#   -DCRLF_TEXTS="README.txt=packaging/windows-README.txt|LICENSE.txt=LICENSE|..." -DSOURCE_DIR=...
-#     each INSTALLED=SOURCE installed with every line ended by CR LF, otherwise its
-#     source byte for byte.
+#   -DZIP_TEXTS="README.txt|LICENSE.txt|docs/usage.md|..." -DZIP_TEXTS_DIR=...
+#     each installed byte for byte as the zip's copy in ZIP_TEXTS_DIR
+#     (TarvikZipTexts.cmake), every line of it ended by CR LF.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE "${PREFIX}")
@@ -101,23 +101,21 @@ if(DEFINED COPYRIGHT)
   endforeach()
 endif()
 
-if(DEFINED CRLF_TEXTS)
-  string(REPLACE "|" ";" texts "${CRLF_TEXTS}")
-  foreach(pair IN LISTS texts)
-    string(REPLACE "=" ";" pair "${pair}")
-    list(GET pair 0 text)
-    list(GET pair 1 source)
-    # The text as file(READ) gives it, which drops CRs, is the source's; the file is
-    # one byte longer for each line: its CR.
-    file(READ "${PREFIX}/${text}" got)
-    file(READ "${SOURCE_DIR}/${source}" want)
-    file(SIZE "${PREFIX}/${text}" got_size)
-    file(SIZE "${SOURCE_DIR}/${source}" want_size)
-    string(REGEX MATCHALL "\n" lines "${want}")
-    list(LENGTH lines line_count)
-    math(EXPR crlf_size "${want_size} + ${line_count}")
-    if(NOT got STREQUAL want OR NOT got_size EQUAL crlf_size)
-      message(FATAL_ERROR "${text} is not its source with CR LF line ends")
+if(DEFINED ZIP_TEXTS)
+  string(REPLACE "|" ";" texts "${ZIP_TEXTS}")
+  foreach(text IN LISTS texts)
+    file(SHA256 "${PREFIX}/${text}" got)
+    file(SHA256 "${ZIP_TEXTS_DIR}/${text}" want)
+    if(NOT got STREQUAL want)
+      message(FATAL_ERROR "${text} is not installed as the zip's copy ${ZIP_TEXTS_DIR}/${text}")
+    endif()
+    # Without its CR LF pairs, a text holds no CR and no line feed. Read as hex, byte
+    # by byte: file(READ) as text drops every CR.
+    file(READ "${PREFIX}/${text}" bytes HEX)
+    string(REGEX REPLACE "(..)" "\\1 " bytes "${bytes}")
+    string(REPLACE "0d 0a " "" bytes "${bytes}")
+    if(bytes MATCHES "(^| )(0d|0a) ")
+      message(FATAL_ERROR "${text} has a line not ended by CR LF")
     endif()
   endforeach()
 endif()

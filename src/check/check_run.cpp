@@ -123,6 +123,49 @@ struct staged_outputs {
   }
 };
 
+// The output folder this check made because nothing stood at its name: taken
+// away again unless the check's outputs were put in place there. Only an
+// empty folder is removed, so whatever else came into it stays.
+struct made_folder {
+  std::string dir;
+  bool made = false;
+  bool kept = false;
+
+  made_folder() = default;
+  made_folder(const made_folder&) = delete;
+  made_folder& operator=(const made_folder&) = delete;
+  ~made_folder() {
+    if (made && !kept) (void)remove_directory(dir);
+  }
+};
+
+// Makes `dir` where nothing stands at its name, its last component only: a
+// folder named in a command that says where the results go, and that is
+// not there yet, is for this check to make. False, with the note, when it
+// cannot be made or is no folder to write into.
+bool ready_output_dir(const std::string& dir, made_folder& folder, std::string& notes) {
+  if (!dir.empty() && !anything_at(dir)) {
+    if (make_directory(dir)) {
+      folder.dir = dir;
+      folder.made = true;
+    } else {
+      const std::string why = last_file_error();
+      const bool absent = last_file_error_is_absence();
+      // Another run may have made it in between: then it is used as it is.
+      if (!anything_at(dir)) {
+        notes = "tarvik: cannot make the folder " + shown(dir) + ": " + why;
+        notes.append(absent
+                         ? " (only its last folder is made: the folder it goes in must be there)\n"
+                         : "\n");
+        return false;
+      }
+    }
+  }
+  if (usable_output_dir(dir)) return true;
+  notes = "tarvik: cannot write into " + shown(dir) + ": " + last_file_error() + "\n";
+  return false;
+}
+
 // Stages the file `name` from what `write` hands its callable, part by part;
 // false, with the note, when it cannot be written whole.
 bool write_file(const std::string& name, const std::vector<checked_log>& logs, std::string& notes,
@@ -229,9 +272,9 @@ bool put_outputs_in_place(staged_outputs& outputs, const std::string& dir,
 
 check_outcome check_contest(const check_request& request) {
   check_outcome out;
-  if (request.output_dir && !usable_output_dir(*request.output_dir)) {
-    out.notes =
-        "tarvik: cannot write into " + shown(*request.output_dir) + ": " + last_file_error() + "\n";
+  // Declared first, so that it is taken away last, after the staged outputs.
+  made_folder folder;
+  if (request.output_dir && !ready_output_dir(*request.output_dir, folder, out.notes)) {
     out.status = 1;
     return out;
   }
@@ -297,6 +340,7 @@ check_outcome check_contest(const check_request& request) {
     written =
         write_file(path("CHECK.HTML"), check_page(logs, v), logs, out.notes, outputs) && written;
   written = written && put_outputs_in_place(outputs, dir, logs, out.notes);
+  folder.kept = outputs.in_place;
   out.text = check_table(logs, v);
   if (!written) out.status = 1;
   return out;

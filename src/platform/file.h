@@ -64,6 +64,14 @@ bool lock_input(input_file& file, void (*busy)());
 // last_file_error says why.
 bool usable_output_dir(const std::string& dir);
 
+// Makes the folder `dir`, its last component only: its parent must be there.
+// False, with last_file_error's reason, when it cannot (a name taken too).
+bool make_directory(const std::string& dir);
+
+// Removes the folder `dir` where it is empty; false, with the reason, where
+// it is not or cannot be removed.
+bool remove_directory(const std::string& dir);
+
 // A folder held for the rest of the run, so that two runs that write their
 // band files there never interleave, whatever logs they come from.
 struct folder_lock {

@@ -97,6 +97,10 @@ bool usable_output_dir(const std::string& dir) {
   return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
+bool make_directory(const std::string& dir) { return ::mkdir(dir.c_str(), 0777) == 0; }
+
+bool remove_directory(const std::string& dir) { return ::rmdir(dir.c_str()) == 0; }
+
 folder_lock::~folder_lock() { close_handle(handle); }
 
 // The lock is on the folder itself: it exists already, and the system lets it

@@ -164,6 +164,14 @@ bool usable_output_dir(const std::string& dir) {
   return true;
 }
 
+bool make_directory(const std::string& dir) {
+  return ::CreateDirectoryW(system_path(dir).c_str(), nullptr) != 0;
+}
+
+bool remove_directory(const std::string& dir) {
+  return ::RemoveDirectoryW(system_path(dir).c_str()) != 0;
+}
+
 folder_lock::~folder_lock() {
   if (handle != -1) ::ReleaseMutex(as_handle(handle));
   close_handle(handle);
