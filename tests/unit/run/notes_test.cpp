@@ -77,13 +77,25 @@ TEST(run_notes, names_a_log_that_is_no_text_once) {
     std::string notes;
   };
   const row rows[] = {
-      // No question after an export beside it.
+      // No question after an export beside it, and no count of skipped
+      // QSOs: the warning has said all.
       {log_look::binary,
        {0, {0, 3, 0}},
        "tarvik: warning: LOG.ADI: this is not a text log (it holds binary bytes); nothing of it "
-       "is on the sheets\n"
-       "tarvik: warning: 3 QSOs skipped: 3 on no band this program knows\n" +
+       "is on the sheets\n" +
            SUMMARY},
+      {log_look::utf16,
+       {0, {1, 4, 0}},
+       "tarvik: warning: LOG.ADI: this log is UTF-16 text, which this program does not read (save "
+       "it as UTF-8 or Shift_JIS); nothing of it is on the sheets\n" +
+           SUMMARY},
+      // A text log that holds binary further on: its QSOs are to be checked,
+      // the lines skipped among its binary bytes are not worth a count.
+      {log_look::binary,
+       {2, {0, 1, 0}},
+       "tarvik: warning: LOG.ADI: this is not a text log (it holds binary bytes); check the 2 "
+       "QSOs read from it on the sheets\n"
+       "tarvik: 2 QSOs read, 0 stations on the sheets, 2 duplicates removed\n"},
       {log_look::binary,
        {2, {}},
        "tarvik: warning: LOG.ADI: this is not a text log (it holds binary bytes); check the 2 "
