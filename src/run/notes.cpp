@@ -53,7 +53,8 @@ bool holds_more_than_first_line(std::string_view start) {
 }
 
 std::string run_notes(const std::string& log_name, bool more_than_first_line,
-                      const distribution_counts& counts, std::int32_t stations, log_look look) {
+                      const distribution_counts& counts, std::int32_t stations, log_look look,
+                      std::string_view misread) {
   std::string notes = look_warning(log_name, look, counts.routed);
   // Of a file refused as no text log, the warning has said all.
   const bool refused = look == log_look::utf16 || look == log_look::binary;
@@ -64,6 +65,7 @@ std::string run_notes(const std::string& log_name, bool more_than_first_line,
         .append(" is on a band this program knows; is it a ")
         .append(exporters_named())
         .append(" export?\n");
+  if (!refused) notes.append(misread);
   const skipped_qsos& s = counts.skipped;
   if (s.total() > 0 && !refused) {
     notes.append("tarvik: warning: ").append(counted(s.total(), "QSO", "QSOs")).append(" skipped:");

@@ -116,6 +116,33 @@ TEST(run_notes, names_a_log_that_is_no_text_once) {
     EXPECT_EQ(run_notes("LOG.ADI", true, r.counts, 0, r.look), r.notes) << r.notes;
 }
 
+TEST(run_notes, says_a_text_log_looks_misread_before_what_it_skipped) {
+  const std::string MISREAD =
+      "tarvik: warning: LOG.ADI: read as ADIF because its start bears the signature of one; 3 "
+      "of the 4 calls read from it do not look like calls\n";
+  const distribution_counts counts = {4, {0, 2, 0}};
+  struct row {
+    log_look look;
+    std::string notes;
+  };
+  const row rows[] = {
+      {log_look::text, MISREAD +
+                           "tarvik: warning: 2 QSOs skipped: 2 on no band this program knows\n"
+                           "tarvik: 4 QSOs read, 4 stations on the sheets, 0 duplicates removed\n"},
+      // A file refused as no text log has its warning, and nothing more.
+      {log_look::binary,
+       "tarvik: warning: LOG.ADI: this is not a text log (it holds binary bytes); check the 4 "
+       "QSOs read from it on the sheets\n"
+       "tarvik: 4 QSOs read, 4 stations on the sheets, 0 duplicates removed\n"},
+      {log_look::utf16,
+       "tarvik: warning: LOG.ADI: this log is UTF-16 text, which this program does not read (save "
+       "it as UTF-8 or Shift_JIS); check the 4 QSOs read from it on the sheets\n"
+       "tarvik: 4 QSOs read, 4 stations on the sheets, 0 duplicates removed\n"},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(run_notes("LOG.ADI", true, counts, 4, r.look, MISREAD), r.notes) << r.notes;
+}
+
 TEST(holds_more_than_first_line, needs_a_byte_behind_the_first_line) {
   EXPECT_FALSE(holds_more_than_first_line(""));
   EXPECT_FALSE(holds_more_than_first_line("header"));
