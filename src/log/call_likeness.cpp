@@ -96,20 +96,57 @@ bool looks_misread(const call_likeness& likeness) {
   return likeness.unlike >= MISREAD_AT_LEAST && likeness.unlike * 2 > likeness.calls;
 }
 
+namespace {
+
+// How many calls a large log's sheets are sampled by, and the share of them
+// that may be unlike calls before all of them are counted.
+constexpr std::int64_t SAMPLE = 256;
+constexpr std::int64_t SAMPLE_UNLIKE_AT_MOST = SAMPLE / 4;
+
+std::string_view call_of_entry(const band_file& file, const entry_record& r, bool by_mode,
+                               record_text& scratch) {
+  const std::string_view entry = entry_text(file, r, scratch);
+  return by_mode ? entry.substr(0, entry.find(' ')) : entry;
+}
+
+// Of every `stride`-th entry of the bands taken as one list, how many are
+// unlike calls.
+std::int64_t unlike_in_sample(const band_set& bands, bool by_mode, std::size_t stride) {
+  std::int64_t unlike = 0;
+  record_text scratch;
+  std::size_t next = 0;  // in the band, where the next entry of the sample stands
+  for (const band_file& file : bands) {
+    const std::size_t size = file.records.size();
+    for (; next < size; next += stride)
+      if (!looks_like_call(call_of_entry(file, file.records[next], by_mode, scratch))) ++unlike;
+    next -= size;
+  }
+  return unlike;
+}
+
+}  // namespace
+
 call_likeness likeness_of_entries(const band_set& bands, bool by_mode) {
   call_likeness likeness;
   for (const band_file& file : bands)
     likeness.calls += static_cast<std::int64_t>(file.records.size());
+  // The calls of a log read right are the calls of an even sample of it: a
+  // warning cannot come of them, and the rest need not be looked at. Its
+  // unlike calls are too few to be most of the log's.
+  if (likeness.calls >= 2 * SAMPLE) {
+    const auto stride = static_cast<std::size_t>(likeness.calls / SAMPLE);
+    likeness.unlike = unlike_in_sample(bands, by_mode, stride);
+    if (likeness.unlike <= SAMPLE_UNLIKE_AT_MOST) return likeness;
+    likeness.unlike = 0;
+  }
   std::int64_t alike = 0;
   record_text scratch;
   for (const band_file& file : bands)
     for (const entry_record& r : file.records) {
-      std::string_view call = entry_text(file, r, scratch);
-      if (by_mode) call = call.substr(0, call.find(' '));
-      if (!looks_like_call(call))
+      if (!looks_like_call(call_of_entry(file, r, by_mode, scratch)))
         ++likeness.unlike;
       else if (++alike * 2 >= likeness.calls)
-        // Most of them cannot be unlike any more: a real log stops here.
+        // Most of them cannot be unlike any more.
         return likeness;
     }
   return likeness;
@@ -143,14 +180,8 @@ std::string_view guess_of_start(std::string_view start) {
 kind_taken kind_taken_of(const recognised_log& log, std::string_view name) {
   const log_format& format = log.format;
   const std::string_view start = log_start(log.qsos);
-  kind_taken taken{kind_name(log), because_of(format, name, start), {}};
-  if (format.saved()) return taken;
-  const std::string_view guess = guess_of_start(start);
-  const bool of_this_kind = std::any_of(GUESSES.begin(), GUESSES.end(), [&](const guess_row& g) {
-    return g.guess == guess && find_ignoring_case(format.name, g.word) != std::string_view::npos;
-  });
-  if (!of_this_kind) taken.guess = guess;
-  return taken;
+  return {kind_name(log), because_of(format, name, start), format.name,
+          format.saved() ? std::string() : std::string(start.substr(0, GUESS_BYTES))};
 }
 
 std::string misread_warning(const std::string& log_name, const kind_taken& taken,
@@ -166,6 +197,11 @@ std::string misread_warning(const std::string& log_name, const kind_taken& taken
       .append(" of the ")
       .append(std::to_string(likeness.calls))
       .append(" calls read from it do not look like calls");
-  if (!taken.guess.empty()) line.append(": is it ").append(taken.guess).append("?");
+  const std::string_view guess = guess_of_start(taken.start);
+  const bool of_this_kind = std::any_of(GUESSES.begin(), GUESSES.end(), [&](const guess_row& g) {
+    return g.guess == guess &&
+           find_ignoring_case(taken.format_name, g.word) != std::string_view::npos;
+  });
+  if (!guess.empty() && !of_this_kind) line.append(": is it ").append(guess).append("?");
   return line.append("\n");
 }

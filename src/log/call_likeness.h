@@ -31,19 +31,25 @@ inline constexpr std::int64_t MISREAD_AT_LEAST = 3;
 bool looks_misread(const call_likeness& likeness);
 
 // The calls held on the bands, from their entries, the mode's name left out
-// where `by_mode`. Counted only until the calls that look like calls are too
-// many for looks_misread: where it is true, both counts are exact.
+// where `by_mode`. Counted only until they are known too few to be most of
+// them: of a large log an even sample first, then every call only while the
+// ones that look like calls are not yet half. Where looks_misread is true,
+// both counts are exact.
 call_likeness likeness_of_entries(const band_set& bands, bool by_mode);
 
 // The calls of a checked log's QSOs.
 call_likeness likeness_of_calls(const timed_qsos& qsos);
 
-// Why a log was read as its kind, and what its start looks like instead,
-// told while the start is at hand.
+// Why a log was read as its kind, and what it needs of its start to tell
+// what it looks like instead, kept while the start is at hand.
 struct kind_taken {
-  std::string kind;        // as the page names it
-  std::string because;     // "because its first character is C"
-  std::string_view guess;  // "a CSV export"; empty for no guess
+  std::string kind;              // as the page names it
+  std::string because;           // "because its first character is C"
+  std::string_view format_name;  // of its row: a guess of that kind tells nothing
+  // The first bytes of a text log, for a guess only once it is wanted: the
+  // run on a log read right pays for the copy, not for the guess. Empty for
+  // a saved file.
+  std::string start;
 };
 
 // For the log `log` recognised, opened as `name`, its start unread yet.

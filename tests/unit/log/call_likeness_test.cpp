@@ -87,6 +87,36 @@ TEST(likeness_of_entries, counts_the_calls_of_every_band_without_their_mode) {
   }
 }
 
+TEST(likeness_of_entries, counts_every_call_of_a_large_log_whose_sample_looks_misread) {
+  struct row {
+    int calls, unlike_every;  // every so many entries is a time; 1 for all of them
+    bool misread;
+    call_likeness likeness;  // where misread
+  };
+  const row rows[] = {
+      {1000, 1, true, {1000, 1000}},
+      // Two in three: counted to the end, over the bands as one list.
+      {3000, 0, true, {3000, 2000}},
+      // One in five: the sample says enough.
+      {3000, 5, false, {}},
+      {3000, 1000000, false, {}},
+  };
+  for (const row& r : rows) {
+    std::array<band_file, BAND_COUNT> files;
+    for (int i = 0; i < r.calls; ++i) {
+      const bool time = r.unlike_every == 0 ? i % 3 != 0 : i % r.unlike_every == 0;
+      add_entry(files[static_cast<std::size_t>(i % 3)],
+                time ? std::to_string(1000 + i % 1000) : "CBA" + std::to_string(i % 9) + "AQ");
+    }
+    const call_likeness got = likeness_of_entries(files, false);
+    EXPECT_EQ(looks_misread(got), r.misread) << r.calls << " / " << r.unlike_every;
+    if (r.misread) {
+      EXPECT_EQ(got.calls, r.likeness.calls) << r.unlike_every;
+      EXPECT_EQ(got.unlike, r.likeness.unlike) << r.unlike_every;
+    }
+  }
+}
+
 TEST(likeness_of_calls, counts_every_qso_of_a_checked_log) {
   timed_qsos qsos;
   const qso_details details = {.date = "2024-08-03", .time = "1300"};
@@ -186,7 +216,8 @@ TEST(misread_warning, names_why_a_saved_file_was_taken) {
 }
 
 TEST(misread_warning, says_nothing_of_a_log_whose_calls_look_right) {
-  const kind_taken taken{"zLog-type DOS text", "because it bears no other kind's signature", {}};
+  const kind_taken taken{"zLog-type DOS text", "because it bears no other kind's signature",
+                         "zLog-type DOS text", "mon day time\r\n"};
   for (const call_likeness likeness : {call_likeness{20, 10}, call_likeness{2, 2}, call_likeness{}})
     EXPECT_EQ(misread_warning("LOG.TXT", taken, likeness), "") << likeness.unlike;
   EXPECT_EQ(misread_warning("L\tOG.TXT", taken, {3, 3}),
