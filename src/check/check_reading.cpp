@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "check/own_call.h"
+#include "log/call_likeness.h"
 #include "log/log_format.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
@@ -53,6 +54,8 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
   const log_format& format = recognised.format;
   log.format_name = kind_name(recognised);
   log.saved_file = format.saved();
+  // Told while the start is at hand, and only warned of once its calls are read.
+  const kind_taken taken = kind_taken_of(recognised, log.name);
   if (!format.keeps_time) {
     log.problem = std::string(format.name) + " keeps no time of its QSOs";
     return;
@@ -79,6 +82,7 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
                   " bytes)";
     return;
   }
+  log.misread = misread_warning(log.name, taken, likeness_of_calls(log.qsos));
   log.checked = true;
 }
 

@@ -18,6 +18,7 @@ struct checked_log {
   std::string problem;      // why it does not, for standard error
   timed_qsos qsos;
   skipped_qsos skipped;  // its `name_every` set before the reading asks for every one named
+  std::string misread;   // the warning that its calls do not look like calls, if any
   int changed_year = 0;  // of the file's last change, in UTC; 0 unknown
   file_identity identity;
 };

@@ -294,6 +294,7 @@ check_outcome check_contest(const check_request& request) {
   for (std::size_t l = 0; l < logs.size(); ++l) {
     const checked_log& log = logs[l];
     if (!log.checked) continue;
+    out.notes.append(log.misread);
     note_count(out.notes, log, log.skipped.no_call + log.qsos.too_long,
                "without a call, not checked");
     note_count(out.notes, log, log.skipped.unknown_band, "on no band of the table, not checked");

@@ -32,6 +32,16 @@ constexpr int CCC_BANDS = 6;
   }
 }
 
+// "OPERATORS: QJ1TST": a line of the log's header, which its first token,
+// a name and a colon, tells from a QSO; passed over as the first line is.
+// Asked only of a line that gives no call or no band, so that a QSO line
+// pays nothing for it; a header line of five tokens or more whose columns
+// 13 and 14 name a band still reads as a QSO.
+[[gnu::noinline]] bool is_header_line(std::string_view line) {
+  const std::string_view name = nth_token(line, 1);
+  return name.size() > 1 && name.back() == ':';
+}
+
 bool recognises(std::string_view first_line, std::string_view) {
   return !first_line.empty() && first_line.front() == 'C';
 }
@@ -47,6 +57,7 @@ struct read_line {
     // These logs carry no mode that the sheet could tell apart.
     if (band != NO_BAND) {
       qso q{.band = band, .call = nth_token(line, CALL_TOKEN), .place = place};
+      if (q.call.empty() && is_header_line(line)) return;
       if constexpr (Sink::WANTS_DETAILS) {
         const qso_details details = {.date = nth_token(line, DATE_TOKEN),
                                      .time = nth_token(line, TIME_TOKEN)};
@@ -55,7 +66,7 @@ struct read_line {
       } else {
         sink.take(q);
       }
-    } else if (!is_blank_line(line)) {
+    } else if (!is_blank_line(line) && !is_header_line(line)) {
       skip_band_column(sink.skipped, place, line, BAND_COLUMN);
     }
   }

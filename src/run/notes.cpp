@@ -54,8 +54,11 @@ bool holds_more_than_first_line(std::string_view start) {
 }
 
 std::string run_notes(const std::string& log_name, bool more_than_first_line,
-                      const distribution_counts& counts, std::int32_t stations, log_look look) {
+                      const distribution_counts& counts, std::int32_t stations, log_look look,
+                      std::string_view misread) {
   std::string notes = look_warning(log_name, look, counts.routed);
+  // Of a file refused as no text log, the warning has said all.
+  const bool refused = look == log_look::utf16 || look == log_look::binary;
   // Of a file that is no text log, no export is asked after.
   if (counts.routed == 0 && more_than_first_line && look == log_look::text)
     notes.append("tarvik: warning: no QSO of ")
@@ -63,8 +66,9 @@ std::string run_notes(const std::string& log_name, bool more_than_first_line,
         .append(" is on a band this program knows; is it a ")
         .append(exporters_named())
         .append(" export?\n");
+  if (!refused) notes.append(misread);
   const skipped_qsos& s = counts.skipped;
-  if (s.total() > 0) {
+  if (s.total() > 0 && !refused) {
     notes.append("tarvik: warning: ").append(counted(s.total(), "QSO", "QSOs")).append(" skipped:");
     const char* separator = " ";
     const auto reason = [&](std::int32_t count, std::string_view why) {

@@ -20,7 +20,8 @@ bool holds_more_than_first_line(std::string_view start);
 
 // The lines for standard error after a normal run on the log opened as
 // `log_name`, whose sheets hold `stations` in all; `look` is what the log
-// looked like, a saved file being text here.
+// looked like, a saved file being text here; `misread` the warning that its
+// calls do not look like calls (log/call_likeness.h), if any.
 std::string run_notes(const std::string& log_name, bool more_than_first_line,
                       const distribution_counts& counts, std::int32_t stations,
-                      log_look look = log_look::text);
+                      log_look look = log_look::text, std::string_view misread = {});

@@ -19,6 +19,7 @@
 #include "base/shown_text.h"
 #include "base/staging.h"
 #include "check/check_run.h"
+#include "log/call_likeness.h"
 #include "log/distribution.h"
 #include "log/log_format.h"
 #include "log/log_identity.h"
@@ -121,6 +122,7 @@ struct log_started {
   bool more_than_first_line;
   log_identity at_start;  // read only for the page
   log_look look;          // from its first bytes
+  kind_taken taken;       // why it was read as its kind
 };
 
 // Starts reading the log, `inner` being for the log a summary sheet holds,
@@ -139,7 +141,8 @@ log_started start_log(log_reader& log, log_reader& inner, input_file& file, cons
       operation::DISTRIBUTE, [&] { return recognise_log(name, file, log, inner); });
   // A saved file is binary by nature; a text log had better be text.
   const log_look look = recognised.format.saved() ? log_look::text : look_of_file(file);
-  return {recognised, more_than_first_line, std::move(at_start), look};
+  return {recognised, more_than_first_line, std::move(at_start), look,
+          kind_taken_of(recognised, name)};
 }
 
 // The set of the format's bands, their large bands' records in `room`.
@@ -261,6 +264,12 @@ int run(const std::vector<std::string>& words, report& out) {
     return distribute_log(started, log, inner, opts, bands, places, out);
   });
   const log_look look = look_of_log(started, counts, bands);
+  // Looked at before the sheets give up their long entries; a file refused
+  // as no text log has been warned of already.
+  const std::string misread =
+      look == log_look::text
+          ? misread_warning(log_name, started.taken, likeness_of_entries(bands, opts.by_mode))
+          : std::string();
   sheets_built sheets = build_sheets(bands, sheets_of(opts, format, log_name, saved, places), out);
   if (opts.html)
     make_page(page_file, page_name, page_staged,
@@ -280,7 +289,7 @@ int run(const std::vector<std::string>& words, report& out) {
     append_dupe_line(sheets.dupes, i, ENGLISH_DUPE_WORDS, line);
     out.text.append(shown(line)).append("\n");
   }
-  out.notes.append(
-      run_notes(log_name, !saved && started.more_than_first_line, counts, sheets.total, look));
+  out.notes.append(run_notes(log_name, !saved && started.more_than_first_line, counts, sheets.total,
+                             look, misread));
   return 0;
 }

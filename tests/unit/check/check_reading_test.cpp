@@ -138,6 +138,30 @@ TEST_F(check_reading_test, names_what_keeps_a_log_out) {
   EXPECT_TRUE(missing.problem.starts_with("cannot open it: ")) << missing.problem;
 }
 
+TEST_F(check_reading_test, warns_of_a_log_whose_calls_do_not_look_like_calls) {
+  struct row {
+    const char* calls[3];
+    std::string misread;
+  };
+  const row rows[] = {
+      {{"1300", "1310", "1320"},
+       "tarvik: warning: JA1ZZZ.TXT: read as CCC-type DOS text because its first character is C; "
+       "3 of the 3 calls read from it do not look like calls\n"},
+      {{"JA1AAA", "1310", "JA2BBB"}, ""},
+  };
+  for (const row& r : rows) {
+    std::string text = "CCC contest log\r\n";
+    for (const char* call : r.calls)
+      text += "0604 0903    40 599 " + std::string(call) + " 599 10\r\n";
+    write_file("JA1ZZZ.TXT", text);
+    checked_log log;
+    log.name = "JA1ZZZ.TXT";
+    read_checked_log(log, buffer);
+    ASSERT_TRUE(log.checked) << log.problem;
+    EXPECT_EQ(log.misread, r.misread) << r.calls[0];
+  }
+}
+
 // Logs read one after another through one buffer come out as each read alone does.
 TEST_F(check_reading_test, reads_many_logs_as_each_alone) {
   std::vector<checked_log> logs(40), alone(40);

@@ -108,6 +108,22 @@ TEST_F(formats_test, ccc_routes_by_the_wavelength_and_ignores_the_mode) {
   EXPECT_EQ(band_of(CCC_FORMAT, ccc_line("QA1ABC", "15").substr(0, 14)), NO_BAND);
 }
 
+TEST_F(formats_test, ccc_passes_over_its_header_lines) {
+  expect_rows(CCC_FORMAT, "CCC contest log\r\n",
+              {
+                  // A band's digits in columns 14 and 15, and no fifth token.
+                  {"OPERATORS: QJ1TST\r\n", ""},
+                  {"CALLSIGN: QJ1ABC\r\n", ""},  // and no band there
+                  {"  REMARKS: none\r\n", ""},
+                  // A QSO line with too few tokens is still the empty key it was.
+                  {"1220 0301    15 CW\r\n", "4  -"},
+                  {"1220 0301    15 CW:\r\n", "4  -"},
+                  {":    0301    15 CW\r\n", "4  -"},  // a colon names nothing
+                  {":\r\n", "", 0, 1},
+                  {"NOTE 0301    30 CW\r\n", "", 0, 1},
+              });
+}
+
 // The column logs' switches tell the bands by their last characters: they
 // must read every band the band table names as its row.
 TEST_F(formats_test, column_logs_read_each_band_as_the_band_table_names_it) {

@@ -82,14 +82,25 @@ TEST(run_notes, names_a_log_that_is_no_text_once) {
     std::string notes;
   };
   const row rows[] = {
-      // No question after an export beside it.
+      // No question after an export beside it, and no count of skipped
+      // QSOs: the warning has said all.
       {log_look::binary,
        {0, {.unknown_band = 3}},
        "tarvik: warning: LOG.ADI: this is not a text log (it holds binary bytes); nothing of it "
-       "is on the sheets\n"
-       "tarvik: warning: 3 QSOs skipped: 3 on no band this program knows\n"
-       "  and 3 more; --skipped names every one\n" +
+       "is on the sheets\n" +
            SUMMARY},
+      {log_look::utf16,
+       {0, {1, 4, 0}},
+       "tarvik: warning: LOG.ADI: this log is UTF-16 text, which this program does not read (save "
+       "it as UTF-8 or Shift_JIS); nothing of it is on the sheets\n" +
+           SUMMARY},
+      // A text log that holds binary further on: its QSOs are to be checked,
+      // the lines skipped among its binary bytes are not worth a count.
+      {log_look::binary,
+       {2, {0, 1, 0}},
+       "tarvik: warning: LOG.ADI: this is not a text log (it holds binary bytes); check the 2 "
+       "QSOs read from it on the sheets\n"
+       "tarvik: 2 QSOs read, 0 stations on the sheets, 2 duplicates removed\n"},
       {log_look::binary,
        {2, {}},
        "tarvik: warning: LOG.ADI: this is not a text log (it holds binary bytes); check the 2 "
@@ -108,6 +119,34 @@ TEST(run_notes, names_a_log_that_is_no_text_once) {
   };
   for (const row& r : rows)
     EXPECT_EQ(run_notes("LOG.ADI", true, r.counts, 0, r.look), r.notes) << r.notes;
+}
+
+TEST(run_notes, says_a_text_log_looks_misread_before_what_it_skipped) {
+  const std::string MISREAD =
+      "tarvik: warning: LOG.ADI: read as ADIF because its start bears the signature of one; 3 "
+      "of the 4 calls read from it do not look like calls\n";
+  const distribution_counts counts = {4, {0, 2, 0}};
+  struct row {
+    log_look look;
+    std::string notes;
+  };
+  const row rows[] = {
+      {log_look::text, MISREAD +
+                           "tarvik: warning: 2 QSOs skipped: 2 on no band this program knows\n"
+                           "  and 2 more; --skipped names every one\n"
+                           "tarvik: 4 QSOs read, 4 stations on the sheets, 0 duplicates removed\n"},
+      // A file refused as no text log has its warning, and nothing more.
+      {log_look::binary,
+       "tarvik: warning: LOG.ADI: this is not a text log (it holds binary bytes); check the 4 "
+       "QSOs read from it on the sheets\n"
+       "tarvik: 4 QSOs read, 4 stations on the sheets, 0 duplicates removed\n"},
+      {log_look::utf16,
+       "tarvik: warning: LOG.ADI: this log is UTF-16 text, which this program does not read (save "
+       "it as UTF-8 or Shift_JIS); check the 4 QSOs read from it on the sheets\n"
+       "tarvik: 4 QSOs read, 4 stations on the sheets, 0 duplicates removed\n"},
+  };
+  for (const row& r : rows)
+    EXPECT_EQ(run_notes("LOG.ADI", true, counts, 4, r.look, MISREAD), r.notes) << r.notes;
 }
 
 TEST(holds_more_than_first_line, needs_a_byte_behind_the_first_line) {
