@@ -19,12 +19,18 @@
 
 namespace {
 
+// A spreadsheet's export is a table of its own kind, known by its header
+// row, not by an extension: a folder's .CSV and .TSV files are read as logs
+// (an earlier check's own CHECK.CSV is passed over by its list).
 bool has_log_extension(std::string_view name) {
-  if (extension_is(name, ".TXT")) return true;
+  if (extension_is(name, ".TXT") || extension_is(name, ".CSV") || extension_is(name, ".TSV"))
+    return true;
   const std::vector<std::string_view> known = known_extensions();
   return std::any_of(known.begin(), known.end(),
                      [&](std::string_view k) { return extension_is(name, k); });
 }
+
+std::vector<std::string> outputs_of_last_check(const std::string& dir);
 
 checked_log log_named(const std::string& name) {
   checked_log log;
@@ -50,12 +56,17 @@ std::vector<checked_log> logs_named(const std::vector<std::string>& words, std::
       continue;
     }
     std::sort(names.begin(), names.end());
+    // A check whose outputs went into the folder of its logs must not read
+    // them as logs the next time.
+    const std::vector<std::string> outputs = outputs_of_last_check(word);
     for (const std::string& name : names) {
       if (name == "." || name == "..") continue;
       const std::string path = path_in(word, name);
       input_file file;
       if (!open_input(file, path))
         notes.append("tarvik: " + shown(path) + ": passed over: no file\n");
+      else if (std::find(outputs.begin(), outputs.end(), path) != outputs.end())
+        notes.append("tarvik: " + shown(path) + ": passed over: an output of the last check\n");
       else if (!has_log_extension(name))
         notes.append("tarvik: " + shown(path) + ": passed over: not named as a log\n");
       else
