@@ -74,6 +74,7 @@ void open_ignoring_case(input_file& log, const std::string& base, const std::str
   std::vector<std::string> entries = directory_names(dir);
   std::sort(entries.begin(), entries.end());
   std::vector<std::string> folded;
+  folded.reserve(entries.size());
   for (const std::string& entry : entries) folded.push_back(upper_cased(entry));
   for (const candidate& c : candidates(base, typed)) {
     const std::string wanted = upper_cased(std::string_view(c.name).substr(dir_end));

@@ -170,7 +170,7 @@ distribution_counts distribute_log(const log_started& started, log_reader& log, 
                                    const options& opts, const band_set& bands, qso_places& places,
                                    report& out) {
   print(out, "now distributing.  Wait...\r");
-  const distribution_counts counts =
+  distribution_counts counts =
       distribute(started.recognised.qsos, started.recognised.format, opts.by_mode, bands,
                  opts.dupes ? &places : nullptr, opts.every_skipped);
   stop_reading(inner);
