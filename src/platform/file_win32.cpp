@@ -113,7 +113,10 @@ bool last_file_error_is_absence() {
 std::vector<std::string> directory_names(const std::string& dir) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  const HANDLE search = ::FindFirstFileW(system_path(dir + "*").c_str(), &found);
+  // "logs*" would find the folder itself: the pattern is of the names in it.
+  const bool separated = dir.empty() || dir.back() == '/' || dir.back() == '\\';
+  const HANDLE search =
+      ::FindFirstFileW(system_path(dir + (separated ? "*" : "\\*")).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do names.push_back(narrow(found.cFileName));
   while (::FindNextFileW(search, &found));
