@@ -66,7 +66,10 @@ enum class kind { cabrillo, adif, csv, tsv, semicolon };
 std::vector<std::string> lines_of(kind k, const std::vector<written_qso>& qsos) {
   std::vector<std::string> lines;
   const auto field = [](const char* name, const std::string& value) {
-    return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + value + " ";
+    // Appended, not a chain of +: GCC 12 sees a false overlap in "<" + std::string.
+    std::string text("<");
+    text.append(name).append(":").append(std::to_string(value.size())).append(">");
+    return text.append(value).append(" ");
   };
   switch (k) {
     case kind::cabrillo:
