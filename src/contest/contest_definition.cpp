@@ -94,9 +94,9 @@ bool read_string(reading& r, const toml::table& table, std::string_view key, std
                  bool& found) {
   found = false;
   const toml::node* node = table.get(key);
-  if (!node) return true;
+  if (node == nullptr) return true;
   const auto* text = node->as_string();
-  if (!text) return wrong_type(r, *node, key, "a string");
+  if (text == nullptr) return wrong_type(r, *node, key, "a string");
   if (text->get().empty()) return r.fail(line_of(*node), quoted(key) + " is empty");
   out = text->get();
   found = true;
@@ -115,13 +115,13 @@ bool read_strings(reading& r, const toml::table& table, std::string_view key,
                   std::vector<std::string>& out, bool& found) {
   found = false;
   const toml::node* node = table.get(key);
-  if (!node) return true;
+  if (node == nullptr) return true;
   const toml::array* list = node->as_array();
-  if (!list) return wrong_type(r, *node, key, "a list of strings");
+  if (list == nullptr) return wrong_type(r, *node, key, "a list of strings");
   if (list->empty()) return r.fail(line_of(*node), quoted(key) + " is an empty list");
   for (const toml::node& item : *list) {
     const auto* text = item.as_string();
-    if (!text) return wrong_type(r, item, std::string(key) + "'s item", "a string");
+    if (text == nullptr) return wrong_type(r, item, std::string(key) + "'s item", "a string");
     if (text->get().empty()) return r.fail(line_of(item), quoted(key) + " holds an empty string");
     out.push_back(text->get());
   }
@@ -133,9 +133,9 @@ bool read_integer(reading& r, const toml::table& table, std::string_view key, st
                   bool& found) {
   found = false;
   const toml::node* node = table.get(key);
-  if (!node) return true;
+  if (node == nullptr) return true;
   const auto* number = node->as_integer();
-  if (!number) return wrong_type(r, *node, key, "an integer");
+  if (number == nullptr) return wrong_type(r, *node, key, "an integer");
   if (number->get() < 0) return r.fail(line_of(*node), quoted(key) + " is below 0");
   out = number->get();
   found = true;
@@ -147,9 +147,10 @@ bool read_range(reading& r, const toml::table& table, std::string_view key, std:
                 std::int64_t& high, bool& found) {
   found = false;
   const toml::node* node = table.get(key);
-  if (!node) return true;
+  if (node == nullptr) return true;
   const toml::array* list = node->as_array();
-  if (!list || list->size() != 2 || !(*list)[0].as_integer() || !(*list)[1].as_integer())
+  if (list == nullptr || list->size() != 2 || (*list)[0].as_integer() == nullptr ||
+      (*list)[1].as_integer() == nullptr)
     return r.fail(line_of(*node), quoted(key) + " must be two integers, [from, to]");
   low = (*list)[0].as_integer()->get();
   high = (*list)[1].as_integer()->get();
@@ -202,9 +203,10 @@ std::optional<int> zone_offset(std::string_view zone) {
 bool read_moment(reading& r, const toml::table& table, std::string_view key, int zone,
                  std::int64_t& minute) {
   const toml::node* node = table.get(key);
-  if (!node) return missing(r, table, "[[period]]", key);
+  if (node == nullptr) return missing(r, table, "[[period]]", key);
   const auto* moment = node->as_date_time();
-  if (!moment) return wrong_type(r, *node, key, "a date and time, such as 2025-06-14T21:00:00");
+  if (moment == nullptr)
+    return wrong_type(r, *node, key, "a date and time, such as 2025-06-14T21:00:00");
   const toml::date_time& at = moment->get();
   if (at.time.second != 0 || at.time.nanosecond != 0)
     return r.fail(line_of(*node), quoted(key) + " must be to the minute, with no seconds");
@@ -223,7 +225,7 @@ int band_named(std::string_view name) {
 std::string band_names() {
   std::string names;
   for (int band = 0; band < BAND_COUNT; ++band)
-    names += (band ? ", " : "") + std::string(band_name(band));
+    names += (band > 0 ? ", " : "") + std::string(band_name(band));
   return names;
 }
 
@@ -250,12 +252,13 @@ bool read_bands(reading& r, const toml::table& table, std::string_view key, band
 bool read_table_list(reading& r, const toml::table& root, std::string_view key,
                      std::vector<const toml::table*>& out) {
   const toml::node* node = root.get(key);
-  if (!node) return true;
+  if (node == nullptr) return true;
   const toml::array* list = node->as_array();
-  if (!list) return wrong_type(r, *node, key, "tables, each under [[" + std::string(key) + "]]");
+  if (list == nullptr)
+    return wrong_type(r, *node, key, "tables, each under [[" + std::string(key) + "]]");
   for (const toml::node& item : *list) {
     const toml::table* table = item.as_table();
-    if (!table) return wrong_type(r, item, std::string(key) + "'s item", "a table");
+    if (table == nullptr) return wrong_type(r, item, std::string(key) + "'s item", "a table");
     out.push_back(table);
   }
   if (out.empty()) return r.fail(line_of(*node), quoted(key) + " is an empty list");
@@ -264,9 +267,9 @@ bool read_table_list(reading& r, const toml::table& root, std::string_view key,
 
 bool read_modes(reading& r, const toml::table& root, contest_definition& def) {
   const toml::node* node = root.get("modes");
-  if (!node) return missing(r, root, "the definition", "[modes]");
+  if (node == nullptr) return missing(r, root, "the definition", "[modes]");
   const toml::table* table = node->as_table();
-  if (!table) return wrong_type(r, *node, "modes", "a table of mode classes");
+  if (table == nullptr) return wrong_type(r, *node, "modes", "a table of mode classes");
   if (table->empty())
     return r.fail(line_of(*node), "[modes] names no class of modes, such as CW = [\"CW\"]");
   for (auto&& [key, value] : *table) {
@@ -324,8 +327,8 @@ bool read_field(reading& r, const toml::table& table, std::string_view where,
   if (!read_required_string(r, table, where, "name", field.name)) return false;
   std::string kind;
   if (!read_required_string(r, table, where, "kind", kind)) return false;
-  const auto row = std::find_if(std::begin(FIELD_KINDS), std::end(FIELD_KINDS),
-                                [&](const field_kind_row& k) { return k.word == kind; });
+  const auto* const row = std::find_if(std::begin(FIELD_KINDS), std::end(FIELD_KINDS),
+                                       [&](const field_kind_row& k) { return k.word == kind; });
   if (row == std::end(FIELD_KINDS)) {
     std::string known;
     for (const field_kind_row& k : FIELD_KINDS)
@@ -345,7 +348,7 @@ bool read_field(reading& r, const toml::table& table, std::string_view where,
                          {"letters", field_kind::power},
                          {"patterns", field_kind::pattern}};
   for (const own_key& k : own)
-    if (k.kind != field.kind && table.get(k.key))
+    if (k.kind != field.kind && table.get(k.key) != nullptr)
       return r.fail(line_of(*table.get(k.key)),
                     quoted(k.key) + " is not for a field of kind " + quoted(kind));
   bool found = false;
@@ -427,7 +430,9 @@ bool read_points(reading& r, const toml::table& root, contest_definition& def) {
     if (!known_keys(r, *table, "[[points]]", {"points", "calls", "field", "patterns", "range"}))
       return false;
     points_rule rule;
-    bool found = false, has_calls = false, has_patterns = false;
+    bool found = false;
+    bool has_calls = false;
+    bool has_patterns = false;
     if (!read_integer(r, *table, "points", rule.points, found)) return false;
     if (!found) return missing(r, *table, "[[points]]", "points");
     if (!read_strings(r, *table, "calls", rule.calls, has_calls) ||
@@ -438,13 +443,13 @@ bool read_points(reading& r, const toml::table& root, contest_definition& def) {
     for (std::string& call : rule.calls) call = upper(call);
     if (has_calls && rule.field >= 0)
       return r.fail(line_of(*table->get("field")),
-                    "a rule is by \"calls\" or by a \"field\", not both");
+                    R"(a rule is by "calls" or by a "field", not both)");
     if (rule.field < 0 && (has_patterns || rule.by_range))
       return r.fail(line_of(*table->get(has_patterns ? "patterns" : "range")),
-                    "\"patterns\" and \"range\" need the \"field\" they look at");
+                    R"("patterns" and "range" need the "field" they look at)");
     if (rule.field >= 0 && has_patterns == rule.by_range)
       return r.fail(line_of(*table->get("field")),
-                    "a rule by a field needs \"patterns\" or \"range\", one of them");
+                    R"(a rule by a field needs "patterns" or "range", one of them)");
     if (rule.by_range && !is_number_kind(def.received[static_cast<std::size_t>(rule.field)].kind))
       return r.fail(line_of(*table->get("range")),
                     "\"range\" needs a field of numbers (serial, zone or member)");
@@ -461,7 +466,8 @@ bool read_multipliers(reading& r, const toml::table& root, contest_definition& d
     multiplier_rule rule;
     static constexpr std::string_view KINDS[] = {"field", "prefix"};
     static constexpr std::string_view PER[] = {"band", "contest"};
-    int kind = -1, per = 0;
+    int kind = -1;
+    int per = 0;
     if (!read_choice(r, *table, "kind", KINDS, kind) || !read_choice(r, *table, "per", PER, per) ||
         !read_field_name(r, *table, def, rule.field))
       return false;
@@ -480,9 +486,9 @@ bool read_multipliers(reading& r, const toml::table& root, contest_definition& d
 
 bool read_score(reading& r, const toml::table& root, contest_definition& def) {
   const toml::node* node = root.get("score");
-  if (!node) return true;
+  if (node == nullptr) return true;
   const toml::table* table = node->as_table();
-  if (!table) return wrong_type(r, *node, "score", "a table");
+  if (table == nullptr) return wrong_type(r, *node, "score", "a table");
   if (!known_keys(r, *table, "[score]", {"multiply", "penalties"})) return false;
   static constexpr std::string_view MULTIPLY[] = {"per-band", "overall"};
   int multiply = 0;
@@ -491,13 +497,13 @@ bool read_score(reading& r, const toml::table& root, contest_definition& def) {
   if (def.score == score_rule::per_band)
     for (const multiplier_rule& rule : def.multipliers)
       if (!rule.per_band)
-        return r.fail(line_of(table->get("multiply") ? *table->get("multiply") : *table),
+        return r.fail(line_of(table->get("multiply") != nullptr ? *table->get("multiply") : *table),
                       "a multiplier counted once in the contest cannot multiply each band's "
                       "points: give multiply = \"overall\", or count it per band");
   const toml::node* penalties = table->get("penalties");
-  if (!penalties) return true;
+  if (penalties == nullptr) return true;
   const toml::table* list = penalties->as_table();
-  if (!list) return wrong_type(r, *penalties, "penalties", "a table of verdicts");
+  if (list == nullptr) return wrong_type(r, *penalties, "penalties", "a table of verdicts");
   if (list->empty()) return r.fail(line_of(*penalties), "\"penalties\" names no verdict");
   for (auto&& [key, value] : *list) {
     if (word_index(PENALISED_VERDICTS, key.str()) < 0) {
@@ -529,9 +535,9 @@ bool read_categories(reading& r, const toml::table& root, contest_definition& de
       if (same_ignoring_case(other.name, category.name))
         return r.fail(line_of(*table->get("name")),
                       "category " + quoted(category.name) + " given twice");
-    if (const toml::node* node = table->get("cabrillo")) {
+    if (const toml::node* node = table->get("cabrillo"); node != nullptr) {
       const toml::table* tags = node->as_table();
-      if (!tags) return wrong_type(r, *node, "cabrillo", "a table of Cabrillo tags");
+      if (tags == nullptr) return wrong_type(r, *node, "cabrillo", "a table of Cabrillo tags");
       if (tags->empty()) return r.fail(line_of(*node), "\"cabrillo\" names no tag");
       for (auto&& [key, value] : *tags) {
         const std::string tag = upper(key.str());
@@ -558,7 +564,7 @@ bool read_definition(reading& r, const toml::table& root, contest_definition& de
   bool found = false;
   if (!read_string(r, root, "zone", zone_name, found)) return false;
   const std::optional<int> zone = zone_offset(zone_name);
-  if (!zone)
+  if (!zone.has_value())
     return r.fail(line_of(*root.get("zone")),
                   "unknown zone " + quoted(zone_name) + " (UTC, JST or an offset such as +09:00)");
   if (!read_bands(r, root, "bands", def.bands, found)) return false;
@@ -580,7 +586,7 @@ bool read_definition(reading& r, const toml::table& root, contest_definition& de
 }  // namespace
 
 std::int64_t utc_minute(int year, int month, int day, int hour, int minute) {
-  const std::int64_t y = year - (month <= 2);
+  const std::int64_t y = month <= 2 ? year - 1 : year;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
   const std::int64_t year_of_era = y - era * 400;
   const std::int64_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
@@ -593,7 +599,7 @@ std::int64_t utc_minute(int year, int month, int day, int hour, int minute) {
 definition_result read_contest_definition(std::string_view text, std::string_view file_name) {
   reading r{file_name, {}};
   toml::parse_result parsed = toml::parse(text, file_name);
-  if (!parsed) {
+  if (!parsed.succeeded()) {
     const toml::parse_error& error = parsed.error();
     return definition_error{std::string(file_name), line_of(error.source()),
                             "column " + std::to_string(error.source().begin.column) + ": " +

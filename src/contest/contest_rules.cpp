@@ -141,7 +141,10 @@ int dupe_slot(const contest_definition& def, int band, int mode_class) {
 bool pattern_matches(std::string_view pattern, std::string_view text) {
   // Where the last `*` stood and the text it was last made to cover up to, to
   // try it one character longer when what follows it fails.
-  std::size_t p = 0, t = 0, star = std::string_view::npos, covered = 0;
+  std::size_t p = 0;
+  std::size_t t = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t covered = 0;
   while (t < text.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
@@ -149,7 +152,8 @@ bool pattern_matches(std::string_view pattern, std::string_view text) {
       continue;
     }
     if (p < pattern.size()) {
-      const char want = pattern[p], got = text[t];
+      const char want = pattern[p];
+      const char got = text[t];
       const bool one = want == '#'   ? is_digit(got)
                        : want == '@' ? is_letter(got)
                        : want == '?' ? is_digit(got) || is_letter(got)
@@ -264,7 +268,8 @@ std::int64_t contest_score(const contest_definition& def, const score_totals& to
     for (const band_totals& band : totals.bands)
       score += band.points * (multiplied ? band.multipliers : 1);
   } else {
-    std::int64_t points = 0, multipliers = totals.contest_multipliers;
+    std::int64_t points = 0;
+    std::int64_t multipliers = totals.contest_multipliers;
     for (const band_totals& band : totals.bands) {
       points += band.points;
       multipliers += band.multipliers;
