@@ -25,7 +25,7 @@ bool same_ignoring_case(std::string_view a, std::string_view b) { return upper(a
 int line_of(const toml::source_region& where) { return static_cast<int>(where.begin.line); }
 int line_of(const toml::node& node) { return line_of(node.source()); }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string_view type_word(const toml::node& node) {
   switch (node.type()) {
@@ -72,7 +72,7 @@ bool known_keys(reading& r, const toml::table& table, std::string_view where,
     if (std::find(keys.begin(), keys.end(), key.str()) != keys.end()) continue;
     std::string known;
     for (std::string_view k : keys) known += (known.empty() ? "" : ", ") + std::string(k);
-    return r.fail(line_of(key.source()), "unknown key " + quoted(key.str()) + " in " +
+    return r.fail(line_of(key.source()), "unknown key " + in_quotes(key.str()) + " in " +
                                              std::string(where) + " (known: " + known + ")");
   }
   return true;
@@ -80,12 +80,12 @@ bool known_keys(reading& r, const toml::table& table, std::string_view where,
 
 bool missing(reading& r, const toml::table& table, std::string_view where, std::string_view key) {
   // A table's name reads as it stands: "has no [[points]]".
-  return r.fail(line_of(table),
-                std::string(where) + " has no " + (key[0] == '[' ? std::string(key) : quoted(key)));
+  return r.fail(line_of(table), std::string(where) + " has no " +
+                                    (key[0] == '[' ? std::string(key) : in_quotes(key)));
 }
 
 bool wrong_type(reading& r, const toml::node& node, std::string_view key, std::string_view want) {
-  return r.fail(line_of(node), quoted(key) + " must be " + std::string(want) + ", not " +
+  return r.fail(line_of(node), in_quotes(key) + " must be " + std::string(want) + ", not " +
                                    std::string(type_word(node)));
 }
 
@@ -97,7 +97,7 @@ bool read_string(reading& r, const toml::table& table, std::string_view key, std
   if (node == nullptr) return true;
   const auto* text = node->as_string();
   if (text == nullptr) return wrong_type(r, *node, key, "a string");
-  if (text->get().empty()) return r.fail(line_of(*node), quoted(key) + " is empty");
+  if (text->get().empty()) return r.fail(line_of(*node), in_quotes(key) + " is empty");
   out = text->get();
   found = true;
   return true;
@@ -118,11 +118,12 @@ bool read_strings(reading& r, const toml::table& table, std::string_view key,
   if (node == nullptr) return true;
   const toml::array* list = node->as_array();
   if (list == nullptr) return wrong_type(r, *node, key, "a list of strings");
-  if (list->empty()) return r.fail(line_of(*node), quoted(key) + " is an empty list");
+  if (list->empty()) return r.fail(line_of(*node), in_quotes(key) + " is an empty list");
   for (const toml::node& item : *list) {
     const auto* text = item.as_string();
     if (text == nullptr) return wrong_type(r, item, std::string(key) + "'s item", "a string");
-    if (text->get().empty()) return r.fail(line_of(item), quoted(key) + " holds an empty string");
+    if (text->get().empty())
+      return r.fail(line_of(item), in_quotes(key) + " holds an empty string");
     out.push_back(text->get());
   }
   found = true;
@@ -136,7 +137,7 @@ bool read_integer(reading& r, const toml::table& table, std::string_view key, st
   if (node == nullptr) return true;
   const auto* number = node->as_integer();
   if (number == nullptr) return wrong_type(r, *node, key, "an integer");
-  if (number->get() < 0) return r.fail(line_of(*node), quoted(key) + " is below 0");
+  if (number->get() < 0) return r.fail(line_of(*node), in_quotes(key) + " is below 0");
   out = number->get();
   found = true;
   return true;
@@ -151,11 +152,11 @@ bool read_range(reading& r, const toml::table& table, std::string_view key, std:
   const toml::array* list = node->as_array();
   if (list == nullptr || list->size() != 2 || (*list)[0].as_integer() == nullptr ||
       (*list)[1].as_integer() == nullptr)
-    return r.fail(line_of(*node), quoted(key) + " must be two integers, [from, to]");
+    return r.fail(line_of(*node), in_quotes(key) + " must be two integers, [from, to]");
   low = (*list)[0].as_integer()->get();
   high = (*list)[1].as_integer()->get();
   if (low < 0 || high < low)
-    return r.fail(line_of(*node), quoted(key) + " must go from 0 or more up to no less");
+    return r.fail(line_of(*node), in_quotes(key) + " must go from 0 or more up to no less");
   found = true;
   return true;
 }
@@ -182,7 +183,7 @@ bool read_choice(reading& r, const toml::table& table, std::string_view key,
   std::string known;
   for (std::string_view w : words) known += (known.empty() ? "" : ", ") + std::string(w);
   return r.fail(line_of(*table.get(key)),
-                quoted(key) + " cannot be " + quoted(text) + " (one of: " + known + ")");
+                in_quotes(key) + " cannot be " + in_quotes(text) + " (one of: " + known + ")");
 }
 
 // Minutes east of UTC of a zone: UTC, JST or an offset such as +09:00.
@@ -209,7 +210,7 @@ bool read_moment(reading& r, const toml::table& table, std::string_view key, int
     return wrong_type(r, *node, key, "a date and time, such as 2025-06-14T21:00:00");
   const toml::date_time& at = moment->get();
   if (at.time.second != 0 || at.time.nanosecond != 0)
-    return r.fail(line_of(*node), quoted(key) + " must be to the minute, with no seconds");
+    return r.fail(line_of(*node), in_quotes(key) + " must be to the minute, with no seconds");
   const int offset = at.offset ? at.offset->minutes : zone;
   minute =
       utc_minute(at.date.year, at.date.month, at.date.day, at.time.hour, at.time.minute) - offset;
@@ -240,9 +241,9 @@ bool read_bands(reading& r, const toml::table& table, std::string_view key, band
     const int band = band_named(names[x]);
     if (band == NO_BAND)
       return r.fail(line_of(list[x]),
-                    "unknown band " + quoted(names[x]) + " (the bands: " + band_names() + ")");
+                    "unknown band " + in_quotes(names[x]) + " (the bands: " + band_names() + ")");
     if (bands[static_cast<std::size_t>(band)])
-      return r.fail(line_of(list[x]), "band " + quoted(names[x]) + " given twice");
+      return r.fail(line_of(list[x]), "band " + in_quotes(names[x]) + " given twice");
     bands[static_cast<std::size_t>(band)] = true;
   }
   return true;
@@ -261,7 +262,7 @@ bool read_table_list(reading& r, const toml::table& root, std::string_view key,
     if (table == nullptr) return wrong_type(r, item, std::string(key) + "'s item", "a table");
     out.push_back(table);
   }
-  if (out.empty()) return r.fail(line_of(*node), quoted(key) + " is an empty list");
+  if (out.empty()) return r.fail(line_of(*node), in_quotes(key) + " is an empty list");
   return true;
 }
 
@@ -282,10 +283,11 @@ bool read_modes(reading& r, const toml::table& root, contest_definition& def) {
       for (const mode_class& other : def.modes)
         if (std::find(other.modes.begin(), other.modes.end(), word) != other.modes.end())
           return r.fail(line_of((*value.as_array())[x]),
-                        "mode " + quoted(words[x]) + " is in two classes, " + quoted(other.name) +
-                            " and " + quoted(mode.name));
+                        "mode " + in_quotes(words[x]) + " is in two classes, " +
+                            in_quotes(other.name) + " and " + in_quotes(mode.name));
       if (std::find(mode.modes.begin(), mode.modes.end(), word) != mode.modes.end())
-        return r.fail(line_of((*value.as_array())[x]), "mode " + quoted(words[x]) + " given twice");
+        return r.fail(line_of((*value.as_array())[x]),
+                      "mode " + in_quotes(words[x]) + " given twice");
       mode.modes.push_back(word);
     }
     def.modes.push_back(std::move(mode));
@@ -312,7 +314,7 @@ bool read_periods(reading& r, const toml::table& root, int zone, contest_definit
       if (period.bands[static_cast<std::size_t>(band)] &&
           !def.bands[static_cast<std::size_t>(band)])
         return r.fail(line_of(*table->get("bands")),
-                      "band " + quoted(band_name(band)) + " is not one of the contest's bands");
+                      "band " + in_quotes(band_name(band)) + " is not one of the contest's bands");
     def.periods.push_back(period);
   }
   return true;
@@ -334,7 +336,7 @@ bool read_field(reading& r, const toml::table& table, std::string_view where,
     for (const field_kind_row& k : FIELD_KINDS)
       known += (known.empty() ? "" : ", ") + std::string(k.word);
     return r.fail(line_of(*table.get("kind")),
-                  "unknown kind " + quoted(kind) + " (one of: " + known + ")");
+                  "unknown kind " + in_quotes(kind) + " (one of: " + known + ")");
   }
   field.kind = row->what;
   // Each kind's own key, and the kinds that take it.
@@ -350,7 +352,7 @@ bool read_field(reading& r, const toml::table& table, std::string_view where,
   for (const own_key& k : own)
     if (k.kind != field.kind && table.get(k.key) != nullptr)
       return r.fail(line_of(*table.get(k.key)),
-                    quoted(k.key) + " is not for a field of kind " + quoted(kind));
+                    in_quotes(k.key) + " is not for a field of kind " + in_quotes(kind));
   bool found = false;
   switch (field.kind) {
     case field_kind::zone:
@@ -367,7 +369,7 @@ bool read_field(reading& r, const toml::table& table, std::string_view where,
         if (std::find(field.codes.begin(), field.codes.begin() + static_cast<std::ptrdiff_t>(x),
                       field.codes[x]) != field.codes.begin() + static_cast<std::ptrdiff_t>(x))
           return r.fail(line_of((*table.get("codes")->as_array())[x]),
-                        "code " + quoted(field.codes[x]) + " given twice");
+                        "code " + in_quotes(field.codes[x]) + " given twice");
       }
       return true;
     case field_kind::power:
@@ -396,7 +398,7 @@ bool read_exchange(reading& r, const toml::table& root, std::string_view key,
     for (const exchange_field& other : fields)
       if (same_ignoring_case(other.name, field.name))
         return r.fail(line_of(*table->get("name")),
-                      where + ": field " + quoted(field.name) + " given twice");
+                      where + ": field " + in_quotes(field.name) + " given twice");
     fields.push_back(std::move(field));
   }
   return true;
@@ -415,7 +417,7 @@ bool read_field_name(reading& r, const toml::table& table, const contest_definit
       return true;
     }
   return r.fail(line_of(*table.get("field")),
-                "no received field is named " + quoted(name) + " (see [[received]])");
+                "no received field is named " + in_quotes(name) + " (see [[received]])");
 }
 
 bool is_number_kind(field_kind kind) {
@@ -511,7 +513,7 @@ bool read_score(reading& r, const toml::table& root, contest_definition& def) {
       for (std::string_view w : PENALISED_VERDICTS)
         known += (known.empty() ? "" : ", ") + std::string(w);
       return r.fail(line_of(key.source()),
-                    "unknown verdict " + quoted(key.str()) + " (one of: " + known + ")");
+                    "unknown verdict " + in_quotes(key.str()) + " (one of: " + known + ")");
     }
     penalty p{std::string(key.str()), 0};
     bool found = false;
@@ -534,7 +536,7 @@ bool read_categories(reading& r, const toml::table& root, contest_definition& de
     for (const contest_category& other : def.categories)
       if (same_ignoring_case(other.name, category.name))
         return r.fail(line_of(*table->get("name")),
-                      "category " + quoted(category.name) + " given twice");
+                      "category " + in_quotes(category.name) + " given twice");
     if (const toml::node* node = table->get("cabrillo"); node != nullptr) {
       const toml::table* tags = node->as_table();
       if (tags == nullptr) return wrong_type(r, *node, "cabrillo", "a table of Cabrillo tags");
@@ -543,7 +545,7 @@ bool read_categories(reading& r, const toml::table& root, contest_definition& de
         const std::string tag = upper(key.str());
         if (tag.rfind("CATEGORY-", 0) != 0)
           return r.fail(line_of(key.source()),
-                        "Cabrillo tag " + quoted(key.str()) + " is not a CATEGORY- tag");
+                        "Cabrillo tag " + in_quotes(key.str()) + " is not a CATEGORY- tag");
         std::string text;
         if (!read_string(r, *tags, key.str(), text, found)) return false;
         category.cabrillo.emplace_back(tag, upper(text));
@@ -565,8 +567,8 @@ bool read_definition(reading& r, const toml::table& root, contest_definition& de
   if (!read_string(r, root, "zone", zone_name, found)) return false;
   const std::optional<int> zone = zone_offset(zone_name);
   if (!zone.has_value())
-    return r.fail(line_of(*root.get("zone")),
-                  "unknown zone " + quoted(zone_name) + " (UTC, JST or an offset such as +09:00)");
+    return r.fail(line_of(*root.get("zone")), "unknown zone " + in_quotes(zone_name) +
+                                                  " (UTC, JST or an offset such as +09:00)");
   if (!read_bands(r, root, "bands", def.bands, found)) return false;
   if (!found) return missing(r, root, "the definition", "bands");
   static constexpr std::string_view DUPES[] = {"per-band", "per-band-and-mode", "once"};
