@@ -2,10 +2,10 @@
 #
 #   Linux:   bin/tarvik, share/man/man1/tarvik.1.gz,          cpack -G DEB: tarvik_1.11_amd64.deb
 #            share/doc/tarvik/copyright, share/doc/tarvik/changelog.gz,
-#            share/lintian/overrides/tarvik
+#            share/lintian/overrides/tarvik, share/tarvik/contests/*.toml
 #   Windows: tarvik.exe, README.txt, LICENSE.txt,               cpack -G ZIP: tarvik-1.11-win64.zip
-#            examples/*.TXT, docs/usage.md, docs/formats.md, docs/checking.md,
-#            docs/windows.md
+#            examples/*.TXT, contests/*.toml, docs/usage.md, docs/formats.md,
+#            docs/checking.md, docs/contests.md, docs/windows.md
 #
 # Include at the end of the top-level list file, after the tarvik target.
 include_guard(GLOBAL)
@@ -38,6 +38,8 @@ if(WIN32)
     install(FILES "${TARVIK_ZIP_TEXTS_DIR}/${installed}" DESTINATION "${folder}")
   endforeach()
   install(FILES ${TARVIK_ZIP_EXAMPLES} DESTINATION examples)
+  # The contest definitions beside the program, to use as they are or to copy.
+  install(FILES ${TARVIK_CONTESTS} DESTINATION contests)
 else()
   # As a Debian package has them: the manual page and the changelog compressed with
   # gzip -9n when the build runs, the licence in the machine-readable copyright format.
@@ -95,6 +97,12 @@ else()
   install(FILES "${PROJECT_BINARY_DIR}/packaging/lintian-overrides"
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME tarvik)
   list(APPEND _tarvik_installed "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides/tarvik")
+  # The contest definitions as the package's data.
+  install(FILES ${TARVIK_CONTESTS} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/tarvik/contests)
+  foreach(contest IN LISTS TARVIK_CONTESTS)
+    get_filename_component(name "${contest}" NAME)
+    list(APPEND _tarvik_installed "${CMAKE_INSTALL_DATAROOTDIR}/tarvik/contests/${name}")
+  endforeach()
 endif()
 
 set(CPACK_PACKAGE_NAME tarvik)

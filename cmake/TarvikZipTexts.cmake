@@ -6,6 +6,7 @@
 #   TARVIK_ZIP_TEXTS      INSTALLED=SOURCE, one a text
 #   TARVIK_ZIP_TEXTS_DIR  where the copies are
 #   TARVIK_ZIP_EXAMPLES   the sample logs, which go into examples/ as they are
+#   TARVIK_CONTESTS       the contest definitions, which go into contests/ as they are
 #   TARVIK_ZIP_CONTENT    every file the zip holds, by its place there
 #
 # Each copy has CR LF line ends, as Notepad and every Windows editor show them. In a
@@ -17,9 +18,11 @@ include_guard(GLOBAL)
 
 set(TARVIK_ZIP_TEXTS README.txt=packaging/windows-README.txt LICENSE.txt=LICENSE
   docs/usage.md=docs/usage.md docs/formats.md=docs/formats.md
-  docs/checking.md=docs/checking.md docs/windows.md=docs/windows.md)
+  docs/checking.md=docs/checking.md docs/contests.md=docs/contests.md
+  docs/windows.md=docs/windows.md)
 set(TARVIK_ZIP_TEXTS_DIR "${PROJECT_BINARY_DIR}/zip-texts")
 file(GLOB TARVIK_ZIP_EXAMPLES "${PROJECT_SOURCE_DIR}/examples/*.TXT")
+file(GLOB TARVIK_CONTESTS "${PROJECT_SOURCE_DIR}/contests/*.toml")
 set(TARVIK_ZIP_CONTENT tarvik.exe)
 foreach(pair IN LISTS TARVIK_ZIP_TEXTS)
   string(REGEX REPLACE "=.*" "" installed "${pair}")
@@ -28,6 +31,10 @@ endforeach()
 foreach(log IN LISTS TARVIK_ZIP_EXAMPLES)
   get_filename_component(name "${log}" NAME)
   list(APPEND TARVIK_ZIP_CONTENT "examples/${name}")
+endforeach()
+foreach(contest IN LISTS TARVIK_CONTESTS)
+  get_filename_component(name "${contest}" NAME)
+  list(APPEND TARVIK_ZIP_CONTENT "contests/${name}")
 endforeach()
 
 # `from`, words of the page `page` that hold only where Tarvik is installed with its
