@@ -113,7 +113,12 @@ bool last_file_error_is_absence() {
 std::vector<std::string> directory_names(const std::string& dir) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  const HANDLE search = ::FindFirstFileW(system_path(dir + "*").c_str(), &found);
+  // "logs*" would find the folder itself: the pattern goes inside it. Told
+  // on the wide path, where no byte of a character looks like a separator.
+  std::wstring pattern = system_path(dir);
+  if (pattern.empty() || pattern.back() != L'\\') pattern.push_back(L'\\');
+  pattern.push_back(L'*');
+  const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do names.push_back(narrow(found.cFileName));
   while (::FindNextFileW(search, &found));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "unit_support.h"
 
@@ -12,6 +15,18 @@ using file_test = in_fresh_dir;
 namespace fs = std::filesystem;
 
 }  // namespace
+
+// A folder as the user names it, with its separator or without.
+TEST_F(file_test, lists_a_folder_named_with_or_without_its_separator) {
+  std::filesystem::create_directory("logs");
+  write_file("logs/JA1AAA.LOG", "log");
+  write_file("logsX", "not in it");
+  for (const char* dir : {"logs", "logs/"}) {
+    std::vector<std::string> names = directory_names(dir);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "JA1AAA.LOG"})) << dir;
+  }
+}
 
 TEST_F(file_test, opens_only_regular_files_for_reading) {
   write_file("LOG.TXT", "abc");
