@@ -157,6 +157,10 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
   figure("not read", std::to_string(log.skipped.total() + log.qsos.too_long));
   figure("clock offset", offset_text(v.logs[l].offset) + " h");
   out.append(LINE_END);
+  // What each verdict means, where the participant reads the figures.
+  figure("verdict", "what it means");
+  for (const verdict_row& r : VERDICTS) figure(r.word, std::string(r.meaning));
+  out.append(LINE_END);
   // Each field padded to its column's width and a blank behind it; a longer
   // one pushes the rest of its line along.
   const auto line = [&](std::initializer_list<std::string_view> fields) {
@@ -293,6 +297,14 @@ std::string check_page(const std::vector<checked_log>& logs, const check_verdict
     page_row(out, logs[l].own_call, ++section, f, offset_text(v.logs[l].offset));
   }
   page_row(out, "total", 0, total, "");
+  out.append("</tbody>\n</table>\n");
+  out.append(
+      "<table>\n<thead>\n<tr><th>verdict</th><th>what it means</th></tr>\n</thead>\n<tbody>\n");
+  for (const verdict_row& r : VERDICTS) {
+    out.append("<tr><td>").append(r.word).append("</td><td>");
+    append_html_text(out, r.meaning);
+    out.append("</td></tr>\n");
+  }
   out.append("</tbody>\n</table>\n");
   section = 0;
   for (std::size_t l = 0; l < logs.size(); ++l) {

@@ -82,7 +82,23 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
                   " bytes)";
     return;
   }
-  log.misread = misread_warning(log.name, taken, likeness_of_calls(log.qsos));
+  // Checked, such a file would make every QSO the other logs had with its
+  // station not-in-log.
+  const std::string misread = misread_reason(taken, likeness_of_calls(log.qsos));
+  const std::int64_t unread = log.skipped.total() + log.qsos.too_long;
+  if (log.qsos.qsos.empty() || !misread.empty()) {
+    log.no_log = true;
+    if (misread.empty() && unread == 0) {
+      log.problem = "it holds no QSO";
+    } else {
+      log.problem = "it is no log (";
+      log.problem
+          .append(!misread.empty() ? misread
+                                   : "no QSO of it reads, " + std::to_string(unread) + " skipped")
+          .append(")");
+    }
+    return;
+  }
   log.checked = true;
 }
 

@@ -16,9 +16,11 @@ struct checked_log {
   bool saved_file = false;  // its QSOs are named by number, not line
   bool checked = false;     // read, with an own call and a time: it takes part
   std::string problem;      // why it does not, for standard error
+  // Read, but holds no QSO or is no log at all (`problem` says which): no
+  // log was sent in for its station.
+  bool no_log = false;
   timed_qsos qsos;
   skipped_qsos skipped;  // its `name_every` set before the reading asks for every one named
-  std::string misread;   // the warning that its calls do not look like calls, if any
   int changed_year = 0;  // of the file's last change, in UTC; 0 unknown
   file_identity identity;
 };
@@ -26,7 +28,9 @@ struct checked_log {
 // Reads every log, one after another, on the run's one thread: a helper
 // beside it bought a tenth of the time and more helpers lost time (the
 // figures are in docs/performance.md). A log that cannot be read, names no
-// own call or is of a kind that keeps no time gets its `problem`.
+// own call or is of a kind that keeps no time gets its `problem`; so does a
+// file that holds no QSO, or none that reads, or whose calls do not look like
+// calls (`no_log`).
 void read_checked_logs(std::vector<checked_log>& logs);
 
 // Reads one log. `buffer` is the reading's own, kept from one log to the

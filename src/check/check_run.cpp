@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "base/path_name.h"
 #include "base/shift_jis.h"
@@ -11,6 +12,7 @@
 #include "base/staging.h"
 #include "check/check_outputs.h"
 #include "check/check_reading.h"
+#include "check/submitted_logs.h"
 #include "check/verdicts.h"
 #include "log/log_format.h"
 #include "log/skipped_qsos.h"
@@ -39,20 +41,52 @@ checked_log log_named(const std::string& name) {
 }
 
 // The logs the words name: a file as it stands, a folder as the files in it
-// with a log's extension, in the order of their names.
+// with a log's extension, in the order of their names. A file named twice
+// (as a word and in a folder, say) is taken the first time only.
 std::vector<checked_log> logs_named(const std::vector<std::string>& words, std::string& notes) {
   std::vector<checked_log> logs;
+  std::map<std::string, std::size_t> by_name;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> by_identity;
+  // False where the file was named before.
+  const auto add = [&](const std::string& name, const file_identity& identity) {
+    std::size_t before = logs.size();
+    if (const auto named = by_name.find(name); named != by_name.end()) {
+      before = named->second;
+    } else if (identity != file_identity{}) {
+      const auto [at, fresh] =
+          by_identity.try_emplace({identity.device, identity.file}, logs.size());
+      if (!fresh) before = at->second;
+    }
+    if (before == logs.size()) {
+      by_name.emplace(name, logs.size());
+      logs.push_back(log_named(name));
+      logs.back().identity = identity;
+      return true;
+    }
+    const std::string& first = logs[before].name;
+    std::string note = "tarvik: ";
+    if (first == name)
+      note.append(shown(name)).append(" is given twice: it is read once\n");
+    else
+      note.append(shown(first))
+          .append(" and ")
+          .append(shown(name))
+          .append(" are one file given twice: it is read once, as ")
+          .append(shown(first))
+          .append("\n");
+    notes.append(note);
+    return false;
+  };
   for (const std::string& word : words) {
     input_file probe;
     if (open_input(probe, word)) {
-      logs.push_back(log_named(word));
+      add(word, probe.identity);
       continue;
     }
     const std::string reason = last_file_error();
     std::vector<std::string> names = directory_names(word);
     if (names.empty()) {
-      logs.push_back(log_named(word));
-      logs.back().problem = "cannot open it: " + reason;
+      if (add(word, {})) logs.back().problem = "cannot open it: " + reason;
       continue;
     }
     std::sort(names.begin(), names.end());
@@ -70,36 +104,10 @@ std::vector<checked_log> logs_named(const std::vector<std::string>& words, std::
       else if (!has_log_extension(name))
         notes.append("tarvik: " + shown(path) + ": passed over: not named as a log\n");
       else
-        logs.push_back(log_named(path));
+        add(path, file.identity);
     }
   }
   return logs;
-}
-
-// Two logs of one call: the one given last is checked.
-void leave_out_duplicates(std::vector<checked_log>& logs, std::string& notes) {
-  std::map<std::string, std::size_t> last;
-  for (std::size_t l = 0; l < logs.size(); ++l)
-    if (logs[l].checked) last[logs[l].own_call] = l;
-  for (std::size_t l = 0; l < logs.size(); ++l) {
-    if (!logs[l].checked) continue;
-    const std::size_t kept = last[logs[l].own_call];
-    if (kept == l) continue;
-    logs[l].checked = false;
-    const std::string name = shown(logs[l].name);
-    const std::string kept_name = shown(logs[kept].name);
-    notes.append("tarvik: ")
-        .append(name)
-        .append(" and ")
-        .append(kept_name)
-        .append(" are both logs of ")
-        .append(shown(logs[l].own_call))
-        .append("; ")
-        .append(kept_name)
-        .append(" is checked, ")
-        .append(name)
-        .append(" is a duplicate log\n");
-  }
 }
 
 void note_count(std::string& notes, const checked_log& log, std::int64_t count,
@@ -293,19 +301,21 @@ check_outcome check_contest(const check_request& request) {
   for (checked_log& log : logs) log.skipped.name_every = request.every_skipped;
   read_checked_logs(logs);
   for (const checked_log& log : logs)
-    if (!log.problem.empty())
+    if (log.no_log)
+      out.notes.append("tarvik: " + shown(log.name) + ": not checked: " + log.problem + "\n");
+    else if (!log.problem.empty())
       out.notes.append("tarvik: " + shown(log.name) + ": " + log.problem + "; not checked\n");
-  leave_out_duplicates(logs, out.notes);
+  leave_out_duplicates(logs, request.period, out.notes);
   if (std::none_of(logs.begin(), logs.end(), [](const checked_log& l) { return l.checked; })) {
     out.notes.append("tarvik: no log could be checked\n");
     out.status = 1;
     return out;
   }
-  const check_verdicts v = check_logs_against(logs, {request.by_mode, request.window});
+  check_verdicts v = check_logs_against(logs, {request.by_mode, request.window});
+  leave_unchecked_the_stations_without_a_log(logs, v);
   for (std::size_t l = 0; l < logs.size(); ++l) {
     const checked_log& log = logs[l];
     if (!log.checked) continue;
-    out.notes.append(log.misread);
     note_count(out.notes, log, log.skipped.no_call + log.qsos.too_long,
                "without a call, not checked");
     note_count(out.notes, log, log.skipped.unknown_band, "on no band of the table, not checked");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check/check_window.h"
+#include "check/submitted_logs.h"
 
 // The check of a contest's logs against each other, as the command line asks
 // for it.
@@ -15,6 +16,8 @@ struct check_request {
   bool html = false;
   bool every_skipped = false;  // name every QSO skipped of each log, not only the first few
   std::optional<std::string> output_dir;
+  // The contest's, which picks between two logs of one call; none is known yet.
+  std::optional<qso_period> period;
 };
 
 struct check_outcome {

@@ -22,16 +22,25 @@ enum class verdict : std::uint8_t {
 };
 
 // Every verdict's word, as CHECK.CSV, the reports, the table and --help write
-// it: one row a verdict, in the enum's order.
+// it, and what it means and costs the log, as the legend of the reports and
+// the page says it to a participant: one row a verdict, in the enum's order.
 struct verdict_row {
   verdict what;
   std::string_view word;
+  std::string_view meaning;
 };
 inline constexpr verdict_row VERDICTS[] = {
-    {verdict::matched, "matched"},       {verdict::dupe, "dupe"},
-    {verdict::busted, "busted"},         {verdict::not_in_log, "not-in-log"},
-    {verdict::wrong_band, "wrong-band"}, {verdict::wrong_mode, "wrong-mode"},
-    {verdict::unique, "unique"},         {verdict::unchecked, "unchecked"},
+    {verdict::matched, "matched", "the other station's log has this QSO: it stands"},
+    {verdict::dupe, "dupe",
+     "worked before on the band (and mode, where modes count): it counts nothing"},
+    {verdict::busted, "busted", "the call was copied wrong: the QSO is removed"},
+    {verdict::not_in_log, "not-in-log", "the other station's log has no such QSO: it is removed"},
+    {verdict::wrong_band, "wrong-band",
+     "the other station's log has it on another band: it is removed"},
+    {verdict::wrong_mode, "wrong-mode",
+     "the other station's log has it in another mode: it is removed"},
+    {verdict::unique, "unique", "no other log has the call: it stands, unchecked"},
+    {verdict::unchecked, "unchecked", "no log to check it against, or no time: it stands"},
 };
 inline constexpr std::size_t VERDICT_COUNT = std::size(VERDICTS);
 static_assert(VERDICT_COUNT == static_cast<std::size_t>(verdict::unchecked) + 1,

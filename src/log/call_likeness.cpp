@@ -184,12 +184,10 @@ kind_taken kind_taken_of(const recognised_log& log, std::string_view name) {
           format.saved() ? std::string() : std::string(start.substr(0, GUESS_BYTES))};
 }
 
-std::string misread_warning(const std::string& log_name, const kind_taken& taken,
-                            const call_likeness& likeness) {
+std::string misread_reason(const kind_taken& taken, const call_likeness& likeness) {
   if (!looks_misread(likeness)) return {};
-  std::string line = "tarvik: warning: " + shown(log_name);
-  line.append(": read as ")
-      .append(taken.kind)
+  std::string why = "read as ";
+  why.append(taken.kind)
       .append(" ")
       .append(taken.because)
       .append("; ")
@@ -202,6 +200,14 @@ std::string misread_warning(const std::string& log_name, const kind_taken& taken
     return g.guess == guess &&
            find_ignoring_case(taken.format_name, g.word) != std::string_view::npos;
   });
-  if (!guess.empty() && !of_this_kind) line.append(": is it ").append(guess).append("?");
-  return line.append("\n");
+  if (!guess.empty() && !of_this_kind) why.append(": is it ").append(guess).append("?");
+  return why;
+}
+
+std::string misread_warning(const std::string& log_name, const kind_taken& taken,
+                            const call_likeness& likeness) {
+  const std::string why = misread_reason(taken, likeness);
+  if (why.empty()) return {};
+  std::string line = "tarvik: warning: ";
+  return line.append(shown(log_name)).append(": ").append(why).append("\n");
 }

@@ -60,6 +60,11 @@ kind_taken kind_taken_of(const recognised_log& log, std::string_view name);
 // export", or empty.
 std::string_view guess_of_start(std::string_view start);
 
+// Why the log looks misread, as the warning words it: "read as CCC-type DOS
+// text because its first character is C; 3 of the 3 calls read from it do
+// not look like calls"; empty where it does not.
+std::string misread_reason(const kind_taken& taken, const call_likeness& likeness);
+
 // The warning for standard error about the log opened as `log_name` when its
 // calls look misread; empty otherwise.
 std::string misread_warning(const std::string& log_name, const kind_taken& taken,

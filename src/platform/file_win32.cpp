@@ -113,10 +113,12 @@ bool last_file_error_is_absence() {
 std::vector<std::string> directory_names(const std::string& dir) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  // "logs*" would find the folder itself: the pattern is of the names in it.
-  const bool separated = dir.empty() || dir.back() == '/' || dir.back() == '\\';
-  const HANDLE search =
-      ::FindFirstFileW(system_path(dir + (separated ? "*" : "\\*")).c_str(), &found);
+  // "logs*" would find the folder itself: the pattern goes inside it. Told
+  // on the wide path, where no byte of a character looks like a separator.
+  std::wstring pattern = system_path(dir);
+  if (pattern.empty() || pattern.back() != L'\\') pattern.push_back(L'\\');
+  pattern.push_back(L'*');
+  const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do names.push_back(narrow(found.cFileName));
   while (::FindNextFileW(search, &found));

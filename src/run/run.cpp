@@ -41,7 +41,7 @@ namespace {
 
 int run_check(const options& opts, report& out) {
   const check_outcome checked = check_contest(
-      {opts.logs, opts.by_mode, opts.window, opts.html, opts.every_skipped, opts.output_dir});
+      {opts.logs, opts.by_mode, opts.window, opts.html, opts.every_skipped, opts.output_dir, {}});
   out.text.append(checked.text);
   out.notes.append(checked.notes);
   return checked.status;

@@ -166,6 +166,17 @@ TEST(check_report, gives_the_figures_then_every_qso_not_matched) {
             "not read      0\r\n"
             "clock offset  0 h\r\n"
             "\r\n"
+            "verdict       what it means\r\n"
+            "matched       the other station's log has this QSO: it stands\r\n"
+            "dupe          worked before on the band (and mode, where modes count): it counts "
+            "nothing\r\n"
+            "busted        the call was copied wrong: the QSO is removed\r\n"
+            "not-in-log    the other station's log has no such QSO: it is removed\r\n"
+            "wrong-band    the other station's log has it on another band: it is removed\r\n"
+            "wrong-mode    the other station's log has it in another mode: it is removed\r\n"
+            "unique        no other log has the call: it stands, unchecked\r\n"
+            "unchecked     no log to check it against, or no time: it stands\r\n"
+            "\r\n"
             "place   call         band    mode  time             verdict     detail\r\n"
             "3       JA2BBB       14MHz   CW    2026-06-04T01:02 dupe        a,\"1\".LOG:2\r\n"
             "4       JA2BXB       21MHz   CW    2026-06-04T01:10 busted      JA2BBB B.LOG:8\r\n"
@@ -211,6 +222,12 @@ TEST(check_page, has_the_table_and_a_section_per_log) {
       "<td class=\"n\">1</td><td class=\"n\">1</td><td class=\"n\">1</td><td class=\"n\">0</td>"
       "<td class=\"n\">0</td><td class=\"n\">1</td><td class=\"n\">0</td><td class=\"n\"></td>"
       "</tr>\n</tbody>\n</table>\n",
+      // The legend, a row a verdict, between the table and the sections.
+      "</table>\n<table>\n<thead>\n<tr><th>verdict</th><th>what it means</th></tr>\n</thead>\n"
+      "<tbody>\n<tr><td>matched</td><td>the other station's log has this QSO: it "
+      "stands</td></tr>\n",
+      "<tr><td>unchecked</td><td>no log to check it against, or no time: it stands</td></tr>\n"
+      "</tbody>\n</table>\n<section id=\"log-1\">\n",
       // The file's name with its quotes escaped.
       "<section id=\"log-1\">\n<h2>JA1AAA: a,&quot;1&quot;.LOG</h2>\n"
       "<p>Clock offset 0 h; QSOs not read: 0.</p>\n<table>\n<thead>\n<tr><th>place</th>"
@@ -224,8 +241,8 @@ TEST(check_page, has_the_table_and_a_section_per_log) {
       "</section>\n",
   };
   for (const char* line : lines) EXPECT_NE(page.find(line), std::string::npos) << line;
-  // Matched QSOs stand in the table's figures only.
-  EXPECT_EQ(page.find("<td>matched</td>"), std::string::npos);
+  // Matched QSOs stand in the table's figures only: the legend's row is the one word.
+  EXPECT_EQ(page.find("<td>matched</td>", page.find("<section")), std::string::npos);
 }
 
 }  // namespace

@@ -138,27 +138,40 @@ TEST_F(check_reading_test, names_what_keeps_a_log_out) {
   EXPECT_TRUE(missing.problem.starts_with("cannot open it: ")) << missing.problem;
 }
 
-TEST_F(check_reading_test, warns_of_a_log_whose_calls_do_not_look_like_calls) {
+// A file that holds no QSO, or none that reads as one, is no log sent in.
+TEST_F(check_reading_test, takes_a_file_without_a_qso_read_for_no_log) {
+  const std::string ccc = "CCC contest log\r\n";
+  const auto ccc_line = [](const char* call) {
+    return "0604 0903    40 599 " + std::string(call) + " 599 10\r\n";
+  };
   struct row {
-    const char* calls[3];
-    std::string misread;
+    std::string bytes;
+    bool no_log;
+    std::string problem;
   };
   const row rows[] = {
-      {{"1300", "1310", "1320"},
-       "tarvik: warning: JA1ZZZ.TXT: read as CCC-type DOS text because its first character is C; "
-       "3 of the 3 calls read from it do not look like calls\n"},
-      {{"JA1AAA", "1310", "JA2BBB"}, ""},
+      {"", true, "it holds no QSO"},
+      // A Cabrillo header without a QSO line.
+      {"START-OF-LOG: 3.0\nCALLSIGN: JA1ZZZ\nEND-OF-LOG:\n", true, "it holds no QSO"},
+      // An e-mail's text, read as zLog's: its first line taken for the
+      // heading, no other (but the blank one) holds a band.
+      {"From: ja1zzz@example.com\nSubject: my log\n\nHere it is.\n", true,
+       "it is no log (no QSO of it reads, 2 skipped)"},
+      {ccc + ccc_line("1300") + ccc_line("1310") + ccc_line("1320"), true,
+       "it is no log (read as CCC-type DOS text because its first character is C; "
+       "3 of the 3 calls read from it do not look like calls)"},
+      // One odd call among calls is a log.
+      {ccc + ccc_line("JA1AAA") + ccc_line("1310") + ccc_line("JA2BBB"), false, ""},
   };
   for (const row& r : rows) {
-    std::string text = "CCC contest log\r\n";
-    for (const char* call : r.calls)
-      text += "0604 0903    40 599 " + std::string(call) + " 599 10\r\n";
-    write_file("JA1ZZZ.TXT", text);
+    write_file("JA1ZZZ.TXT", r.bytes);
     checked_log log;
     log.name = "JA1ZZZ.TXT";
     read_checked_log(log, buffer);
-    ASSERT_TRUE(log.checked) << log.problem;
-    EXPECT_EQ(log.misread, r.misread) << r.calls[0];
+    EXPECT_EQ(log.no_log, r.no_log) << r.bytes;
+    EXPECT_EQ(log.checked, !r.no_log) << r.bytes;
+    EXPECT_EQ(log.problem, r.problem) << r.bytes;
+    EXPECT_EQ(log.own_call, "JA1ZZZ") << r.bytes;
   }
 }
 

@@ -28,6 +28,8 @@ TEST(own_call_of, reads_the_header_else_the_file_name) {
       {"mon day time\n", "contest.txt", ""},
       // ALLJA1 ends in a digit: no call.
       {"mon day time\n", "ALLJA1.TXT", ""},
+      // A spreadsheet named by a date: two digits first are no call's.
+      {"Datum\tTijd\tRoepnaam\n", "21MAART.TXT", ""},
   };
   for (const row& r : rows) EXPECT_EQ(own_call_of(r.start, r.name), r.call) << r.start;
 }

@@ -16,6 +16,18 @@ namespace fs = std::filesystem;
 
 }  // namespace
 
+// A folder as the user names it, with its separator or without.
+TEST_F(file_test, lists_a_folder_named_with_or_without_its_separator) {
+  std::filesystem::create_directory("logs");
+  write_file("logs/JA1AAA.LOG", "log");
+  write_file("logsX", "not in it");
+  for (const char* dir : {"logs", "logs/"}) {
+    std::vector<std::string> names = directory_names(dir);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "JA1AAA.LOG"})) << dir;
+  }
+}
+
 TEST_F(file_test, opens_only_regular_files_for_reading) {
   write_file("LOG.TXT", "abc");
   input_file log;
@@ -83,18 +95,4 @@ TEST_F(file_test, says_when_a_lock_cannot_be_taken) {
   folder_lock none;
   EXPECT_FALSE(lock_output_dir(none, "NONE", [] { ADD_FAILURE() << "nothing to wait for"; }));
   EXPECT_TRUE(last_file_error_is_absence()) << last_file_error();
-}
-
-// A folder is named with or without a separator after it, as a user types
-// it: both give the names in it, never the folder itself.
-TEST_F(file_test, lists_a_folder_named_with_or_without_a_separator) {
-  fs::create_directory("logs");
-  write_file("logs/JA1AAA.LOG", "x");
-  write_file("logs/JA2BBB.LOG", "y");
-  for (const std::string dir : {"logs", "logs/"}) {
-    std::vector<std::string> names = directory_names(dir);
-    std::erase_if(names, [](const std::string& n) { return n == "." || n == ".."; });
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"JA1AAA.LOG", "JA2BBB.LOG"})) << dir;
-  }
 }
