@@ -552,7 +552,8 @@ void index_for_pairing(checking& c) {
 }
 
 // The QSOs of a log with the same call, band (and mode with m) as one
-// before them, and that one.
+// before them in time, and that one. A log kept out of time order still
+// counts the QSO made first: its repeat is the dupe.
 struct dupes {
   std::vector<bool> dupe;
   std::vector<std::uint64_t> first_worked;
@@ -565,27 +566,54 @@ struct dupe_hash {
   }
 };
 
+// Whether `q` was made before `r` of the same log: by time, a QSO without
+// one after those with one, and in log order where the times are the same.
+bool made_before(const all_qsos& a, std::uint64_t q, std::uint64_t r) {
+  const std::int64_t tq = a.time[q];
+  const std::int64_t tr = a.time[r];
+  if (tq == tr) return q < r;
+  if (tq == NO_TIME || tr == NO_TIME) return tr == NO_TIME;
+  return tq < tr;
+}
+
 dupes find_dupes(const all_qsos& a, const std::vector<std::uint64_t>& first, bool by_mode) {
   const std::size_t total = a.call.size();
   dupes found{std::vector<bool>(total, false), std::vector<std::uint64_t>(total, NO_QSO)};
+  std::unordered_map<std::pair<std::uint64_t, std::uint32_t>, std::uint64_t, dupe_hash> made;
   for (std::size_t l = 0; l + 1 < first.size(); ++l) {
-    std::unordered_map<std::pair<std::uint64_t, std::uint32_t>, std::uint64_t, dupe_hash> seen;
-    for (std::uint64_t g = first[l]; g < first[l + 1]; ++g) {
-      const std::pair<std::uint64_t, std::uint32_t> key{
+    made.clear();
+    const auto key = [&](std::uint64_t g) {
+      return std::pair<std::uint64_t, std::uint32_t>{
           std::uint64_t{a.call[g]} << 8 | static_cast<std::uint8_t>(a.band[g]),
           by_mode ? a.mode[g] : 0};
-      const auto [at, fresh] = seen.try_emplace(key, g);
-      if (!fresh) found.dupe[g] = true, found.first_worked[g] = at->second;
+    };
+    for (std::uint64_t g = first[l]; g < first[l + 1]; ++g) {
+      const auto [at, fresh] = made.try_emplace(key(g), g);
+      if (!fresh && made_before(a, g, at->second)) at->second = g;
+    }
+    for (std::uint64_t g = first[l]; g < first[l + 1]; ++g) {
+      const std::uint64_t counts = made.find(key(g))->second;
+      if (counts != g) found.dupe[g] = true, found.first_worked[g] = counts;
     }
   }
   return found;
 }
 
-// Each QSO paired with the nearest one in time the worked station logged.
-void match_nearest(checking& c) {
+// A dupe is never another QSO's counterpart: out of every index.
+void take_out_dupes(checking& c, const std::vector<bool>& dupe) {
+  for (std::uint32_t g = 0; g < dupe.size(); ++g)
+    if (dupe[g]) {
+      c.by_band.take_out(g);
+      if (c.settings.by_mode) c.by_mode.take_out(g);
+    }
+}
+
+// Each QSO but a dupe paired with the nearest one in time the worked
+// station logged.
+void match_nearest(checking& c, const std::vector<bool>& dupe) {
   const all_qsos& a = c.a;
   for (std::uint32_t g = 0; g < a.call.size(); ++g) {
-    if (c.paired(g) || a.time[g] == NO_TIME) continue;
+    if (c.paired(g) || dupe[g] || a.time[g] == NO_TIME) continue;
     const std::uint32_t r = c.nearest_in(c.exact(), c.other_side(g), g);
     if (r != NONE) c.pair(g, r);
   }
@@ -717,7 +745,8 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
   find_offsets(c, out.first);
   index_for_pairing(c);
   const dupes found = find_dupes(a, out.first, settings.by_mode);
-  match_nearest(c);
+  take_out_dupes(c, found.dupe);
+  match_nearest(c, found.dupe);
   judge_unmatched(c, found.dupe);
   verdicts_by_log(c, found, out);
   return out;
