@@ -466,9 +466,12 @@ struct checking {
 };
 
 // The owners whose own call is one edit from a call, found through the calls
-// with one byte dropped: two calls one edit apart share one such.
+// with one byte dropped: two calls one edit apart share one such; and those
+// whose own call is the call with a portable designator put on or taken off,
+// found through their base call.
 struct near_owners {
   std::unordered_map<std::string, std::vector<std::uint32_t>> by_shortened;
+  std::unordered_map<std::string_view, std::vector<std::uint32_t>> by_base;
 
   static void shortened(std::string_view call, std::vector<std::string>& out) {
     out.clear();
@@ -476,15 +479,16 @@ struct near_owners {
     for (std::size_t i = 0; i < call.size(); ++i)
       out.push_back(std::string(call.substr(0, i)).append(call.substr(i + 1)));
   }
+  static void add(std::vector<std::uint32_t>& at, std::uint32_t own) {
+    if (std::find(at.begin(), at.end(), own) == at.end()) at.push_back(own);
+  }
   void build(const all_qsos& a) {
     std::vector<std::string> forms;
     for (const std::uint32_t own : a.own) {
       if (own == NONE) continue;
       shortened(a.calls.texts[own], forms);
-      for (std::string& f : forms) {
-        std::vector<std::uint32_t>& at = by_shortened[std::move(f)];
-        if (std::find(at.begin(), at.end(), own) == at.end()) at.push_back(own);
-      }
+      for (std::string& f : forms) add(by_shortened[std::move(f)], own);
+      add(by_base[base_call(a.calls.texts[own])], own);
     }
   }
   std::vector<std::uint32_t> of(const all_qsos& a, std::uint32_t call) const {
@@ -496,10 +500,12 @@ struct near_owners {
       const auto at = by_shortened.find(f);
       if (at == by_shortened.end()) continue;
       for (const std::uint32_t own : at->second)
-        if (own != call && std::find(found.begin(), found.end(), own) == found.end() &&
-            one_edit_apart(text, a.calls.texts[own]))
-          found.push_back(own);
+        if (own != call && one_edit_apart(text, a.calls.texts[own])) add(found, own);
     }
+    const auto at = by_base.find(base_call(text));
+    if (at != by_base.end())
+      for (const std::uint32_t own : at->second)
+        if (portable_apart(text, a.calls.texts[own])) add(found, own);
     std::sort(found.begin(), found.end());
     return found;
   }
@@ -516,6 +522,21 @@ bool one_edit_apart(std::string_view a, std::string_view b) {
   if (a.substr(i + 1) == b.substr(i + 1)) return true;
   return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] &&
          a.substr(i + 2) == b.substr(i + 2);
+}
+
+std::string_view base_call(std::string_view call) {
+  std::string_view base;
+  for (std::size_t from = 0; from <= call.size();) {
+    std::size_t to = call.find('/', from);
+    if (to == std::string_view::npos) to = call.size();
+    if (to - from > base.size()) base = call.substr(from, to - from);
+    from = to + 1;
+  }
+  return base;
+}
+
+bool portable_apart(std::string_view a, std::string_view b) {
+  return a != b && base_call(a) == base_call(b);
 }
 
 void check_verdicts::locate(std::uint64_t qso, std::size_t& log, std::size_t& index) {
@@ -649,9 +670,9 @@ bool paired_across_band_or_mode(checking& c, std::uint32_t g) {
   return false;
 }
 
-// Whether a station whose own call is one edit from the call `g` logged
-// (`near`) logged `g`: the nearest in time such QSO is the one meant, and
-// the call was busted.
+// Whether a station whose own call is one edit from the call `g` logged, or
+// that call with a portable designator put on or taken off (`near`), logged `g`: the nearest in
+// time such QSO is the one meant, and the call was busted.
 bool paired_as_busted(checking& c, std::uint32_t g, const std::vector<std::uint32_t>& near) {
   const all_qsos& a = c.a;
   const std::uint32_t own = a.own[a.log[g]];

@@ -81,3 +81,11 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
 // Whether two calls are one edit apart: one letter or digit changed, added or
 // dropped, or two side by side swapped.
 bool one_edit_apart(std::string_view a, std::string_view b);
+
+// A call without its portable designators: its longest part between '/'s,
+// the first of two as long ("JA1ABC" of "KH6/JA1ABC" and of "JA1ABC/QRP").
+std::string_view base_call(std::string_view call);
+
+// Whether two calls are one station's, with a portable designator put on,
+// taken off or changed ("JA1ABC" and "JA1ABC/1"): the same base call.
+bool portable_apart(std::string_view a, std::string_view b);

@@ -33,6 +33,29 @@ TEST(one_edit_apart, is_one_change_add_drop_or_swap) {
   }
 }
 
+TEST(portable_apart, is_one_base_call_written_two_ways) {
+  struct row {
+    const char* a;
+    const char* b;
+    bool apart;
+  };
+  const row rows[] = {
+      {"JA1AAA", "JA1AAA/1", true},         // a district added
+      {"JA1AAA", "JA1AAA/P", true},         // portable
+      {"JA1AAA", "JA1AAA/QRP", true},       // low power
+      {"JA1AAA", "KH6/JA1AAA", true},       // a prefix
+      {"JA1AAA/1", "JA1AAA/2", true},       // one designator for another
+      {"JA1AAA", "JA1AAA", false},          // the same call
+      {"JA1AAA", "JA1AAB/1", false},        // another station
+      {"JA1AAA/1", "JA1AAA1", false},       // no designator: one edit, not this
+      {"JA1AAA/QRP", "QRP/JA1AAB", false},  // bases JA1AAA and JA1AAB
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(portable_apart(r.a, r.b), r.apart) << r.a << " " << r.b;
+    EXPECT_EQ(portable_apart(r.b, r.a), r.apart) << r.b << " " << r.a;
+  }
+}
+
 // Every QSO of every log as the generator put it in: each fault with its
 // verdict, every clean QSO matched, each log's clock offset found.
 TEST(check_logs_against, finds_every_fault_put_in_and_flags_no_clean_qso) {
@@ -185,7 +208,7 @@ TEST(check_logs_against, pairs_each_qso_with_the_nearest_unpaired_one) {
     verdict first;
   };
   const self_row selves[] = {
-      {{"0900"}, verdict::not_in_log},       // its only QSO is not its own counterpart
+      {{"0900"}, verdict::not_in_log},          // its only QSO is not its own counterpart
       {{"0900", "0900"}, verdict::not_in_log},  // the second is a dupe: no counterpart
   };
   for (const self_row& r : selves) {
@@ -203,9 +226,9 @@ TEST(check_logs_against, pairs_each_qso_with_the_nearest_unpaired_one) {
 // dupes that name it, and the other log's QSO is matched to no dupe.
 TEST(check_logs_against, counts_the_first_qso_in_time_and_pairs_no_dupe) {
   struct row {
-    std::vector<const char*> times;  // of JA1AAA's QSOs with JA2BBB, in log order
-    const char* other;               // of JA2BBB's one QSO with JA1AAA
-    std::vector<verdict> expected;   // of JA1AAA's QSOs
+    std::vector<const char*> times;   // of JA1AAA's QSOs with JA2BBB, in log order
+    const char* other;                // of JA2BBB's one QSO with JA1AAA
+    std::vector<verdict> expected;    // of JA1AAA's QSOs
     std::vector<std::size_t> counts;  // of each of them, the index of the QSO that counts
     verdict other_expected;
   };
@@ -216,8 +239,7 @@ TEST(check_logs_against, counts_the_first_qso_in_time_and_pairs_no_dupe) {
       // At one time, the first logged counts.
       {{"0003", "0003"}, "0003", {verdict::matched, verdict::dupe}, {0, 0}, verdict::matched},
       // The other log's QSO stands by the dupe only: it is matched to none.
-      {{"0043", "0004"}, "0043", {verdict::dupe, verdict::not_in_log}, {1, 1},
-       verdict::not_in_log},
+      {{"0043", "0004"}, "0043", {verdict::dupe, verdict::not_in_log}, {1, 1}, verdict::not_in_log},
   };
   for (const row& r : rows) {
     std::vector<checked_log> logs(2);
@@ -242,6 +264,33 @@ TEST(check_logs_against, counts_the_first_qso_in_time_and_pairs_no_dupe) {
     std::size_t log = 0, index = 0;
     check_verdicts::locate(v.logs[1].partner[0], log, index);
     EXPECT_EQ(index, r.counts[0]) << r.times[0];
+  }
+}
+
+// A call logged without the portable designator its station sent, or with
+// one it did not send, is busted: the QSO meant is that station's, matched.
+TEST(check_logs_against, busts_a_call_that_differs_by_a_portable_designator) {
+  struct row {
+    const char* own;     // of the second log
+    const char* logged;  // by the first, for it
+  };
+  const row rows[] = {
+      {"JA2BBB/1", "JA2BBB"},    // sent /1, logged without
+      {"JA2BBB", "JA2BBB/1"},    // sent none, logged with /1
+      {"JA2BBB", "JA2BBB/QRP"},  // and with /QRP
+      {"KH6/JA2BBB", "JA2BBB"},  // sent a prefix
+  };
+  for (const row& r : rows) {
+    std::vector<checked_log> logs(2);
+    logs[0].own_call = "JA1AAA";
+    logs[1].own_call = r.own;
+    for (checked_log& l : logs) l.checked = true;
+    test_support::add_timed(logs[0].qsos, 3, r.logged, "CW", "2026-06-04", "0100", 1);
+    test_support::add_timed(logs[1].qsos, 3, "JA1AAA", "CW", "2026-06-04", "0101", 1);
+    const check_verdicts v = check_logs_against(logs, {false, 5});
+    EXPECT_EQ(v.logs[0].of_qso[0], verdict::busted) << r.logged;
+    EXPECT_EQ(v.logs[0].partner[0], std::uint64_t{1} << 32) << r.logged;
+    EXPECT_EQ(v.logs[1].of_qso[0], verdict::matched) << r.logged;
   }
 }
 
