@@ -13,6 +13,15 @@
 
 namespace {
 
+// A call or mode as the log keeps it, or a file's name as it was given, in
+// UTF-8: text all of ASCII as it stands (control bytes too), any other as the
+// Shift_JIS the Japanese loggers and systems write.
+std::string as_utf8(std::string_view bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::string(bytes);
+  return utf8_of_shift_jis(bytes);
+}
+
 std::string place_text(const checked_log& log, std::int64_t place) {
   return (log.saved_file ? "#" : "") + std::to_string(place);
 }
@@ -39,14 +48,23 @@ std::string detail_of(const std::vector<checked_log>& logs, const check_verdicts
   const verdict what = v.logs[l].of_qso[i];
   const std::uint64_t partner = v.logs[l].partner[i];
   if (what == verdict::unchecked && v.logs[l].time[i] == NO_TIME) return "no time";
+  if (what == verdict::not_in_log && partner == NO_QSO)
+    return "that log holds no QSO with " + logs[l].own_call;
   if (partner == NO_QSO) return {};
-  if (what == verdict::busted) {
-    std::size_t pl = 0;
-    std::size_t pi = 0;
-    check_verdicts::locate(partner, pl, pi);
-    return logs[pl].own_call + " " + where(logs, partner);
-  }
-  return where(logs, partner);
+  std::size_t pl = 0;
+  std::size_t pi = 0;
+  check_verdicts::locate(partner, pl, pi);
+  const timed_qsos& there = logs[pl].qsos;
+  if (what == verdict::unique) return "possible " + std::string(there.call_of(there.qsos[pi]));
+  if (what == verdict::busted) return logs[pl].own_call + " " + where(logs, partner);
+  if (what != verdict::not_in_log) return where(logs, partner);
+  const std::int64_t at = v.logs[pl].time[pi];
+  if (at == NO_TIME) return "that log's times cannot be read";
+  const timed_qso& q = there.qsos[pi];
+  const std::int64_t apart =
+      at > v.logs[l].time[i] ? at - v.logs[l].time[i] : v.logs[l].time[i] - at;
+  return "nearest " + std::string(band_name(q.band)) + " " + there.modes[q.mode] + " " +
+         time_text(at) + " " + where(logs, partner) + " (" + std::to_string(apart) + " min apart)";
 }
 
 void csv_field(std::string& out, std::string_view field) {
@@ -74,15 +92,6 @@ void pad_left(std::string& out, std::string_view text, std::size_t width) {
 
 void trim_line_end(std::string& out) {
   while (!out.empty() && out.back() == ' ') out.pop_back();
-}
-
-// A call or mode as the log keeps it, or a file's name as it was given, in
-// UTF-8: text all of ASCII as it stands (control bytes too), any other as the
-// Shift_JIS the Japanese loggers and systems write.
-std::string as_utf8(std::string_view bytes) {
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
-    return std::string(bytes);
-  return utf8_of_shift_jis(bytes);
 }
 
 }  // namespace

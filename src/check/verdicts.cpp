@@ -692,13 +692,143 @@ bool paired_as_busted(checking& c, std::uint32_t g, const std::vector<std::uint3
   return true;
 }
 
+// The calls a unique may have been meant as: a call one edit from it that
+// two or more logs besides its own worked, found like the near owners through
+// the calls with one byte dropped.
+struct possible_calls {
+  static constexpr std::uint32_t LEAST_LOGS = 2;
+  bool built = false;
+  std::unordered_map<std::string, std::vector<std::uint32_t>> by_shortened;
+  // Of each call, the first and the last QSO that worked it: of two logs
+  // where two or more worked it, so one is of a log other than any one.
+  std::vector<std::uint32_t> first_qso, last_qso;
+  // The calls the log `log` worked, in order of their numbers.
+  std::uint32_t log = NONE;
+  std::vector<std::uint32_t> calls_of_log;
+
+  void build(const all_qsos& a) {
+    built = true;
+    first_qso.assign(a.calls.texts.size(), NONE);
+    last_qso.assign(a.calls.texts.size(), NONE);
+    for (std::uint32_t g = 0; g < a.call.size(); ++g) {
+      if (first_qso[a.call[g]] == NONE) first_qso[a.call[g]] = g;
+      last_qso[a.call[g]] = g;
+    }
+    std::vector<std::string> forms;
+    for (std::uint32_t call = 0; call < a.worked_by.size(); ++call) {
+      if (a.worked_by[call] < LEAST_LOGS) continue;
+      near_owners::shortened(a.calls.texts[call], forms);
+      for (std::string& f : forms) near_owners::add(by_shortened[std::move(f)], call);
+    }
+  }
+  // How many logs other than `l` worked `call`.
+  std::uint32_t others(const all_qsos& a, std::uint32_t l, std::uint32_t call) const {
+    assert(log == l);
+    return a.worked_by[call] -
+           (std::binary_search(calls_of_log.begin(), calls_of_log.end(), call) ? 1 : 0);
+  }
+  // A QSO of another log with the call `g` may have been meant as: of the
+  // calls the most logs worked, the first in alphabetical order; NONE for none.
+  std::uint32_t of(const all_qsos& a, const std::vector<std::uint64_t>& first, std::uint32_t g) {
+    if (!built) build(a);
+    const std::uint32_t l = a.log[g];
+    if (log != l) {
+      log = l;
+      calls_of_log.assign(a.call.begin() + static_cast<std::ptrdiff_t>(first[l]),
+                          a.call.begin() + static_cast<std::ptrdiff_t>(first[l + 1]));
+      std::sort(calls_of_log.begin(), calls_of_log.end());
+    }
+    const std::string_view text = a.calls.texts[a.call[g]];
+    std::vector<std::string> forms;
+    near_owners::shortened(text, forms);
+    std::uint32_t best = NONE;
+    std::uint32_t most = 0;
+    for (const std::string& f : forms) {
+      const auto at = by_shortened.find(f);
+      if (at == by_shortened.end()) continue;
+      for (const std::uint32_t call : at->second) {
+        if (!one_edit_apart(text, a.calls.texts[call])) continue;
+        const std::uint32_t n = others(a, l, call);
+        if (n < LEAST_LOGS) continue;
+        if (n > most || (n == most && a.calls.texts[call] < a.calls.texts[best]))
+          best = call, most = n;
+      }
+    }
+    if (best == NONE) return NONE;
+    return a.log[first_qso[best]] != l ? first_qso[best] : last_qso[best];
+  }
+};
+
+// Of the timed QSOs the worked station's log holds with the station of `g`,
+// on any band and mode, the nearest in time, the first numbered of two as
+// near; NONE for none.
+std::uint32_t nearest_held(const checking& c, std::uint32_t g) {
+  const all_qsos& a = c.a;
+  const time_index& x = c.by_band;
+  const std::uint32_t held_by = a.call[g];
+  const std::uint32_t station = a.own[a.log[g]];
+  const std::int64_t t = c.time_of(g);
+  std::uint32_t best = NONE;
+  std::int64_t gap = 0;
+  const auto consider = [&](std::uint32_t r) {
+    const std::int64_t d = distance(c.time_of(r), t);
+    if (best == NONE || d < gap || (d == gap && r < best)) best = r, gap = d;
+  };
+  for (int b = 0; b < BAND_COUNT; ++b) {
+    const std::uint32_t gr = x.group_of(a, {held_by, station, 0, static_cast<std::int8_t>(b)});
+    if (gr == NONE) continue;
+    const auto from = x.order.begin() + x.start[gr];
+    const auto to = x.order.begin() + x.start[gr + 1];
+    const auto p =
+        std::partition_point(from, to, [&](std::uint32_t r) { return c.time_of(r) < t; });
+    if (p != to) {
+      // Of those at that time, the first numbered.
+      const std::int64_t at = c.time_of(*p);
+      for (auto q = p; q != to && c.time_of(*q) == at; ++q) consider(*q);
+    }
+    if (p != from) {
+      const std::int64_t at = c.time_of(*(p - 1));
+      for (auto q = p; q != from && c.time_of(*(q - 1)) == at; --q) consider(*(q - 1));
+    }
+  }
+  return best;
+}
+
+// The first QSO without a time that the log `m` holds with `station`, looked
+// for once a log and call, among those of a log that has any; NONE for none.
+struct untimed_held {
+  std::vector<std::uint32_t> of_log;  // how many QSOs of each log have no time
+  std::unordered_map<std::uint64_t, std::uint32_t> found;
+
+  explicit untimed_held(const all_qsos& a) : of_log(a.own.size(), 0) {
+    for (std::uint32_t g = 0; g < a.call.size(); ++g)
+      if (a.time[g] == NO_TIME) ++of_log[a.log[g]];
+  }
+  std::uint32_t of(const all_qsos& a, const std::vector<std::uint64_t>& first, std::uint32_t m,
+                   std::uint32_t station) {
+    if (of_log[m] == 0) return NONE;
+    const auto [at, fresh] = found.try_emplace(std::uint64_t{m} << 32 | station, NONE);
+    if (fresh)
+      for (std::uint64_t r = first[m]; r < first[m + 1] && at->second == NONE; ++r)
+        if (a.call[r] == station && a.time[r] == NO_TIME)
+          at->second = static_cast<std::uint32_t>(r);
+    return at->second;
+  }
+};
+
 // Every QSO neither matched nor a dupe: wrong band or mode, busted, else
-// not in the log, unique or unchecked.
-void judge_unmatched(checking& c, const std::vector<bool>& dupe) {
+// not in the log, unique or unchecked. A QSO not in the log is given the
+// nearest the other log holds with its station, a unique a QSO of the call it
+// may have been meant as, where there is one: not its counterpart, but what
+// its detail names.
+void judge_unmatched(checking& c, const std::vector<bool>& dupe,
+                     const std::vector<std::uint64_t>& first) {
   const all_qsos& a = c.a;
   near_owners near;
   near.build(a);
+  possible_calls possible;
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> near_of_call;
+  untimed_held untimed(a);
   for (std::uint32_t g = 0; g < a.call.size(); ++g) {
     // A dupe is a dupe whatever else: it takes no other QSO's counterpart.
     if (c.paired(g) || dupe[g]) continue;
@@ -715,6 +845,13 @@ void judge_unmatched(checking& c, const std::vector<bool>& dupe) {
     c.result[g] = sent_log                 ? verdict::not_in_log
                   : a.worked_by[call] >= 2 ? verdict::unchecked
                                            : verdict::unique;
+    std::uint32_t named = NONE;
+    if (c.result[g] == verdict::unique) named = possible.of(a, first, g);
+    if (c.result[g] == verdict::not_in_log) {
+      named = nearest_held(c, g);
+      if (named == NONE) named = untimed.of(a, first, a.owner[call], a.own[a.log[g]]);
+    }
+    if (named != NONE) c.partner[g] = named;
   }
 }
 
@@ -768,7 +905,7 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
   const dupes found = find_dupes(a, out.first, settings.by_mode);
   take_out_dupes(c, found.dupe);
   match_nearest(c, found.dupe);
-  judge_unmatched(c, found.dupe);
+  judge_unmatched(c, found.dupe, out.first);
   verdicts_by_log(c, found, out);
   return out;
 }
