@@ -103,8 +103,21 @@ log_figures figures_of(const log_verdicts& v) {
   return f;
 }
 
-std::string offset_text(int hours) {
-  return hours > 0 ? "+" + std::to_string(hours) : std::to_string(hours);
+std::string offset_text(int minutes) {
+  const std::string sign = minutes > 0 ? "+" : minutes < 0 ? "-" : "";
+  const int m = minutes < 0 ? -minutes : minutes;
+  if (m % 60 == 0) return sign + std::to_string(m / 60);
+  char rest[8];
+  std::snprintf(rest, sizeof rest, ":%02d", m % 60);
+  return sign + std::to_string(m / 60) + rest;
+}
+
+std::string offset_words(int minutes) {
+  const std::string sign = minutes > 0 ? "+" : minutes < 0 ? "-" : "";
+  const int m = minutes < 0 ? -minutes : minutes;
+  if (m % 60 == 0) return sign + std::to_string(m / 60) + " h";
+  if (m < 60) return sign + std::to_string(m) + " min";
+  return sign + std::to_string(m / 60) + " h " + std::to_string(m % 60) + " min";
 }
 
 void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
@@ -164,7 +177,7 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
   for (const verdict_row& r : VERDICTS)
     figure(r.word, std::to_string(f.of[static_cast<std::size_t>(r.what)]));
   figure("not read", std::to_string(log.skipped.total() + log.qsos.too_long));
-  figure("clock offset", offset_text(v.logs[l].offset) + " h");
+  figure("clock offset", offset_words(v.logs[l].offset));
   out.append(LINE_END);
   // Each field padded to its column's width and a blank behind it; a longer
   // one pushes the rest of its line along.
@@ -311,8 +324,8 @@ std::string check_page(const std::vector<checked_log>& logs, const check_verdict
     append_html_text(out, as_utf8(log.own_call));
     out.append(": ");
     append_html_text(out, as_utf8(log.name));
-    out.append("</h2>\n<p>Clock offset ").append(offset_text(v.logs[l].offset));
-    out.append(" h; QSOs not read: ")
+    out.append("</h2>\n<p>Clock offset ").append(offset_words(v.logs[l].offset));
+    out.append("; QSOs not read: ")
         .append(std::to_string(log.skipped.total() + log.qsos.too_long))
         .append(
             ".</p>\n<table>\n<thead>\n<tr><th>place</th><th>call</th><th>band</th>"

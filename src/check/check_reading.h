@@ -15,6 +15,7 @@ struct checked_log {
   std::string own_call;
   bool saved_file = false;  // its QSOs are named by number, not line
   bool checked = false;     // read, with an own call and a time: it takes part
+  bool keeps_utc = false;   // its kind states its times in UTC
   std::string problem;      // why it does not, for standard error
   timed_qsos qsos;
   skipped_qsos skipped;  // its `name_every` set before the reading asks for every one named

@@ -16,12 +16,14 @@
 namespace {
 
 constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
-// Clock offsets looked for: a log kept in any zone's time.
+// Clock offsets looked for: a log kept in any zone's time, first to the
+// hour, then to the minute within that hour.
 constexpr int MOST_HOURS = 23;
 // Fewer QSOs than this agreeing on an offset tell none.
 constexpr int LEAST_VOTES = 2;
 // The furthest apart two QSOs may stand and still vote for an offset: the
-// most hours and the half hour that rounds to them.
+// most hours and the half hour that rounds to them. Every difference votes
+// for the hour it rounds to, so a clock minutes off votes for its hour.
 constexpr std::int64_t VOTE_REACH = MOST_HOURS * 60 + 29;
 // QSOs within reach of one QSO up to this many are tallied one by one; more
 // are counted hour by hour, as a pair of calls worked over and over would
@@ -279,18 +281,23 @@ std::int64_t distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b
 
 using votes_by_hour = std::array<std::int64_t, 2 * MOST_HOURS + 1>;
 
-// The differences in minutes, from and to, that vote for `h` hours with a
-// window of `w`: those that round to h hours (a half hour away from 0) and are within w of
-// them.
-std::pair<std::int64_t, std::int64_t> rounded_to(int h, std::int64_t w) {
-  return {std::max<std::int64_t>(60 * h - (h > 0 ? 30 : 29), 60 * h - w),
-          std::min<std::int64_t>(60 * h + (h < 0 ? 30 : 29), 60 * h + w)};
+// The differences in minutes, from and to, that vote for `h` hours: those
+// that round to h hours (a half hour away from 0).
+std::pair<std::int64_t, std::int64_t> rounded_to(int h) {
+  return {60 * h - (h > 0 ? 30 : 29), 60 * h + (h < 0 ? 30 : 29)};
 }
+
+// What the QSOs of one log tell of its clock: the minutes to add to it, and
+// whether enough of them meet the other logs' QSOs there to say so.
+struct clock_found {
+  int offset = 0;
+  bool told = false;
+};
 
 struct checking {
   const all_qsos& a;
   const check_settings& settings;
-  std::vector<int> offset;  // of each log, in hours
+  std::vector<int> offset;  // of each log, in minutes
   std::vector<std::uint64_t> partner;
   std::vector<verdict> result;
   time_index by_band;  // every mode together
@@ -315,7 +322,7 @@ struct checking {
   }
 
   std::int64_t time_of(std::uint32_t g) const {
-    return a.time[g] == NO_TIME ? NO_TIME : a.time[g] + 60 * offset[a.log[g]];
+    return a.time[g] == NO_TIME ? NO_TIME : a.time[g] + offset[a.log[g]];
   }
   bool paired(std::uint32_t g) const { return partner[g] != NO_QSO; }
   void pair(std::uint32_t q, std::uint32_t r) {
@@ -329,10 +336,9 @@ struct checking {
 
   // The votes for each offset of one log's QSOs with one call on one band
   // (`qsos`, in order of time as read), from the QSOs of group `gr`: each QSO
-  // there within the window of one here, moved by whole hours.
-  void vote(std::span<const std::uint32_t> qsos, std::uint32_t gr, votes_by_hour& votes) {
+  // there for the hour its difference from one here rounds to.
+  void vote(std::span<const std::uint32_t> qsos, std::uint32_t gr, votes_by_hour& votes) const {
     const time_index& x = by_band;
-    const std::int64_t w = settings.window;
     const auto first = x.order.begin();
     auto from = first + x.start[gr];
     const auto end = first + x.start[gr + 1];
@@ -341,7 +347,7 @@ struct checking {
       const std::uint32_t log = a.log[*from];
       const auto to =
           std::partition_point(from, end, [&](std::uint32_t r) { return a.log[r] == log; });
-      const std::int64_t there = 60 * offset[log];
+      const std::int64_t there = offset[log];
       const auto before = [&](auto lo, auto hi, std::int64_t minute) {
         return std::partition_point(lo, hi,
                                     [&](std::uint32_t r) { return a.time[r] + there < minute; });
@@ -352,8 +358,7 @@ struct checking {
       // Both sides walked once an hour's edge, or each QSO here searched for.
       if (qsos.size() + n < qsos.size() * std::bit_width(n)) {
         for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
-          const auto [low, high] = rounded_to(h, w);
-          if (low > high) continue;
+          const auto [low, high] = rounded_to(h);
           // The QSOs there below each one here moved by `edge`, all counted.
           const auto below = [&](std::int64_t edge) {
             std::int64_t sum = 0;
@@ -375,15 +380,13 @@ struct checking {
             for (auto r = near; r != far; ++r) {
               const std::int64_t diff = a.time[*r] + there - t;
               const std::int64_t hours = (diff >= 0 ? diff + 30 : diff - 30) / 60;
-              if (hours < -MOST_HOURS || hours > MOST_HOURS) continue;
-              if (distance(diff, hours * 60) <= w) ++votes[hours + MOST_HOURS];
+              if (hours >= -MOST_HOURS && hours <= MOST_HOURS) ++votes[hours + MOST_HOURS];
             }
             continue;
           }
           for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
-            const auto [low, high] = rounded_to(h, w);
-            if (low <= high)
-              votes[h + MOST_HOURS] += before(near, far, t + high + 1) - before(near, far, t + low);
+            const auto [low, high] = rounded_to(h);
+            votes[h + MOST_HOURS] += before(near, far, t + high + 1) - before(near, far, t + low);
           }
         }
       }
@@ -391,18 +394,52 @@ struct checking {
     }
   }
 
-  // The offset that matches most of the log's QSOs with the other logs as
-  // their offsets now stand.
-  int best_offset(std::size_t log, std::uint64_t from, std::uint64_t to, bool own_shared) {
+  // Of the QSOs of group `gr` as their logs' offsets stand, the difference
+  // from `t` of the one nearest `t + shift`; NO_TIME for none.
+  std::int64_t nearest_difference(std::uint32_t gr, std::int64_t t, std::int64_t shift) const {
+    const time_index& x = by_band;
+    const auto end = x.order.begin() + x.start[gr + 1];
+    std::int64_t best = NO_TIME;
+    for (auto from = x.order.begin() + x.start[gr]; from != end;) {
+      // One log's QSOs, in order of their time as read.
+      const std::uint32_t log = a.log[*from];
+      const auto to =
+          std::partition_point(from, end, [&](std::uint32_t r) { return a.log[r] == log; });
+      const std::int64_t there = offset[log];
+      const auto p = std::partition_point(
+          from, to, [&](std::uint32_t r) { return a.time[r] + there - t < shift; });
+      for (const auto q : {p, p - 1}) {
+        if (q < from || q == to) continue;
+        const std::int64_t d = a.time[*q] + there - t;
+        if (best == NO_TIME || distance(d, shift) < distance(best, shift)) best = d;
+      }
+      from = to;
+    }
+    return best;
+  }
+
+  // The minutes to add to the log's clock that match most of its QSOs with
+  // the other logs as their offsets now stand: the hour most differences
+  // round to, then within it the median of the differences, where that
+  // matches more QSOs than the whole hour; 0 where neither matches two QSOs,
+  // or more than the clock as it stands. Each QSO is searched for a bounded
+  // number of times.
+  clock_found best_offset(std::size_t log, std::uint64_t from, std::uint64_t to, bool own_shared) {
     votes_by_hour votes{};
     const time_index& x = by_band;
     const std::uint32_t own = a.own[log];
     // Each run of the log's QSOs with one call on one band once: a group of
-    // its own, or where another log has its call, a run of its QSOs in one.
+    // its own, or where another log has its call, a run of its QSOs in one;
+    // with the group of the other side.
+    struct run_of_qsos {
+      std::span<const std::uint32_t> qsos;
+      std::uint32_t there;
+    };
+    std::vector<run_of_qsos> runs;
     const auto run = [&](std::uint32_t p, std::uint32_t end, std::uint32_t& there) {
       const std::uint32_t g = x.order[p];
       if (there == UNKNOWN) there = x.group_of(a, {a.call[g], own, 0, a.band[g]});
-      if (there != NONE) vote({x.order.data() + p, end - p}, there, votes);
+      if (there != NONE) runs.push_back({{x.order.data() + p, end - p}, there});
     };
     if (!own_shared)
       for (std::uint32_t gr = x.groups_of_log[log]; gr < x.groups_of_log[log + 1]; ++gr)
@@ -419,14 +456,43 @@ struct checking {
       std::uint32_t there = UNKNOWN;
       run(p, end, there);
     }
-    int best = 0;
+    for (const run_of_qsos& r : runs) vote(r.qsos, r.there, votes);
+    int hour = 0;
     for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
       const std::int64_t n = votes[h + MOST_HOURS];
-      const std::int64_t kept = votes[best + MOST_HOURS];
-      if (n > kept || (n == kept && std::abs(h) < std::abs(best))) best = h;
+      const std::int64_t kept = votes[hour + MOST_HOURS];
+      if (n > kept || (n == kept && std::abs(h) < std::abs(hour))) hour = h;
     }
-    const std::int64_t n = votes[best + MOST_HOURS];
-    return n >= LEAST_VOTES && n > votes[MOST_HOURS] ? best : 0;
+    if (votes[hour + MOST_HOURS] < LEAST_VOTES) return {};
+    // Within the hour, each QSO's nearest difference from it.
+    const auto [low, high] = rounded_to(hour);
+    std::vector<std::int64_t> differences;
+    for (const run_of_qsos& r : runs)
+      for (const std::uint32_t g : r.qsos) {
+        const std::int64_t d = nearest_difference(r.there, a.time[g], 60 * hour);
+        if (d != NO_TIME && d >= low && d <= high) differences.push_back(d);
+      }
+    const auto middle =
+        differences.begin() + static_cast<std::ptrdiff_t>((differences.size() - 1) / 2);
+    std::nth_element(differences.begin(), middle, differences.end());
+    const std::int64_t median = *middle;
+    // How many QSOs meet one there within the window with `shift` added.
+    const auto met = [&](std::int64_t shift) {
+      std::int64_t n = 0;
+      for (const run_of_qsos& r : runs)
+        for (const std::uint32_t g : r.qsos) {
+          const std::int64_t d = nearest_difference(r.there, a.time[g], shift);
+          n += d != NO_TIME && distance(d, shift) <= settings.window ? 1 : 0;
+        }
+      return n;
+    };
+    const std::int64_t at_hour = met(60 * hour);
+    const std::int64_t at_median = median == 60 * hour ? at_hour : met(median);
+    const std::int64_t as_it_stands = hour == 0 ? at_hour : met(0);
+    const std::int64_t best = at_hour >= at_median ? 60 * hour : median;
+    const std::int64_t n = std::max(at_hour, at_median);
+    if (n >= LEAST_VOTES && n > as_it_stands) return {static_cast<int>(best), true};
+    return {0, as_it_stands >= LEAST_VOTES};
   }
 
   // The unpaired QSO of group `gr` of `x` other than `g` nearest in time to
@@ -549,17 +615,36 @@ namespace {
 // The steps of the check, in the order it takes them.
 
 // Twice over, each log against the others as they stand: a log whose clock
-// is off moves towards the others, not they towards it.
-void find_offsets(checking& c, const std::vector<std::uint64_t>& first) {
+// is off moves towards the others, not they towards it. Then all are moved
+// alike so that the offset most logs that state UTC were found at is none:
+// times are then UTC, and a log that states UTC is not the one off; where
+// its QSOs told nothing of its clock, it stands as it states.
+void find_offsets(checking& c, const std::vector<std::uint64_t>& first,
+                  const std::vector<checked_log>& logs) {
   const std::vector<std::uint32_t>& own = c.a.own;
   c.across.assign(c.by_band.start.size() - 1, checking::UNKNOWN);
   std::unordered_map<std::uint32_t, int> logs_of;
   for (const std::uint32_t call : own)
     if (call != NONE) ++logs_of[call];
+  std::vector<bool> told(own.size(), false);
   for (int round = 0; round < 2; ++round)
     for (std::size_t l = 0; l < own.size(); ++l)
-      if (own[l] != NONE)
-        c.offset[l] = c.best_offset(l, first[l], first[l + 1], logs_of[own[l]] > 1);
+      if (own[l] != NONE) {
+        const clock_found found = c.best_offset(l, first[l], first[l + 1], logs_of[own[l]] > 1);
+        c.offset[l] = found.offset;
+        told[l] = found.told;
+      }
+  std::unordered_map<int, int> utc_at;
+  for (std::size_t l = 0; l < own.size(); ++l)
+    if (own[l] != NONE && logs[l].keeps_utc && told[l]) ++utc_at[c.offset[l]];
+  int anchor = 0;
+  int most = 0;
+  for (const auto& [at, n] : utc_at)
+    if (n > most || (n == most && (std::abs(at) < std::abs(anchor) ||
+                                   (std::abs(at) == std::abs(anchor) && at < anchor))))
+      anchor = at, most = n;
+  for (std::size_t l = 0; l < own.size(); ++l)
+    if (own[l] != NONE) c.offset[l] = logs[l].keeps_utc && !told[l] ? 0 : c.offset[l] - anchor;
 }
 
 // Each group of QSOs in order of its time with the offsets found, and with m
@@ -900,7 +985,7 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
              {},
              {}};
   c.by_band.build(a, false);
-  find_offsets(c, out.first);
+  find_offsets(c, out.first, logs);
   index_for_pairing(c);
   const dupes found = find_dupes(a, out.first, settings.by_mode);
   take_out_dupes(c, found.dupe);

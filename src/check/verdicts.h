@@ -58,7 +58,7 @@ struct check_settings {
 };
 
 struct log_verdicts {
-  int offset = 0;                  // hours added to the log's clock
+  int offset = 0;                  // minutes added to the log's clock
   std::vector<std::int64_t> time;  // minutes since 1970, the offset added; NO_TIME
   std::vector<verdict> of_qso;
   // The counterpart: the QSO matched, the one worked before for a dupe, the

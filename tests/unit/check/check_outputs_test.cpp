@@ -288,3 +288,26 @@ TEST(check_page, has_the_table_and_a_section_per_log) {
 }
 
 }  // namespace
+
+// Whole hours as they always were, else hours and minutes: the table's
+// column and the words of the reports and standard error.
+TEST(offset_text, writes_whole_hours_and_minutes) {
+  struct row {
+    int minutes;
+    const char* text;
+    const char* words;
+  };
+  const row rows[] = {
+      {0, "0", "0 h"},
+      {540, "+9", "+9 h"},
+      {-540, "-9", "-9 h"},
+      {8, "+0:08", "+8 min"},
+      {-30, "-0:30", "-30 min"},
+      {548, "+9:08", "+9 h 8 min"},
+      {-532, "-8:52", "-8 h 52 min"},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(offset_text(r.minutes), r.text) << r.minutes;
+    EXPECT_EQ(offset_words(r.minutes), r.words) << r.minutes;
+  }
+}

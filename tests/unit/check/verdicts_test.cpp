@@ -57,11 +57,14 @@ TEST(portable_apart, is_one_base_call_written_two_ways) {
 }
 
 // Every QSO of every log as the generator put it in: each fault with its
-// verdict, every clean QSO matched, each log's clock offset found.
+// verdict (portable designators and dupes out of time order among them),
+// every clean QSO matched, each log's clock offset found against UTC, to
+// the minute; with most logs in UTC, and with most in Japan time.
 TEST(check_logs_against, finds_every_fault_put_in_and_flags_no_clean_qso) {
-  for (const unsigned seed : {1U, 2U, 3U, 4U, 5U}) {
+  for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
     contest_shape shape;
     shape.seed = seed;
+    if (seed > 3) shape.japan_time = shape.stations - shape.silent - 4;
     const generated_contest contest = generate_contest(shape);
     ASSERT_GT(contest.faults, 50) << "seed " << seed;
     const check_verdicts v = check_logs_against(contest.logs, {false, shape.window});
@@ -312,7 +315,7 @@ TEST(check_logs_against, keeps_two_logs_of_one_call_apart) {
   test_support::add_timed(logs[2].qsos, 3, "JA1AAA", "CW", "2026-06-04", "0100", place);
   test_support::add_timed(logs[2].qsos, 4, "JA1AAA", "CW", "2026-06-04", "0200", place);
   const check_verdicts v = check_logs_against(logs, {false, 5});
-  EXPECT_EQ(v.logs[0].offset, -9);
+  EXPECT_EQ(v.logs[0].offset, -9 * 60);
   EXPECT_EQ(v.logs[1].offset, 0);  // one QSO is too few to tell
   EXPECT_EQ(v.logs[2].offset, 0);
   EXPECT_EQ(v.logs[0].of_qso[0], verdict::matched);
