@@ -806,9 +806,8 @@ struct possible_calls {
       for (std::string& f : forms) near_owners::add(by_shortened[std::move(f)], call);
     }
   }
-  // How many logs other than `l` worked `call`.
-  std::uint32_t others(const all_qsos& a, std::uint32_t l, std::uint32_t call) const {
-    assert(log == l);
+  // How many logs other than `log` worked `call`.
+  std::uint32_t others(const all_qsos& a, std::uint32_t call) const {
     return a.worked_by[call] -
            (std::binary_search(calls_of_log.begin(), calls_of_log.end(), call) ? 1 : 0);
   }
@@ -833,7 +832,7 @@ struct possible_calls {
       if (at == by_shortened.end()) continue;
       for (const std::uint32_t call : at->second) {
         if (!one_edit_apart(text, a.calls.texts[call])) continue;
-        const std::uint32_t n = others(a, l, call);
+        const std::uint32_t n = others(a, call);
         if (n < LEAST_LOGS) continue;
         if (n > most || (n == most && a.calls.texts[call] < a.calls.texts[best]))
           best = call, most = n;
