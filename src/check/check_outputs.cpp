@@ -13,6 +13,15 @@
 
 namespace {
 
+// A call or mode as the log keeps it, or a file's name as it was given, in
+// UTF-8: text all of ASCII as it stands (control bytes too), any other as the
+// Shift_JIS the Japanese loggers and systems write.
+std::string as_utf8(std::string_view bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::string(bytes);
+  return utf8_of_shift_jis(bytes);
+}
+
 std::string place_text(const checked_log& log, std::int64_t place) {
   return (log.saved_file ? "#" : "") + std::to_string(place);
 }
@@ -39,14 +48,23 @@ std::string detail_of(const std::vector<checked_log>& logs, const check_verdicts
   const verdict what = v.logs[l].of_qso[i];
   const std::uint64_t partner = v.logs[l].partner[i];
   if (what == verdict::unchecked && v.logs[l].time[i] == NO_TIME) return "no time";
+  if (what == verdict::not_in_log && partner == NO_QSO)
+    return "that log holds no QSO with " + logs[l].own_call;
   if (partner == NO_QSO) return {};
-  if (what == verdict::busted) {
-    std::size_t pl = 0;
-    std::size_t pi = 0;
-    check_verdicts::locate(partner, pl, pi);
-    return logs[pl].own_call + " " + where(logs, partner);
-  }
-  return where(logs, partner);
+  std::size_t pl = 0;
+  std::size_t pi = 0;
+  check_verdicts::locate(partner, pl, pi);
+  const timed_qsos& there = logs[pl].qsos;
+  if (what == verdict::unique) return "possible " + std::string(there.call_of(there.qsos[pi]));
+  if (what == verdict::busted) return logs[pl].own_call + " " + where(logs, partner);
+  if (what != verdict::not_in_log) return where(logs, partner);
+  const std::int64_t at = v.logs[pl].time[pi];
+  if (at == NO_TIME) return "that log's times cannot be read";
+  const timed_qso& q = there.qsos[pi];
+  const std::int64_t apart =
+      at > v.logs[l].time[i] ? at - v.logs[l].time[i] : v.logs[l].time[i] - at;
+  return "nearest " + std::string(band_name(q.band)) + " " + there.modes[q.mode] + " " +
+         time_text(at) + " " + where(logs, partner) + " (" + std::to_string(apart) + " min apart)";
 }
 
 void csv_field(std::string& out, std::string_view field) {
@@ -76,15 +94,6 @@ void trim_line_end(std::string& out) {
   while (!out.empty() && out.back() == ' ') out.pop_back();
 }
 
-// A call or mode as the log keeps it, or a file's name as it was given, in
-// UTF-8: text all of ASCII as it stands (control bytes too), any other as the
-// Shift_JIS the Japanese loggers and systems write.
-std::string as_utf8(std::string_view bytes) {
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
-    return std::string(bytes);
-  return utf8_of_shift_jis(bytes);
-}
-
 }  // namespace
 
 log_figures figures_of(const log_verdicts& v) {
@@ -94,8 +103,21 @@ log_figures figures_of(const log_verdicts& v) {
   return f;
 }
 
-std::string offset_text(int hours) {
-  return hours > 0 ? "+" + std::to_string(hours) : std::to_string(hours);
+std::string offset_text(int minutes) {
+  const std::string sign = minutes > 0 ? "+" : minutes < 0 ? "-" : "";
+  const int m = minutes < 0 ? -minutes : minutes;
+  if (m % 60 == 0) return sign + std::to_string(m / 60);
+  char rest[8];
+  std::snprintf(rest, sizeof rest, ":%02d", m % 60);
+  return sign + std::to_string(m / 60) + rest;
+}
+
+std::string offset_words(int minutes) {
+  const std::string sign = minutes > 0 ? "+" : minutes < 0 ? "-" : "";
+  const int m = minutes < 0 ? -minutes : minutes;
+  if (m % 60 == 0) return sign + std::to_string(m / 60) + " h";
+  if (m < 60) return sign + std::to_string(m) + " min";
+  return sign + std::to_string(m / 60) + " h " + std::to_string(m % 60) + " min";
 }
 
 void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
@@ -155,7 +177,7 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
   for (const verdict_row& r : VERDICTS)
     figure(r.word, std::to_string(f.of[static_cast<std::size_t>(r.what)]));
   figure("not read", std::to_string(log.skipped.total() + log.qsos.too_long));
-  figure("clock offset", offset_text(v.logs[l].offset) + " h");
+  figure("clock offset", offset_words(v.logs[l].offset));
   out.append(LINE_END);
   // What each verdict means, where the participant reads the figures.
   figure("verdict", "what it means");
@@ -314,8 +336,8 @@ std::string check_page(const std::vector<checked_log>& logs, const check_verdict
     append_html_text(out, as_utf8(log.own_call));
     out.append(": ");
     append_html_text(out, as_utf8(log.name));
-    out.append("</h2>\n<p>Clock offset ").append(offset_text(v.logs[l].offset));
-    out.append(" h; QSOs not read: ")
+    out.append("</h2>\n<p>Clock offset ").append(offset_words(v.logs[l].offset));
+    out.append("; QSOs not read: ")
         .append(std::to_string(log.skipped.total() + log.qsos.too_long))
         .append(
             ".</p>\n<table>\n<thead>\n<tr><th>place</th><th>call</th><th>band</th>"

@@ -17,8 +17,13 @@ struct log_figures {
 
 log_figures figures_of(const log_verdicts& v);
 
-// "+9", "-9", "0".
-std::string offset_text(int hours);
+// A clock offset in minutes as the table writes it: "+9", "-9", "0" for
+// whole hours, else hours and minutes: "+0:08", "-8:52".
+std::string offset_text(int minutes);
+
+// The same in words, as the reports and standard error say it: "+9 h",
+// "0 h", "+8 min", "-8 h 52 min".
+std::string offset_words(int minutes);
 
 // CHECK.CSV: a header row, then one row per QSO of every checked log, in the
 // order of the logs and of each log; CR LF line ends, fields quoted where

@@ -54,6 +54,7 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
   const log_format& format = recognised.format;
   log.format_name = kind_name(recognised);
   log.saved_file = format.saved();
+  log.keeps_utc = format.keeps_utc;
   // Told while the start is at hand, and only warned of once its calls are read.
   const kind_taken taken = kind_taken_of(recognised, log.name);
   if (!format.keeps_time) {

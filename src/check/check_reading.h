@@ -15,6 +15,7 @@ struct checked_log {
   std::string own_call;
   bool saved_file = false;  // its QSOs are named by number, not line
   bool checked = false;     // read, with an own call and a time: it takes part
+  bool keeps_utc = false;   // its kind states its times in UTC
   std::string problem;      // why it does not, for standard error
   // Read, but holds no QSO or is no log at all (`problem` says which): no
   // log was sent in for its station.

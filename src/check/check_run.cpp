@@ -329,7 +329,7 @@ check_outcome check_contest(const check_request& request) {
                        (log.qsos.read_day_first ? "day/month/year" : "month/day/year") + "\n");
     if (v.logs[l].offset != 0)
       out.notes.append("tarvik: " + shown(log.name) + ": its clock is taken as " +
-                       offset_text(v.logs[l].offset) + " h off\n");
+                       offset_words(v.logs[l].offset) + " off\n");
   }
   const std::string dir = request.output_dir ? *request.output_dir : std::string();
   const auto path = [&](const std::string& name) { return path_in(dir, name); };

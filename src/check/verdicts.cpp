@@ -16,12 +16,14 @@
 namespace {
 
 constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
-// Clock offsets looked for: a log kept in any zone's time.
+// Clock offsets looked for: a log kept in any zone's time, first to the
+// hour, then to the minute within that hour.
 constexpr int MOST_HOURS = 23;
 // Fewer QSOs than this agreeing on an offset tell none.
 constexpr int LEAST_VOTES = 2;
 // The furthest apart two QSOs may stand and still vote for an offset: the
-// most hours and the half hour that rounds to them.
+// most hours and the half hour that rounds to them. Every difference votes
+// for the hour it rounds to, so a clock minutes off votes for its hour.
 constexpr std::int64_t VOTE_REACH = MOST_HOURS * 60 + 29;
 // QSOs within reach of one QSO up to this many are tallied one by one; more
 // are counted hour by hour, as a pair of calls worked over and over would
@@ -279,18 +281,23 @@ std::int64_t distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b
 
 using votes_by_hour = std::array<std::int64_t, 2 * MOST_HOURS + 1>;
 
-// The differences in minutes, from and to, that vote for `h` hours with a
-// window of `w`: those that round to h hours (a half hour away from 0) and are within w of
-// them.
-std::pair<std::int64_t, std::int64_t> rounded_to(int h, std::int64_t w) {
-  return {std::max<std::int64_t>(60 * h - (h > 0 ? 30 : 29), 60 * h - w),
-          std::min<std::int64_t>(60 * h + (h < 0 ? 30 : 29), 60 * h + w)};
+// The differences in minutes, from and to, that vote for `h` hours: those
+// that round to h hours (a half hour away from 0).
+std::pair<std::int64_t, std::int64_t> rounded_to(int h) {
+  return {60 * h - (h > 0 ? 30 : 29), 60 * h + (h < 0 ? 30 : 29)};
 }
+
+// What the QSOs of one log tell of its clock: the minutes to add to it, and
+// whether enough of them meet the other logs' QSOs there to say so.
+struct clock_found {
+  int offset = 0;
+  bool told = false;
+};
 
 struct checking {
   const all_qsos& a;
   const check_settings& settings;
-  std::vector<int> offset;  // of each log, in hours
+  std::vector<int> offset;  // of each log, in minutes
   std::vector<std::uint64_t> partner;
   std::vector<verdict> result;
   time_index by_band;  // every mode together
@@ -315,7 +322,7 @@ struct checking {
   }
 
   std::int64_t time_of(std::uint32_t g) const {
-    return a.time[g] == NO_TIME ? NO_TIME : a.time[g] + 60 * offset[a.log[g]];
+    return a.time[g] == NO_TIME ? NO_TIME : a.time[g] + offset[a.log[g]];
   }
   bool paired(std::uint32_t g) const { return partner[g] != NO_QSO; }
   void pair(std::uint32_t q, std::uint32_t r) {
@@ -329,10 +336,9 @@ struct checking {
 
   // The votes for each offset of one log's QSOs with one call on one band
   // (`qsos`, in order of time as read), from the QSOs of group `gr`: each QSO
-  // there within the window of one here, moved by whole hours.
-  void vote(std::span<const std::uint32_t> qsos, std::uint32_t gr, votes_by_hour& votes) {
+  // there for the hour its difference from one here rounds to.
+  void vote(std::span<const std::uint32_t> qsos, std::uint32_t gr, votes_by_hour& votes) const {
     const time_index& x = by_band;
-    const std::int64_t w = settings.window;
     const auto first = x.order.begin();
     auto from = first + x.start[gr];
     const auto end = first + x.start[gr + 1];
@@ -341,7 +347,7 @@ struct checking {
       const std::uint32_t log = a.log[*from];
       const auto to =
           std::partition_point(from, end, [&](std::uint32_t r) { return a.log[r] == log; });
-      const std::int64_t there = 60 * offset[log];
+      const std::int64_t there = offset[log];
       const auto before = [&](auto lo, auto hi, std::int64_t minute) {
         return std::partition_point(lo, hi,
                                     [&](std::uint32_t r) { return a.time[r] + there < minute; });
@@ -352,8 +358,7 @@ struct checking {
       // Both sides walked once an hour's edge, or each QSO here searched for.
       if (qsos.size() + n < qsos.size() * std::bit_width(n)) {
         for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
-          const auto [low, high] = rounded_to(h, w);
-          if (low > high) continue;
+          const auto [low, high] = rounded_to(h);
           // The QSOs there below each one here moved by `edge`, all counted.
           const auto below = [&](std::int64_t edge) {
             std::int64_t sum = 0;
@@ -375,15 +380,13 @@ struct checking {
             for (auto r = near; r != far; ++r) {
               const std::int64_t diff = a.time[*r] + there - t;
               const std::int64_t hours = (diff >= 0 ? diff + 30 : diff - 30) / 60;
-              if (hours < -MOST_HOURS || hours > MOST_HOURS) continue;
-              if (distance(diff, hours * 60) <= w) ++votes[hours + MOST_HOURS];
+              if (hours >= -MOST_HOURS && hours <= MOST_HOURS) ++votes[hours + MOST_HOURS];
             }
             continue;
           }
           for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
-            const auto [low, high] = rounded_to(h, w);
-            if (low <= high)
-              votes[h + MOST_HOURS] += before(near, far, t + high + 1) - before(near, far, t + low);
+            const auto [low, high] = rounded_to(h);
+            votes[h + MOST_HOURS] += before(near, far, t + high + 1) - before(near, far, t + low);
           }
         }
       }
@@ -391,18 +394,52 @@ struct checking {
     }
   }
 
-  // The offset that matches most of the log's QSOs with the other logs as
-  // their offsets now stand.
-  int best_offset(std::size_t log, std::uint64_t from, std::uint64_t to, bool own_shared) {
+  // Of the QSOs of group `gr` as their logs' offsets stand, the difference
+  // from `t` of the one nearest `t + shift`; NO_TIME for none.
+  std::int64_t nearest_difference(std::uint32_t gr, std::int64_t t, std::int64_t shift) const {
+    const time_index& x = by_band;
+    const auto end = x.order.begin() + x.start[gr + 1];
+    std::int64_t best = NO_TIME;
+    for (auto from = x.order.begin() + x.start[gr]; from != end;) {
+      // One log's QSOs, in order of their time as read.
+      const std::uint32_t log = a.log[*from];
+      const auto to =
+          std::partition_point(from, end, [&](std::uint32_t r) { return a.log[r] == log; });
+      const std::int64_t there = offset[log];
+      const auto p = std::partition_point(
+          from, to, [&](std::uint32_t r) { return a.time[r] + there - t < shift; });
+      for (const auto q : {p, p - 1}) {
+        if (q < from || q == to) continue;
+        const std::int64_t d = a.time[*q] + there - t;
+        if (best == NO_TIME || distance(d, shift) < distance(best, shift)) best = d;
+      }
+      from = to;
+    }
+    return best;
+  }
+
+  // The minutes to add to the log's clock that match most of its QSOs with
+  // the other logs as their offsets now stand: the hour most differences
+  // round to, then within it the median of the differences, where that
+  // matches more QSOs than the whole hour; 0 where neither matches two QSOs,
+  // or more than the clock as it stands. Each QSO is searched for a bounded
+  // number of times.
+  clock_found best_offset(std::size_t log, std::uint64_t from, std::uint64_t to, bool own_shared) {
     votes_by_hour votes{};
     const time_index& x = by_band;
     const std::uint32_t own = a.own[log];
     // Each run of the log's QSOs with one call on one band once: a group of
-    // its own, or where another log has its call, a run of its QSOs in one.
+    // its own, or where another log has its call, a run of its QSOs in one;
+    // with the group of the other side.
+    struct run_of_qsos {
+      std::span<const std::uint32_t> qsos;
+      std::uint32_t there;
+    };
+    std::vector<run_of_qsos> runs;
     const auto run = [&](std::uint32_t p, std::uint32_t end, std::uint32_t& there) {
       const std::uint32_t g = x.order[p];
       if (there == UNKNOWN) there = x.group_of(a, {a.call[g], own, 0, a.band[g]});
-      if (there != NONE) vote({x.order.data() + p, end - p}, there, votes);
+      if (there != NONE) runs.push_back({{x.order.data() + p, end - p}, there});
     };
     if (!own_shared)
       for (std::uint32_t gr = x.groups_of_log[log]; gr < x.groups_of_log[log + 1]; ++gr)
@@ -419,14 +456,43 @@ struct checking {
       std::uint32_t there = UNKNOWN;
       run(p, end, there);
     }
-    int best = 0;
+    for (const run_of_qsos& r : runs) vote(r.qsos, r.there, votes);
+    int hour = 0;
     for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
       const std::int64_t n = votes[h + MOST_HOURS];
-      const std::int64_t kept = votes[best + MOST_HOURS];
-      if (n > kept || (n == kept && std::abs(h) < std::abs(best))) best = h;
+      const std::int64_t kept = votes[hour + MOST_HOURS];
+      if (n > kept || (n == kept && std::abs(h) < std::abs(hour))) hour = h;
     }
-    const std::int64_t n = votes[best + MOST_HOURS];
-    return n >= LEAST_VOTES && n > votes[MOST_HOURS] ? best : 0;
+    if (votes[hour + MOST_HOURS] < LEAST_VOTES) return {};
+    // Within the hour, each QSO's nearest difference from it.
+    const auto [low, high] = rounded_to(hour);
+    std::vector<std::int64_t> differences;
+    for (const run_of_qsos& r : runs)
+      for (const std::uint32_t g : r.qsos) {
+        const std::int64_t d = nearest_difference(r.there, a.time[g], 60 * hour);
+        if (d != NO_TIME && d >= low && d <= high) differences.push_back(d);
+      }
+    const auto middle =
+        differences.begin() + static_cast<std::ptrdiff_t>((differences.size() - 1) / 2);
+    std::nth_element(differences.begin(), middle, differences.end());
+    const std::int64_t median = *middle;
+    // How many QSOs meet one there within the window with `shift` added.
+    const auto met = [&](std::int64_t shift) {
+      std::int64_t n = 0;
+      for (const run_of_qsos& r : runs)
+        for (const std::uint32_t g : r.qsos) {
+          const std::int64_t d = nearest_difference(r.there, a.time[g], shift);
+          n += d != NO_TIME && distance(d, shift) <= settings.window ? 1 : 0;
+        }
+      return n;
+    };
+    const std::int64_t at_hour = met(60 * hour);
+    const std::int64_t at_median = median == 60 * hour ? at_hour : met(median);
+    const std::int64_t as_it_stands = hour == 0 ? at_hour : met(0);
+    const std::int64_t best = at_hour >= at_median ? 60 * hour : median;
+    const std::int64_t n = std::max(at_hour, at_median);
+    if (n >= LEAST_VOTES && n > as_it_stands) return {static_cast<int>(best), true};
+    return {0, as_it_stands >= LEAST_VOTES};
   }
 
   // The unpaired QSO of group `gr` of `x` other than `g` nearest in time to
@@ -466,9 +532,12 @@ struct checking {
 };
 
 // The owners whose own call is one edit from a call, found through the calls
-// with one byte dropped: two calls one edit apart share one such.
+// with one byte dropped: two calls one edit apart share one such; and those
+// whose own call is the call with a portable designator put on or taken off,
+// found through their base call.
 struct near_owners {
   std::unordered_map<std::string, std::vector<std::uint32_t>> by_shortened;
+  std::unordered_map<std::string_view, std::vector<std::uint32_t>> by_base;
 
   static void shortened(std::string_view call, std::vector<std::string>& out) {
     out.clear();
@@ -476,15 +545,16 @@ struct near_owners {
     for (std::size_t i = 0; i < call.size(); ++i)
       out.push_back(std::string(call.substr(0, i)).append(call.substr(i + 1)));
   }
+  static void add(std::vector<std::uint32_t>& at, std::uint32_t own) {
+    if (std::find(at.begin(), at.end(), own) == at.end()) at.push_back(own);
+  }
   void build(const all_qsos& a) {
     std::vector<std::string> forms;
     for (const std::uint32_t own : a.own) {
       if (own == NONE) continue;
       shortened(a.calls.texts[own], forms);
-      for (std::string& f : forms) {
-        std::vector<std::uint32_t>& at = by_shortened[std::move(f)];
-        if (std::find(at.begin(), at.end(), own) == at.end()) at.push_back(own);
-      }
+      for (std::string& f : forms) add(by_shortened[std::move(f)], own);
+      add(by_base[base_call(a.calls.texts[own])], own);
     }
   }
   std::vector<std::uint32_t> of(const all_qsos& a, std::uint32_t call) const {
@@ -496,10 +566,12 @@ struct near_owners {
       const auto at = by_shortened.find(f);
       if (at == by_shortened.end()) continue;
       for (const std::uint32_t own : at->second)
-        if (own != call && std::find(found.begin(), found.end(), own) == found.end() &&
-            one_edit_apart(text, a.calls.texts[own]))
-          found.push_back(own);
+        if (own != call && one_edit_apart(text, a.calls.texts[own])) add(found, own);
     }
+    const auto at = by_base.find(base_call(text));
+    if (at != by_base.end())
+      for (const std::uint32_t own : at->second)
+        if (portable_apart(text, a.calls.texts[own])) add(found, own);
     std::sort(found.begin(), found.end());
     return found;
   }
@@ -518,6 +590,21 @@ bool one_edit_apart(std::string_view a, std::string_view b) {
          a.substr(i + 2) == b.substr(i + 2);
 }
 
+std::string_view base_call(std::string_view call) {
+  std::string_view base;
+  for (std::size_t from = 0; from <= call.size();) {
+    std::size_t to = call.find('/', from);
+    if (to == std::string_view::npos) to = call.size();
+    if (to - from > base.size()) base = call.substr(from, to - from);
+    from = to + 1;
+  }
+  return base;
+}
+
+bool portable_apart(std::string_view a, std::string_view b) {
+  return a != b && base_call(a) == base_call(b);
+}
+
 void check_verdicts::locate(std::uint64_t qso, std::size_t& log, std::size_t& index) {
   log = static_cast<std::size_t>(qso >> 32);
   index = static_cast<std::size_t>(qso & 0xFFFFFFFF);
@@ -528,17 +615,36 @@ namespace {
 // The steps of the check, in the order it takes them.
 
 // Twice over, each log against the others as they stand: a log whose clock
-// is off moves towards the others, not they towards it.
-void find_offsets(checking& c, const std::vector<std::uint64_t>& first) {
+// is off moves towards the others, not they towards it. Then all are moved
+// alike so that the offset most logs that state UTC were found at is none:
+// times are then UTC, and a log that states UTC is not the one off; where
+// its QSOs told nothing of its clock, it stands as it states.
+void find_offsets(checking& c, const std::vector<std::uint64_t>& first,
+                  const std::vector<checked_log>& logs) {
   const std::vector<std::uint32_t>& own = c.a.own;
   c.across.assign(c.by_band.start.size() - 1, checking::UNKNOWN);
   std::unordered_map<std::uint32_t, int> logs_of;
   for (const std::uint32_t call : own)
     if (call != NONE) ++logs_of[call];
+  std::vector<bool> told(own.size(), false);
   for (int round = 0; round < 2; ++round)
     for (std::size_t l = 0; l < own.size(); ++l)
-      if (own[l] != NONE)
-        c.offset[l] = c.best_offset(l, first[l], first[l + 1], logs_of[own[l]] > 1);
+      if (own[l] != NONE) {
+        const clock_found found = c.best_offset(l, first[l], first[l + 1], logs_of[own[l]] > 1);
+        c.offset[l] = found.offset;
+        told[l] = found.told;
+      }
+  std::unordered_map<int, int> utc_at;
+  for (std::size_t l = 0; l < own.size(); ++l)
+    if (own[l] != NONE && logs[l].keeps_utc && told[l]) ++utc_at[c.offset[l]];
+  int anchor = 0;
+  int most = 0;
+  for (const auto& [at, n] : utc_at)
+    if (n > most || (n == most && (std::abs(at) < std::abs(anchor) ||
+                                   (std::abs(at) == std::abs(anchor) && at < anchor))))
+      anchor = at, most = n;
+  for (std::size_t l = 0; l < own.size(); ++l)
+    if (own[l] != NONE) c.offset[l] = logs[l].keeps_utc && !told[l] ? 0 : c.offset[l] - anchor;
 }
 
 // Each group of QSOs in order of its time with the offsets found, and with m
@@ -552,7 +658,8 @@ void index_for_pairing(checking& c) {
 }
 
 // The QSOs of a log with the same call, band (and mode with m) as one
-// before them, and that one.
+// before them in time, and that one. A log kept out of time order still
+// counts the QSO made first: its repeat is the dupe.
 struct dupes {
   std::vector<bool> dupe;
   std::vector<std::uint64_t> first_worked;
@@ -565,27 +672,54 @@ struct dupe_hash {
   }
 };
 
+// Whether `q` was made before `r` of the same log: by time, a QSO without
+// one after those with one, and in log order where the times are the same.
+bool made_before(const all_qsos& a, std::uint64_t q, std::uint64_t r) {
+  const std::int64_t tq = a.time[q];
+  const std::int64_t tr = a.time[r];
+  if (tq == tr) return q < r;
+  if (tq == NO_TIME || tr == NO_TIME) return tr == NO_TIME;
+  return tq < tr;
+}
+
 dupes find_dupes(const all_qsos& a, const std::vector<std::uint64_t>& first, bool by_mode) {
   const std::size_t total = a.call.size();
   dupes found{std::vector<bool>(total, false), std::vector<std::uint64_t>(total, NO_QSO)};
+  std::unordered_map<std::pair<std::uint64_t, std::uint32_t>, std::uint64_t, dupe_hash> made;
   for (std::size_t l = 0; l + 1 < first.size(); ++l) {
-    std::unordered_map<std::pair<std::uint64_t, std::uint32_t>, std::uint64_t, dupe_hash> seen;
-    for (std::uint64_t g = first[l]; g < first[l + 1]; ++g) {
-      const std::pair<std::uint64_t, std::uint32_t> key{
+    made.clear();
+    const auto key = [&](std::uint64_t g) {
+      return std::pair<std::uint64_t, std::uint32_t>{
           std::uint64_t{a.call[g]} << 8 | static_cast<std::uint8_t>(a.band[g]),
           by_mode ? a.mode[g] : 0};
-      const auto [at, fresh] = seen.try_emplace(key, g);
-      if (!fresh) found.dupe[g] = true, found.first_worked[g] = at->second;
+    };
+    for (std::uint64_t g = first[l]; g < first[l + 1]; ++g) {
+      const auto [at, fresh] = made.try_emplace(key(g), g);
+      if (!fresh && made_before(a, g, at->second)) at->second = g;
+    }
+    for (std::uint64_t g = first[l]; g < first[l + 1]; ++g) {
+      const std::uint64_t counts = made.find(key(g))->second;
+      if (counts != g) found.dupe[g] = true, found.first_worked[g] = counts;
     }
   }
   return found;
 }
 
-// Each QSO paired with the nearest one in time the worked station logged.
-void match_nearest(checking& c) {
+// A dupe is never another QSO's counterpart: out of every index.
+void take_out_dupes(checking& c, const std::vector<bool>& dupe) {
+  for (std::uint32_t g = 0; g < dupe.size(); ++g)
+    if (dupe[g]) {
+      c.by_band.take_out(g);
+      if (c.settings.by_mode) c.by_mode.take_out(g);
+    }
+}
+
+// Each QSO but a dupe paired with the nearest one in time the worked
+// station logged.
+void match_nearest(checking& c, const std::vector<bool>& dupe) {
   const all_qsos& a = c.a;
   for (std::uint32_t g = 0; g < a.call.size(); ++g) {
-    if (c.paired(g) || a.time[g] == NO_TIME) continue;
+    if (c.paired(g) || dupe[g] || a.time[g] == NO_TIME) continue;
     const std::uint32_t r = c.nearest_in(c.exact(), c.other_side(g), g);
     if (r != NONE) c.pair(g, r);
   }
@@ -621,9 +755,9 @@ bool paired_across_band_or_mode(checking& c, std::uint32_t g) {
   return false;
 }
 
-// Whether a station whose own call is one edit from the call `g` logged
-// (`near`) logged `g`: the nearest in time such QSO is the one meant, and
-// the call was busted.
+// Whether a station whose own call is one edit from the call `g` logged, or
+// that call with a portable designator put on or taken off (`near`), logged `g`: the nearest in
+// time such QSO is the one meant, and the call was busted.
 bool paired_as_busted(checking& c, std::uint32_t g, const std::vector<std::uint32_t>& near) {
   const all_qsos& a = c.a;
   const std::uint32_t own = a.own[a.log[g]];
@@ -643,13 +777,142 @@ bool paired_as_busted(checking& c, std::uint32_t g, const std::vector<std::uint3
   return true;
 }
 
+// The calls a unique may have been meant as: a call one edit from it that
+// two or more logs besides its own worked, found like the near owners through
+// the calls with one byte dropped.
+struct possible_calls {
+  static constexpr std::uint32_t LEAST_LOGS = 2;
+  bool built = false;
+  std::unordered_map<std::string, std::vector<std::uint32_t>> by_shortened;
+  // Of each call, the first and the last QSO that worked it: of two logs
+  // where two or more worked it, so one is of a log other than any one.
+  std::vector<std::uint32_t> first_qso, last_qso;
+  // The calls the log `log` worked, in order of their numbers.
+  std::uint32_t log = NONE;
+  std::vector<std::uint32_t> calls_of_log;
+
+  void build(const all_qsos& a) {
+    built = true;
+    first_qso.assign(a.calls.texts.size(), NONE);
+    last_qso.assign(a.calls.texts.size(), NONE);
+    for (std::uint32_t g = 0; g < a.call.size(); ++g) {
+      if (first_qso[a.call[g]] == NONE) first_qso[a.call[g]] = g;
+      last_qso[a.call[g]] = g;
+    }
+    std::vector<std::string> forms;
+    for (std::uint32_t call = 0; call < a.worked_by.size(); ++call) {
+      if (a.worked_by[call] < LEAST_LOGS) continue;
+      near_owners::shortened(a.calls.texts[call], forms);
+      for (std::string& f : forms) near_owners::add(by_shortened[std::move(f)], call);
+    }
+  }
+  // How many logs other than `log` worked `call`.
+  std::uint32_t others(const all_qsos& a, std::uint32_t call) const {
+    return a.worked_by[call] -
+           (std::binary_search(calls_of_log.begin(), calls_of_log.end(), call) ? 1 : 0);
+  }
+  // A QSO of another log with the call `g` may have been meant as: of the
+  // calls the most logs worked, the first in alphabetical order; NONE for none.
+  std::uint32_t of(const all_qsos& a, const std::vector<std::uint64_t>& first, std::uint32_t g) {
+    if (!built) build(a);
+    const std::uint32_t l = a.log[g];
+    if (log != l) {
+      log = l;
+      calls_of_log.assign(a.call.begin() + static_cast<std::ptrdiff_t>(first[l]),
+                          a.call.begin() + static_cast<std::ptrdiff_t>(first[l + 1]));
+      std::sort(calls_of_log.begin(), calls_of_log.end());
+    }
+    const std::string_view text = a.calls.texts[a.call[g]];
+    std::vector<std::string> forms;
+    near_owners::shortened(text, forms);
+    std::uint32_t best = NONE;
+    std::uint32_t most = 0;
+    for (const std::string& f : forms) {
+      const auto at = by_shortened.find(f);
+      if (at == by_shortened.end()) continue;
+      for (const std::uint32_t call : at->second) {
+        if (!one_edit_apart(text, a.calls.texts[call])) continue;
+        const std::uint32_t n = others(a, call);
+        if (n < LEAST_LOGS) continue;
+        if (n > most || (n == most && a.calls.texts[call] < a.calls.texts[best]))
+          best = call, most = n;
+      }
+    }
+    if (best == NONE) return NONE;
+    return a.log[first_qso[best]] != l ? first_qso[best] : last_qso[best];
+  }
+};
+
+// Of the timed QSOs the worked station's log holds with the station of `g`,
+// on any band and mode, the nearest in time, the first numbered of two as
+// near; NONE for none.
+std::uint32_t nearest_held(const checking& c, std::uint32_t g) {
+  const all_qsos& a = c.a;
+  const time_index& x = c.by_band;
+  const std::uint32_t held_by = a.call[g];
+  const std::uint32_t station = a.own[a.log[g]];
+  const std::int64_t t = c.time_of(g);
+  std::uint32_t best = NONE;
+  std::int64_t gap = 0;
+  const auto consider = [&](std::uint32_t r) {
+    const std::int64_t d = distance(c.time_of(r), t);
+    if (best == NONE || d < gap || (d == gap && r < best)) best = r, gap = d;
+  };
+  for (int b = 0; b < BAND_COUNT; ++b) {
+    const std::uint32_t gr = x.group_of(a, {held_by, station, 0, static_cast<std::int8_t>(b)});
+    if (gr == NONE) continue;
+    const auto from = x.order.begin() + x.start[gr];
+    const auto to = x.order.begin() + x.start[gr + 1];
+    const auto p =
+        std::partition_point(from, to, [&](std::uint32_t r) { return c.time_of(r) < t; });
+    if (p != to) {
+      // Of those at that time, the first numbered.
+      const std::int64_t at = c.time_of(*p);
+      for (auto q = p; q != to && c.time_of(*q) == at; ++q) consider(*q);
+    }
+    if (p != from) {
+      const std::int64_t at = c.time_of(*(p - 1));
+      for (auto q = p; q != from && c.time_of(*(q - 1)) == at; --q) consider(*(q - 1));
+    }
+  }
+  return best;
+}
+
+// The first QSO without a time that the log `m` holds with `station`, looked
+// for once a log and call, among those of a log that has any; NONE for none.
+struct untimed_held {
+  std::vector<std::uint32_t> of_log;  // how many QSOs of each log have no time
+  std::unordered_map<std::uint64_t, std::uint32_t> found;
+
+  explicit untimed_held(const all_qsos& a) : of_log(a.own.size(), 0) {
+    for (std::uint32_t g = 0; g < a.call.size(); ++g)
+      if (a.time[g] == NO_TIME) ++of_log[a.log[g]];
+  }
+  std::uint32_t of(const all_qsos& a, const std::vector<std::uint64_t>& first, std::uint32_t m,
+                   std::uint32_t station) {
+    if (of_log[m] == 0) return NONE;
+    const auto [at, fresh] = found.try_emplace(std::uint64_t{m} << 32 | station, NONE);
+    if (fresh)
+      for (std::uint64_t r = first[m]; r < first[m + 1] && at->second == NONE; ++r)
+        if (a.call[r] == station && a.time[r] == NO_TIME)
+          at->second = static_cast<std::uint32_t>(r);
+    return at->second;
+  }
+};
+
 // Every QSO neither matched nor a dupe: wrong band or mode, busted, else
-// not in the log, unique or unchecked.
-void judge_unmatched(checking& c, const std::vector<bool>& dupe) {
+// not in the log, unique or unchecked. A QSO not in the log is given the
+// nearest the other log holds with its station, a unique a QSO of the call it
+// may have been meant as, where there is one: not its counterpart, but what
+// its detail names.
+void judge_unmatched(checking& c, const std::vector<bool>& dupe,
+                     const std::vector<std::uint64_t>& first) {
   const all_qsos& a = c.a;
   near_owners near;
   near.build(a);
+  possible_calls possible;
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> near_of_call;
+  untimed_held untimed(a);
   for (std::uint32_t g = 0; g < a.call.size(); ++g) {
     // A dupe is a dupe whatever else: it takes no other QSO's counterpart.
     if (c.paired(g) || dupe[g]) continue;
@@ -666,6 +929,13 @@ void judge_unmatched(checking& c, const std::vector<bool>& dupe) {
     c.result[g] = sent_log                 ? verdict::not_in_log
                   : a.worked_by[call] >= 2 ? verdict::unchecked
                                            : verdict::unique;
+    std::uint32_t named = NONE;
+    if (c.result[g] == verdict::unique) named = possible.of(a, first, g);
+    if (c.result[g] == verdict::not_in_log) {
+      named = nearest_held(c, g);
+      if (named == NONE) named = untimed.of(a, first, a.owner[call], a.own[a.log[g]]);
+    }
+    if (named != NONE) c.partner[g] = named;
   }
 }
 
@@ -714,11 +984,12 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
              {},
              {}};
   c.by_band.build(a, false);
-  find_offsets(c, out.first);
+  find_offsets(c, out.first, logs);
   index_for_pairing(c);
   const dupes found = find_dupes(a, out.first, settings.by_mode);
-  match_nearest(c);
-  judge_unmatched(c, found.dupe);
+  take_out_dupes(c, found.dupe);
+  match_nearest(c, found.dupe);
+  judge_unmatched(c, found.dupe, out.first);
   verdicts_by_log(c, found, out);
   return out;
 }

@@ -67,7 +67,7 @@ struct check_settings {
 };
 
 struct log_verdicts {
-  int offset = 0;                  // hours added to the log's clock
+  int offset = 0;                  // minutes added to the log's clock
   std::vector<std::int64_t> time;  // minutes since 1970, the offset added; NO_TIME
   std::vector<verdict> of_qso;
   // The counterpart: the QSO matched, the one worked before for a dupe, the
@@ -90,3 +90,11 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
 // Whether two calls are one edit apart: one letter or digit changed, added or
 // dropped, or two side by side swapped.
 bool one_edit_apart(std::string_view a, std::string_view b);
+
+// A call without its portable designators: its longest part between '/'s,
+// the first of two as long ("JA1ABC" of "KH6/JA1ABC" and of "JA1ABC/QRP").
+std::string_view base_call(std::string_view call);
+
+// Whether two calls are one station's, with a portable designator put on,
+// taken off or changed ("JA1ABC" and "JA1ABC/1"): the same base call.
+bool portable_apart(std::string_view a, std::string_view b);

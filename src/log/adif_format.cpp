@@ -326,5 +326,6 @@ const log_format ADIF_FORMAT = {
     .recognises = recognises,
     .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),
     .identity = identity,
+    .keeps_utc = true,
     .extensions = {".ADI", ".ADIF"},
 };

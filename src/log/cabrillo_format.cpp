@@ -251,5 +251,6 @@ const log_format CABRILLO_FORMAT = {
     .recognises = recognises,
     .read = readers_of([](log_reader& log, auto& sink) { read(log, sink); }),
     .identity = identity,
+    .keeps_utc = true,
     .extensions = {".LOG", ".CBR"},
 };

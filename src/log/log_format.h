@@ -74,6 +74,9 @@ struct log_format {
   log_identity (*identity)(std::string_view start) = nullptr;
   // Whether its QSOs carry a time this program reads.
   bool keeps_time = true;
+  // Whether the kind states its times in UTC, as Cabrillo and ADIF do: the
+  // check measures every log's clock against such logs.
+  bool keeps_utc = false;
   // The extensions, upper case, that other programs save this kind under;
   // empty views past the last. A saved file under one of them, in either
   // case, is of this kind.

@@ -99,6 +99,62 @@ std::string csv_of(const std::vector<checked_log>& logs, const check_verdicts& v
   return whole;
 }
 
+// What a QSO not in the other log and a unique are told: the other log's
+// nearest QSO with the station, or that it holds none, or that its times
+// cannot be read; a call one edit away that two other logs worked.
+TEST(write_check_csv, tells_what_the_other_log_holds_and_a_possible_call) {
+  using q = test_support::checked_qso;
+  struct row {
+    std::vector<q> qsos;  // the first is A.LOG's, the one told
+    const char* detail;
+  };
+  const row rows[] = {
+      // On another band, out of the window.
+      {{{0, 1, 3, "JA2BBB", "0100"}, {1, 1, 4, "JA1AAA", "0130"}},
+       "nearest 21MHz CW 2026-06-04T01:30 B.LOG:1 (30 min apart)"},
+      // The nearer of two, a dupe there or not.
+      {{{0, 1, 3, "JA2BBB", "0100"}, {1, 1, 3, "JA1AAA", "0030"}, {1, 2, 3, "JA1AAA", "0125"}},
+       "nearest 14MHz CW 2026-06-04T01:25 B.LOG:2 (25 min apart)"},
+      {{{0, 1, 3, "JA2BBB", "0100"}, {1, 1, 3, "JA3CCC", "0100"}},
+       "that log holds no QSO with JA1AAA"},
+      {{{0, 1, 3, "JA2BBB", "0100"}, {1, 1, 3, "JA3CCC", "0100"}, {1, 2, 3, "JA1AAA", "25:00"}},
+       "that log's times cannot be read"},
+      {{{0, 1, 3, "JA5ZZY", "0100"}, {1, 1, 3, "JA5ZZZ", "0200"}, {2, 1, 4, "JA5ZZZ", "0300"}},
+       "possible JA5ZZZ"},
+      // Worked by one other log only: no hint.
+      {{{0, 1, 3, "JA5ZZY", "0100"}, {1, 1, 3, "JA5ZZZ", "0200"}}, ""},
+      // This log and one other: no hint either.
+      {{{0, 1, 3, "JA5ZZY", "0100"}, {0, 2, 4, "JA5ZZZ", "0200"}, {1, 1, 3, "JA5ZZZ", "0200"}}, ""},
+      // Of two, the one more logs worked.
+      {{{0, 1, 3, "JA5ZZY", "0100"},
+        {1, 1, 3, "JA5ZZZ", "0200"},
+        {2, 1, 3, "JA5ZZZ", "0200"},
+        {1, 2, 3, "JA5ZZX", "0300"},
+        {2, 2, 3, "JA5ZZX", "0300"},
+        {3, 1, 3, "JA5ZZX", "0300"}},
+       "possible JA5ZZX"},
+      // Of two worked as often, the first in alphabetical order.
+      {{{0, 1, 3, "JA5ZZY", "0100"},
+        {1, 1, 3, "JA5ZZX", "0300"},
+        {2, 1, 3, "JA5ZZX", "0300"},
+        {1, 2, 3, "JA5ZZW", "0200"},
+        {2, 2, 3, "JA5ZZW", "0200"}},
+       "possible JA5ZZW"},
+  };
+  for (const row& r : rows) {
+    std::vector<checked_log> logs(4);
+    const char* const own[] = {"JA1AAA", "JA2BBB", "JA3CCC", "JA4DDD"};
+    for (std::size_t l = 0; l < logs.size(); ++l) {
+      logs[l].name = std::string(1, static_cast<char>('A' + l)) + ".LOG";
+      logs[l].own_call = own[l];
+      logs[l].checked = true;
+    }
+    test_support::add_checked_qsos(logs, r.qsos);
+    const std::string csv = csv_of(logs, check_logs_against(logs, {false, 5}));
+    EXPECT_EQ(strict_csv(csv).at(1).at(8), r.detail) << r.qsos[1].call;
+  }
+}
+
 TEST(write_check_csv, is_strict_rfc_4180_with_a_row_per_qso) {
   const std::vector<checked_log> logs = two_logs();
   const check_verdicts v = check_logs_against(logs, {false, 5});
@@ -115,7 +171,8 @@ TEST(write_check_csv, is_strict_rfc_4180_with_a_row_per_qso) {
        "a,\"1\".LOG:2"},
       {"B.LOG", "8", "JA2BBB", "JA1AAA", "21MHz", "CW", "2026-06-04T01:11", "matched",
        "a,\"1\".LOG:4"},
-      {"B.LOG", "9", "JA2BBB", "JA1AAA", "28MHz", "CW", "2026-06-04T01:30", "not-in-log", ""},
+      {"B.LOG", "9", "JA2BBB", "JA1AAA", "28MHz", "CW", "2026-06-04T01:30", "not-in-log",
+       "nearest 14MHz CW 2026-06-04T01:02 a,\"1\".LOG:3 (28 min apart)"},
   };
   const std::string csv = csv_of(logs, v);
   EXPECT_EQ(strict_csv(csv), expected);
@@ -237,7 +294,9 @@ TEST(check_page, has_the_table_and_a_section_per_log) {
       "<td>2026-06-04T01:10</td><td>busted</td><td>JA2BBB B.LOG:8</td></tr>\n",
       "<section id=\"log-2\">\n<h2>JA2BBB: B.LOG</h2>\n",
       "<tr><td class=\"n\">9</td><td>JA1AAA</td><td>28MHz</td><td>CW</td>"
-      "<td>2026-06-04T01:30</td><td>not-in-log</td><td></td></tr>\n</tbody>\n</table>\n"
+      "<td>2026-06-04T01:30</td><td>not-in-log</td>"
+      "<td>nearest 14MHz CW 2026-06-04T01:02 a,&quot;1&quot;.LOG:3 (28 min apart)</td></tr>\n"
+      "</tbody>\n</table>\n"
       "</section>\n",
   };
   for (const char* line : lines) EXPECT_NE(page.find(line), std::string::npos) << line;
@@ -246,3 +305,26 @@ TEST(check_page, has_the_table_and_a_section_per_log) {
 }
 
 }  // namespace
+
+// Whole hours as they always were, else hours and minutes: the table's
+// column and the words of the reports and standard error.
+TEST(offset_text, writes_whole_hours_and_minutes) {
+  struct row {
+    int minutes;
+    const char* text;
+    const char* words;
+  };
+  const row rows[] = {
+      {0, "0", "0 h"},
+      {540, "+9", "+9 h"},
+      {-540, "-9", "-9 h"},
+      {8, "+0:08", "+8 min"},
+      {-30, "-0:30", "-30 min"},
+      {548, "+9:08", "+9 h 8 min"},
+      {-532, "-8:52", "-8 h 52 min"},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(offset_text(r.minutes), r.text) << r.minutes;
+    EXPECT_EQ(offset_words(r.minutes), r.words) << r.minutes;
+  }
+}

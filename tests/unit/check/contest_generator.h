@@ -25,7 +25,7 @@ struct expected_qso {
 struct generated_contest {
   std::vector<checked_log> logs;
   std::vector<std::vector<expected_qso>> expected;  // per log, per QSO
-  std::vector<int> offset;                          // per log, hours
+  std::vector<int> offset;                          // per log, minutes to add to its clock
   std::int64_t faults = 0;
 };
 
@@ -35,6 +35,9 @@ struct contest_shape {
   int qsos = 800;
   int window = 5;
   unsigned seed = 1;
+  // Logs that keep Japan time, nine hours ahead of UTC, from the first on;
+  // every other log states UTC, as Cabrillo and ADIF do.
+  int japan_time = 0;
 };
 
 namespace contest_detail {
@@ -123,11 +126,17 @@ inline generated_contest generate_contest(const contest_shape& shape) {
   }
   generated_contest out;
   std::vector<std::vector<log_line>> lines(static_cast<std::size_t>(logging));
-  out.offset.assign(static_cast<std::size_t>(logging), 0);
-  // The last logging station keeps its clock in another zone.
+  // The minutes each log's clock is ahead of UTC.
+  std::vector<int> ahead(static_cast<std::size_t>(logging), 0);
+  for (int s = 0; s < shape.japan_time && s < logging; ++s)
+    ahead[static_cast<std::size_t>(s)] = 540;
+  // The last logging station keeps its clock in another zone, the one
+  // before it a few minutes fast.
   const int skewed = logging - 1;
-  const int skew = 9;
-  out.offset[static_cast<std::size_t>(skewed)] = -skew;
+  const int fast = logging - 2;
+  ahead[static_cast<std::size_t>(skewed)] = 9 * 60;
+  ahead[static_cast<std::size_t>(fast)] += 8;
+  for (const int a : ahead) out.offset.push_back(-a);
   const auto silent_verdict = [&](int station) {
     return worked_by[static_cast<std::size_t>(station)].size() >= 2 ? verdict::unchecked
                                                                     : verdict::unique;
@@ -137,7 +146,8 @@ inline generated_contest generate_contest(const contest_shape& shape) {
     log_line side_a{calls[static_cast<std::size_t>(q.b)], q.band, q.minute, {verdict::matched, {}}};
     log_line side_b{calls[static_cast<std::size_t>(q.a)], q.band, q.minute, {verdict::matched, {}}};
     if (!both) side_a.expected.what = silent_verdict(q.b);
-    const int fault = q.a == skewed || q.b == skewed ? 9 : static_cast<int>(random() % 10);
+    const bool clock_told = q.a == skewed || q.b == skewed || q.a == fast || q.b == fast;
+    const int fault = clock_told ? 9 : static_cast<int>(random() % 12);
     bool keep_a = true, keep_b = both;
     if (both && fault == 0) {
       // A missing QSO: the other side is not in this log.
@@ -154,6 +164,12 @@ inline generated_contest generate_contest(const contest_shape& shape) {
         side_a.expected = {verdict::busted, calls[static_cast<std::size_t>(q.b)]};
         ++out.faults;
       }
+    } else if (both && fault >= 10) {
+      // A portable designator put on where the station sent none.
+      const char* const designators[] = {"/1", "/P", "/QRP"};
+      side_a.call = fault == 11 ? "KH6/" + side_a.call : side_a.call + designators[random() % 3];
+      side_a.expected = {verdict::busted, calls[static_cast<std::size_t>(q.b)]};
+      ++out.faults;
     } else if (both && fault == 2) {
       // A band the two have no other QSO on, or it would be a dupe there.
       const std::tuple<int, int, int> other{std::min(q.a, q.b), std::max(q.a, q.b),
@@ -177,12 +193,14 @@ inline generated_contest generate_contest(const contest_shape& shape) {
     }
     if (keep_a) lines[static_cast<std::size_t>(q.a)].push_back(side_a);
     if (keep_b) lines[static_cast<std::size_t>(q.b)].push_back(side_b);
-    // A dupe: the same QSO logged again a little later.
+    // A dupe: the same QSO logged again a little later, in the log after it
+    // or, out of time order, before it.
     if (keep_a && fault == 4 && side_a.expected.what == verdict::matched) {
       log_line again = side_a;
       again.minute += 2;
       again.expected.what = verdict::dupe;
-      lines[static_cast<std::size_t>(q.a)].push_back(again);
+      std::vector<log_line>& log = lines[static_cast<std::size_t>(q.a)];
+      log.insert(random() % 2 == 0 ? log.end() : log.end() - 1, again);
       ++out.faults;
     }
   }
@@ -191,10 +209,11 @@ inline generated_contest generate_contest(const contest_shape& shape) {
     log.name = calls[static_cast<std::size_t>(s)] + ".LOG";
     log.own_call = calls[static_cast<std::size_t>(s)];
     log.checked = true;
+    log.keeps_utc = s >= shape.japan_time && s != skewed && s != fast;
     std::int64_t place = 0;
     std::vector<expected_qso> expected;
     for (log_line l : lines[static_cast<std::size_t>(s)]) {
-      if (s == skewed) l.minute += skew * 60;
+      l.minute += ahead[static_cast<std::size_t>(s)];
       add_line(log, l, place);
       expected.push_back(l.expected);
     }

@@ -33,12 +33,38 @@ TEST(one_edit_apart, is_one_change_add_drop_or_swap) {
   }
 }
 
+TEST(portable_apart, is_one_base_call_written_two_ways) {
+  struct row {
+    const char* a;
+    const char* b;
+    bool apart;
+  };
+  const row rows[] = {
+      {"JA1AAA", "JA1AAA/1", true},         // a district added
+      {"JA1AAA", "JA1AAA/P", true},         // portable
+      {"JA1AAA", "JA1AAA/QRP", true},       // low power
+      {"JA1AAA", "KH6/JA1AAA", true},       // a prefix
+      {"JA1AAA/1", "JA1AAA/2", true},       // one designator for another
+      {"JA1AAA", "JA1AAA", false},          // the same call
+      {"JA1AAA", "JA1AAB/1", false},        // another station
+      {"JA1AAA/1", "JA1AAA1", false},       // no designator: one edit, not this
+      {"JA1AAA/QRP", "QRP/JA1AAB", false},  // bases JA1AAA and JA1AAB
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(portable_apart(r.a, r.b), r.apart) << r.a << " " << r.b;
+    EXPECT_EQ(portable_apart(r.b, r.a), r.apart) << r.b << " " << r.a;
+  }
+}
+
 // Every QSO of every log as the generator put it in: each fault with its
-// verdict, every clean QSO matched, each log's clock offset found.
+// verdict (portable designators and dupes out of time order among them),
+// every clean QSO matched, each log's clock offset found against UTC, to
+// the minute; with most logs in UTC, and with most in Japan time.
 TEST(check_logs_against, finds_every_fault_put_in_and_flags_no_clean_qso) {
-  for (const unsigned seed : {1U, 2U, 3U, 4U, 5U}) {
+  for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
     contest_shape shape;
     shape.seed = seed;
+    if (seed > 3) shape.japan_time = shape.stations - shape.silent - 4;
     const generated_contest contest = generate_contest(shape);
     ASSERT_GT(contest.faults, 50) << "seed " << seed;
     const check_verdicts v = check_logs_against(contest.logs, {false, shape.window});
@@ -136,47 +162,57 @@ TEST(verdict_word, spells_each_verdict_as_the_outputs_write_it) {
   for (const row& r : rows) EXPECT_EQ(verdict_word(r.what), r.word) << r.word;
 }
 
-// Of the other log's QSOs the nearest in time is taken, the first logged of
+// Of the other side's QSOs the nearest in time is taken, the first logged of
 // two as near, and one taken already is stepped over; a log of its own call
-// is not its own counterpart.
+// is not its own counterpart. A log holds one QSO that counts with a call on
+// a band, so the other side's QSOs here are of logs that share a call.
 TEST(check_logs_against, pairs_each_qso_with_the_nearest_unpaired_one) {
+  struct side {
+    const char* own;
+    const char* time;  // of its one QSO, with the other call
+  };
   struct row {
-    std::vector<const char*> first, second;     // times of JA1AAA's and JA2BBB's QSOs
-    std::size_t first_partner, second_partner;  // of each log's first QSO, in the other log
+    std::vector<side> logs;
+    std::vector<int> partner;  // of each log's QSO, the log of its counterpart; -1 none
   };
   const row rows[] = {
-      {{"0905", "0900", "0900"}, {"0900", "0904"}, 1, 1},  // the nearer taken first
-      {{"0902"}, {"0900", "0904"}, 0, 0},                  // as near: the earlier logged, before
-      {{"0902"}, {"0904", "0900"}, 0, 0},                  // as near: the earlier logged, after
-      {{"0900", "0900", "0900"}, {"0901", "0900"}, 1, 1},  // the one at 0900 taken: the next
-      {{"0900", "0900"}, {"0900", "0900", "0900"}, 0, 0},  // one minute over and over
+      // The nearer taken.
+      {{{"JA1AAA", "0905"}, {"JA2BBB", "0900"}, {"JA2BBB", "0904"}}, {2, -1, 0}},
+      // As near: the first logged, before and after.
+      {{{"JA1AAA", "0902"}, {"JA2BBB", "0900"}, {"JA2BBB", "0904"}}, {1, 0, -1}},
+      {{{"JA1AAA", "0902"}, {"JA2BBB", "0904"}, {"JA2BBB", "0900"}}, {1, 0, -1}},
+      // The one at 0900 taken: the next.
+      {{{"JA2BBB", "0900"}, {"JA1AAA", "0900"}, {"JA2BBB", "0902"}, {"JA1AAA", "0901"}},
+       {1, 0, 3, 2}},
   };
   for (const row& r : rows) {
-    std::vector<checked_log> logs(2);
-    const char* const own[] = {"JA1AAA", "JA2BBB"};
-    for (int l = 0; l < 2; ++l) {
-      logs[l].own_call = own[l];
+    std::vector<checked_log> logs(r.logs.size());
+    for (std::size_t l = 0; l < logs.size(); ++l) {
+      const std::string own = r.logs[l].own;
+      logs[l].own_call = own;
       logs[l].checked = true;
-      std::int64_t place = 1;
-      for (const char* t : l == 0 ? r.first : r.second)
-        test_support::add_timed(logs[l].qsos, 3, own[1 - l], "CW", "2026-06-04", t, place++);
+      test_support::add_timed(logs[l].qsos, 3, own == "JA1AAA" ? "JA2BBB" : "JA1AAA", "CW",
+                              "2026-06-04", r.logs[l].time, 1);
     }
     const check_verdicts v = check_logs_against(logs, {false, 5});
-    std::size_t log = 0, index = 0;
-    check_verdicts::locate(v.logs[0].partner[0], log, index);
-    EXPECT_EQ(log, 1U) << r.first[0];
-    EXPECT_EQ(index, r.first_partner) << r.first[0];
-    check_verdicts::locate(v.logs[1].partner[0], log, index);
-    EXPECT_EQ(log, 0U) << r.second[0];
-    EXPECT_EQ(index, r.second_partner) << r.second[0];
+    for (std::size_t l = 0; l < logs.size(); ++l) {
+      if (r.partner[l] < 0) {
+        EXPECT_EQ(v.logs[l].of_qso[0], verdict::not_in_log) << r.logs[0].time << " log " << l;
+        continue;
+      }
+      EXPECT_EQ(v.logs[l].of_qso[0], verdict::matched) << r.logs[0].time << " log " << l;
+      std::size_t log = 0, index = 0;
+      check_verdicts::locate(v.logs[l].partner[0], log, index);
+      EXPECT_EQ(log, static_cast<std::size_t>(r.partner[l])) << r.logs[0].time << " log " << l;
+    }
   }
   struct self_row {
     std::vector<const char*> times;
     verdict first;
   };
   const self_row selves[] = {
-      {{"0900"}, verdict::not_in_log},       // its only QSO is not its own counterpart
-      {{"0900", "0900"}, verdict::matched},  // the second is the first's
+      {{"0900"}, verdict::not_in_log},          // its only QSO is not its own counterpart
+      {{"0900", "0900"}, verdict::not_in_log},  // the second is a dupe: no counterpart
   };
   for (const self_row& r : selves) {
     std::vector<checked_log> logs(1);
@@ -186,6 +222,78 @@ TEST(check_logs_against, pairs_each_qso_with_the_nearest_unpaired_one) {
     for (const char* t : r.times)
       test_support::add_timed(logs[0].qsos, 3, "JA1AAA", "CW", "2026-06-04", t, place++);
     EXPECT_EQ(check_logs_against(logs, {false, 5}).logs[0].of_qso[0], r.first) << r.times.size();
+  }
+}
+
+// The QSO made first counts, in time and not in log order; its repeats are
+// dupes that name it, and the other log's QSO is matched to no dupe.
+TEST(check_logs_against, counts_the_first_qso_in_time_and_pairs_no_dupe) {
+  struct row {
+    std::vector<const char*> times;   // of JA1AAA's QSOs with JA2BBB, in log order
+    const char* other;                // of JA2BBB's one QSO with JA1AAA
+    std::vector<verdict> expected;    // of JA1AAA's QSOs
+    std::vector<std::size_t> counts;  // of each of them, the index of the QSO that counts
+    verdict other_expected;
+  };
+  const row rows[] = {
+      // Out of time order: the repeat at 00:43 is the dupe.
+      {{"0043", "0003"}, "0003", {verdict::dupe, verdict::matched}, {1, 1}, verdict::matched},
+      {{"0003", "0043"}, "0003", {verdict::matched, verdict::dupe}, {0, 0}, verdict::matched},
+      // At one time, the first logged counts.
+      {{"0003", "0003"}, "0003", {verdict::matched, verdict::dupe}, {0, 0}, verdict::matched},
+      // The other log's QSO stands by the dupe only: it is matched to none.
+      {{"0043", "0004"}, "0043", {verdict::dupe, verdict::not_in_log}, {1, 1}, verdict::not_in_log},
+  };
+  for (const row& r : rows) {
+    std::vector<checked_log> logs(2);
+    logs[0].own_call = "JA1AAA";
+    logs[1].own_call = "JA2BBB";
+    for (checked_log& l : logs) l.checked = true;
+    std::int64_t place = 1;
+    for (const char* t : r.times)
+      test_support::add_timed(logs[0].qsos, 3, "JA2BBB", "CW", "2026-06-04", t, place++);
+    test_support::add_timed(logs[1].qsos, 3, "JA1AAA", "CW", "2026-06-04", r.other, place);
+    const check_verdicts v = check_logs_against(logs, {false, 5});
+    for (std::size_t i = 0; i < r.times.size(); ++i) {
+      EXPECT_EQ(v.logs[0].of_qso[i], r.expected[i]) << r.times[0] << " QSO " << i;
+      if (r.expected[i] != verdict::dupe) continue;
+      std::size_t log = 0, index = 0;
+      check_verdicts::locate(v.logs[0].partner[i], log, index);
+      EXPECT_EQ(log, 0U) << r.times[0];
+      EXPECT_EQ(index, r.counts[i]) << r.times[0];
+    }
+    EXPECT_EQ(v.logs[1].of_qso[0], r.other_expected) << r.times[0];
+    if (r.other_expected != verdict::matched) continue;
+    std::size_t log = 0, index = 0;
+    check_verdicts::locate(v.logs[1].partner[0], log, index);
+    EXPECT_EQ(index, r.counts[0]) << r.times[0];
+  }
+}
+
+// A call logged without the portable designator its station sent, or with
+// one it did not send, is busted: the QSO meant is that station's, matched.
+TEST(check_logs_against, busts_a_call_that_differs_by_a_portable_designator) {
+  struct row {
+    const char* own;     // of the second log
+    const char* logged;  // by the first, for it
+  };
+  const row rows[] = {
+      {"JA2BBB/1", "JA2BBB"},    // sent /1, logged without
+      {"JA2BBB", "JA2BBB/1"},    // sent none, logged with /1
+      {"JA2BBB", "JA2BBB/QRP"},  // and with /QRP
+      {"KH6/JA2BBB", "JA2BBB"},  // sent a prefix
+  };
+  for (const row& r : rows) {
+    std::vector<checked_log> logs(2);
+    logs[0].own_call = "JA1AAA";
+    logs[1].own_call = r.own;
+    for (checked_log& l : logs) l.checked = true;
+    test_support::add_timed(logs[0].qsos, 3, r.logged, "CW", "2026-06-04", "0100", 1);
+    test_support::add_timed(logs[1].qsos, 3, "JA1AAA", "CW", "2026-06-04", "0101", 1);
+    const check_verdicts v = check_logs_against(logs, {false, 5});
+    EXPECT_EQ(v.logs[0].of_qso[0], verdict::busted) << r.logged;
+    EXPECT_EQ(v.logs[0].partner[0], std::uint64_t{1} << 32) << r.logged;
+    EXPECT_EQ(v.logs[1].of_qso[0], verdict::matched) << r.logged;
   }
 }
 
@@ -207,7 +315,7 @@ TEST(check_logs_against, keeps_two_logs_of_one_call_apart) {
   test_support::add_timed(logs[2].qsos, 3, "JA1AAA", "CW", "2026-06-04", "0100", place);
   test_support::add_timed(logs[2].qsos, 4, "JA1AAA", "CW", "2026-06-04", "0200", place);
   const check_verdicts v = check_logs_against(logs, {false, 5});
-  EXPECT_EQ(v.logs[0].offset, -9);
+  EXPECT_EQ(v.logs[0].offset, -9 * 60);
   EXPECT_EQ(v.logs[1].offset, 0);  // one QSO is too few to tell
   EXPECT_EQ(v.logs[2].offset, 0);
   EXPECT_EQ(v.logs[0].of_qso[0], verdict::matched);
