@@ -158,11 +158,15 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
   const log_figures f = figures_of(v.logs[l]);
   std::string out = "Check of " + log.name + ", the log of " + log.own_call;
   out.append(LINE_END).append(LINE_END);
+  const std::span<const verdict_row> shown(VERDICTS, shown_verdicts(contest));
+  // The plain check's labels stand in 14 columns; a longer verdict's word
+  // widens them, two blanks behind it.
+  std::size_t width = 14;
+  for (const verdict_row& r : shown) width = std::max(width, r.word.size() + 2);
   const auto figure = [&](std::string_view label, const std::string& value) {
-    pad(out, label, 14);
+    pad(out, label, width);
     out.append(value).append(LINE_END);
   };
-  const std::span<const verdict_row> shown(VERDICTS, shown_verdicts(contest));
   figure("QSOs", std::to_string(f.qsos));
   for (const verdict_row& r : shown)
     figure(r.word, std::to_string(f.of[static_cast<std::size_t>(r.what)]));
@@ -170,7 +174,7 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
   figure("clock offset", offset_text(v.logs[l].offset) + " h");
   out.append(LINE_END);
   if (contest != nullptr && contest->scored) {
-    out.append(score_block(*contest, l));
+    out.append(score_block(*contest, l, width));
     out.append(LINE_END);
   }
   // What each verdict means, where the participant reads the figures.

@@ -151,11 +151,11 @@ std::string results_csv(const std::vector<checked_log>& logs, const check_verdic
   return out;
 }
 
-std::string score_block(const contest_results& results, std::size_t log) {
+std::string score_block(const contest_results& results, std::size_t log, std::size_t width) {
   const log_score& s = results.scores[log];
   std::string out;
   const auto figure = [&](std::string_view label, std::string_view value) {
-    pad(out, label, 14);
+    pad(out, label, width);
     out.append(value).append(LINE_END);
   };
   figure("category", results.category_name(s));

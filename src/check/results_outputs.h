@@ -21,8 +21,9 @@ std::string results_table(const std::vector<checked_log>& logs, const check_verd
 std::string results_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
                         const contest_results& results);
 
-// The score's lines of a log's report, CR LF ended.
-std::string score_block(const contest_results& results, std::size_t log);
+// The score's lines of a log's report, CR LF ended, the labels padded to
+// `width`.
+std::string score_block(const contest_results& results, std::size_t log, std::size_t width);
 
 // The page's ranked table, and the score's paragraph of a log's section.
 std::string results_page_table(const std::vector<checked_log>& logs, const check_verdicts& v,
