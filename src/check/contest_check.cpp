@@ -119,7 +119,11 @@ std::optional<std::int64_t> read_utc_time(std::string_view text) {
     for (const char c : digits) into = into * 10 + (c - '0');
     return true;
   };
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
   if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) || !number(11, 2, hour) ||
       !number(14, 2, minute))
     return std::nullopt;
@@ -271,7 +275,8 @@ contest_results judge_contest(const contest_rules_given& rules,
       const std::vector<std::string_view> received =
           exchange_fields(logs[l].exchanges.received_of(i), def.received, qsos.modes[q.mode]);
       const std::int64_t points = qso_points(def, call, received);
-      totals.bands[static_cast<std::size_t>(q.band)].points += points;
+      const auto band = static_cast<std::size_t>(static_cast<std::uint8_t>(q.band));
+      totals.bands[band].points += points;
       s.points += points;
       for (multiplier_key& k : multiplier_keys(def, q.band, call, received)) {
         if (!counted.emplace(k.band, std::move(k.key)).second) continue;
