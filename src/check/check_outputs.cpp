@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 
 #include "base/band_table.h"
 #include "base/html_text.h"
 #include "base/line_end.h"
 #include "base/shift_jis_unicode.h"
+#include "check/results_outputs.h"
 
 namespace {
 
@@ -44,7 +46,9 @@ std::string where(const std::vector<checked_log>& logs, std::uint64_t qso) {
 }
 
 std::string detail_of(const std::vector<checked_log>& logs, const check_verdicts& v, std::size_t l,
-                      std::size_t i) {
+                      std::size_t i, const contest_results* contest) {
+  if (contest != nullptr)
+    if (const std::string* given = contest->detail_of(l, i)) return *given;
   const verdict what = v.logs[l].of_qso[i];
   const std::uint64_t partner = v.logs[l].partner[i];
   if (what == verdict::unchecked && v.logs[l].time[i] == NO_TIME) return "no time";
@@ -94,6 +98,12 @@ void trim_line_end(std::string& out) {
   while (!out.empty() && out.back() == ' ') out.pop_back();
 }
 
+// The verdicts the outputs show: the plain check's, or all that the
+// contest's rules may give.
+std::size_t shown_verdicts(const contest_results* contest) {
+  return contest != nullptr ? contest->shown : PLAIN_VERDICT_COUNT;
+}
+
 }  // namespace
 
 log_figures figures_of(const log_verdicts& v) {
@@ -121,7 +131,8 @@ std::string offset_words(int minutes) {
 }
 
 void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
-                     const std::function<void(std::string&)>& flush) {
+                     const std::function<void(std::string&)>& flush,
+                     const contest_results* contest) {
   std::string out = "log,place,own_call,call,band,mode,time,verdict,detail";
   out.append(LINE_END);
   std::string detail;
@@ -145,7 +156,7 @@ void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts&
       out.push_back(',');
       out.append(time_text(v.logs[l].time[i])).push_back(',');
       out.append(verdict_word(v.logs[l].of_qso[i])).push_back(',');
-      detail = detail_of(logs, v, l, i);
+      detail = detail_of(logs, v, l, i, contest);
       csv_field(out, detail);
       out.append(LINE_END);
       if (out.size() >= CSV_PART) flush(out);
@@ -162,26 +173,35 @@ std::string report_name(const std::string& own_call) {
 }
 
 std::string check_report(const std::vector<checked_log>& logs, const check_verdicts& v,
-                         std::size_t l) {
+                         std::size_t l, const contest_results* contest) {
   // Only a checked log has verdicts to report.
   assert(l < logs.size() && l < v.logs.size() && logs[l].checked);
   const checked_log& log = logs[l];
   const log_figures f = figures_of(v.logs[l]);
   std::string out = "Check of " + log.name + ", the log of " + log.own_call;
   out.append(LINE_END).append(LINE_END);
+  const std::span<const verdict_row> shown(VERDICTS, shown_verdicts(contest));
+  // The plain check's labels stand in 14 columns; a longer verdict's word
+  // widens them, two blanks behind it.
+  std::size_t width = 14;
+  for (const verdict_row& r : shown) width = std::max(width, r.word.size() + 2);
   const auto figure = [&](std::string_view label, const std::string& value) {
-    pad(out, label, 14);
+    pad(out, label, width);
     out.append(value).append(LINE_END);
   };
   figure("QSOs", std::to_string(f.qsos));
-  for (const verdict_row& r : VERDICTS)
+  for (const verdict_row& r : shown)
     figure(r.word, std::to_string(f.of[static_cast<std::size_t>(r.what)]));
   figure("not read", std::to_string(log.skipped.total() + log.qsos.too_long));
   figure("clock offset", offset_words(v.logs[l].offset));
   out.append(LINE_END);
+  if (contest != nullptr && contest->scored) {
+    out.append(score_block(*contest, l, width));
+    out.append(LINE_END);
+  }
   // What each verdict means, where the participant reads the figures.
   figure("verdict", "what it means");
-  for (const verdict_row& r : VERDICTS) figure(r.word, std::string(r.meaning));
+  for (const verdict_row& r : shown) figure(r.word, std::string(r.meaning));
   out.append(LINE_END);
   // Each field padded to its column's width and a blank behind it; a longer
   // one pushes the rest of its line along.
@@ -206,7 +226,7 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
     const timed_qso& q = qsos.qsos[i];
     line({place_text(log, q.place), as_utf8(qsos.call_of(q)), band_name(q.band),
           as_utf8(qsos.modes[q.mode]), time_text(v.logs[l].time[i]),
-          verdict_word(v.logs[l].of_qso[i]), detail_of(logs, v, l, i)});
+          verdict_word(v.logs[l].of_qso[i]), detail_of(logs, v, l, i, contest)});
   }
   return out;
 }
@@ -228,14 +248,14 @@ constexpr std::array<std::string_view, OFFSET_COLUMN + 1> HEADINGS = [] {
 }();
 
 void table_row(std::string& out, std::string_view call, const log_figures& f,
-               const std::string& offset) {
+               const std::string& offset, std::size_t verdicts) {
   pad(out, call, 12);
   const auto column = [&](std::size_t c, const std::string& value) {
     out.append("  ");
     pad_left(out, value, HEADINGS[c].size() > 6 ? HEADINGS[c].size() : 6);
   };
   column(QSOS_COLUMN, std::to_string(f.qsos));
-  for (std::size_t x = 0; x < VERDICT_COUNT; ++x)
+  for (std::size_t x = 0; x < verdicts; ++x)
     column(FIRST_VERDICT_COLUMN + x, std::to_string(f.of[x]));
   column(OFFSET_COLUMN, offset);
   trim_line_end(out);
@@ -244,10 +264,15 @@ void table_row(std::string& out, std::string_view call, const log_figures& f,
 
 }  // namespace
 
-std::string check_table(const std::vector<checked_log>& logs, const check_verdicts& v) {
+std::string check_table(const std::vector<checked_log>& logs, const check_verdicts& v,
+                        const contest_results* contest) {
+  if (contest != nullptr && contest->scored) return results_table(logs, v, *contest);
+  const std::size_t verdicts = shown_verdicts(contest);
   std::string out;
   pad(out, "call", 12);
-  for (const std::string_view h : HEADINGS) {
+  for (std::size_t c = 0; c < HEADINGS.size(); ++c) {
+    if (c >= FIRST_VERDICT_COLUMN + verdicts && c != OFFSET_COLUMN) continue;
+    const std::string_view h = HEADINGS[c];
     out.append("  ");
     pad_left(out, h, h.size() > 6 ? h.size() : 6);
   }
@@ -258,9 +283,9 @@ std::string check_table(const std::vector<checked_log>& logs, const check_verdic
     const log_figures f = figures_of(v.logs[l]);
     total.qsos += f.qsos;
     for (std::size_t x = 0; x < VERDICT_COUNT; ++x) total.of[x] += f.of[x];
-    table_row(out, logs[l].own_call, f, offset_text(v.logs[l].offset));
+    table_row(out, logs[l].own_call, f, offset_text(v.logs[l].offset), verdicts);
   }
-  table_row(out, "total", total, "");
+  table_row(out, "total", total, "", verdicts);
   return out;
 }
 
@@ -281,54 +306,62 @@ void page_cell(std::string& out, std::string_view text, bool number) {
 }
 
 void page_row(std::string& out, const std::string& call, std::size_t section, const log_figures& f,
-              const std::string& offset) {
+              const std::string& offset, std::size_t verdicts) {
   out.append(section == 0 ? "<tr class=\"total\"><td>" : "<tr><td>");
   if (section != 0) out.append("<a href=\"#log-").append(std::to_string(section)).append("\">");
   append_html_text(out, as_utf8(call));
   if (section != 0) out.append("</a>");
   out.append("</td>");
   page_cell(out, std::to_string(f.qsos), true);
-  for (const std::int64_t n : f.of) page_cell(out, std::to_string(n), true);
+  for (std::size_t x = 0; x < verdicts; ++x) page_cell(out, std::to_string(f.of[x]), true);
   page_cell(out, offset, true);
   out.append("</tr>\n");
 }
 
 }  // namespace
 
-std::string check_page(const std::vector<checked_log>& logs, const check_verdicts& v) {
+std::string check_page(const std::vector<checked_log>& logs, const check_verdicts& v,
+                       const contest_results* contest) {
+  const std::size_t verdicts = shown_verdicts(contest);
+  const bool scored = contest != nullptr && contest->scored;
   std::size_t checked = 0;
   for (const checked_log& l : logs) checked += l.checked ? 1 : 0;
   const std::string title =
       "Check of " + std::to_string(checked) + (checked == 1 ? " log" : " logs");
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n";
   out.append("<title>").append(title).append("</title>\n<style>\n").append(PAGE_STYLE);
-  out.append("</style>\n</head>\n<body>\n<h1>")
-      .append(title)
-      .append("</h1>\n<table>\n<thead>\n<tr><th>call</th>");
-  for (const std::string_view h : HEADINGS) out.append("<th>").append(h).append("</th>");
-  // The table's parts written out, as an HTML reader would imply them: an
-  // XML reader then sees the same elements.
-  out.append("</tr>\n</thead>\n<tbody>\n");
-  log_figures total;
-  std::size_t section = 0;
-  for (std::size_t l = 0; l < logs.size(); ++l) {
-    if (!logs[l].checked) continue;
-    const log_figures f = figures_of(v.logs[l]);
-    total.qsos += f.qsos;
-    for (std::size_t x = 0; x < VERDICT_COUNT; ++x) total.of[x] += f.of[x];
-    page_row(out, logs[l].own_call, ++section, f, offset_text(v.logs[l].offset));
+  out.append("</style>\n</head>\n<body>\n<h1>").append(title).append("</h1>\n");
+  if (scored) {
+    out.append(results_page_table(logs, v, *contest));
+  } else {
+    out.append("<table>\n<thead>\n<tr><th>call</th>");
+    for (std::size_t c = 0; c < HEADINGS.size(); ++c)
+      if (c < FIRST_VERDICT_COLUMN + verdicts || c == OFFSET_COLUMN)
+        out.append("<th>").append(HEADINGS[c]).append("</th>");
+    // The table's parts written out, as an HTML reader would imply them: an
+    // XML reader then sees the same elements.
+    out.append("</tr>\n</thead>\n<tbody>\n");
+    log_figures total;
+    std::size_t section = 0;
+    for (std::size_t l = 0; l < logs.size(); ++l) {
+      if (!logs[l].checked) continue;
+      const log_figures f = figures_of(v.logs[l]);
+      total.qsos += f.qsos;
+      for (std::size_t x = 0; x < VERDICT_COUNT; ++x) total.of[x] += f.of[x];
+      page_row(out, logs[l].own_call, ++section, f, offset_text(v.logs[l].offset), verdicts);
+    }
+    page_row(out, "total", 0, total, "", verdicts);
+    out.append("</tbody>\n</table>\n");
   }
-  page_row(out, "total", 0, total, "");
-  out.append("</tbody>\n</table>\n");
   out.append(
       "<table>\n<thead>\n<tr><th>verdict</th><th>what it means</th></tr>\n</thead>\n<tbody>\n");
-  for (const verdict_row& r : VERDICTS) {
+  for (const verdict_row& r : std::span<const verdict_row>(VERDICTS, verdicts)) {
     out.append("<tr><td>").append(r.word).append("</td><td>");
     append_html_text(out, r.meaning);
     out.append("</td></tr>\n");
   }
   out.append("</tbody>\n</table>\n");
-  section = 0;
+  std::size_t section = 0;
   for (std::size_t l = 0; l < logs.size(); ++l) {
     const checked_log& log = logs[l];
     if (!log.checked) continue;
@@ -339,10 +372,12 @@ std::string check_page(const std::vector<checked_log>& logs, const check_verdict
     out.append("</h2>\n<p>Clock offset ").append(offset_words(v.logs[l].offset));
     out.append("; QSOs not read: ")
         .append(std::to_string(log.skipped.total() + log.qsos.too_long))
-        .append(
-            ".</p>\n<table>\n<thead>\n<tr><th>place</th><th>call</th><th>band</th>"
-            "<th>mode</th><th>time</th><th>verdict</th><th>detail</th></tr>\n</thead>\n"
-            "<tbody>\n");
+        .append(".</p>\n");
+    if (scored) out.append(results_page_score(*contest, l));
+    out.append(
+        "<table>\n<thead>\n<tr><th>place</th><th>call</th><th>band</th>"
+        "<th>mode</th><th>time</th><th>verdict</th><th>detail</th></tr>\n</thead>\n"
+        "<tbody>\n");
     const timed_qsos& qsos = log.qsos;
     for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
       if (v.logs[l].of_qso[i] == verdict::matched) continue;
@@ -354,7 +389,7 @@ std::string check_page(const std::vector<checked_log>& logs, const check_verdict
       page_cell(out, as_utf8(qsos.modes[q.mode]), false);
       page_cell(out, time_text(v.logs[l].time[i]), false);
       page_cell(out, verdict_word(v.logs[l].of_qso[i]), false);
-      page_cell(out, as_utf8(detail_of(logs, v, l, i)), false);
+      page_cell(out, as_utf8(detail_of(logs, v, l, i, contest)), false);
       out.append("</tr>\n");
     }
     out.append("</tbody>\n</table>\n</section>\n");

@@ -8,6 +8,7 @@
 #include "check/own_call.h"
 #include "log/call_likeness.h"
 #include "log/log_format.h"
+#include "log/log_identity.h"
 #include "log/log_reader.h"
 #include "log/qso_sink.h"
 
@@ -32,9 +33,15 @@ class kept_buffer {
 
 // Where a checked log's reader hands its QSOs: kept whole, with their times.
 struct timed_receiver final : qso_receiver {
-  explicit timed_receiver(timed_qsos& qsos) : into(qsos) {}
-  void take(const qso& q) override { into.add(q); }
+  timed_receiver(timed_qsos& qsos, qso_exchanges* exchanges) : into(qsos), kept(exchanges) {}
+  void take(const qso& q) override {
+    const std::size_t before = into.qsos.size();
+    into.add(q);
+    // Beside every QSO kept, and no other.
+    if (kept != nullptr && into.qsos.size() != before) kept->add(*q.details);
+  }
   timed_qsos& into;
+  qso_exchanges* kept;  // null: not kept
 };
 
 void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) {
@@ -48,6 +55,7 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
   }
   // Read while the start is at hand: unwrapping a summary sheet reads on.
   std::string own_call = own_call_of(log_start(reader), log.name);
+  if (log.keeps_exchanges) log.header = identity_of_log(log_start(reader));
   // The log a summary sheet holds, read through the sheet's own reader.
   log_reader inner;
   const recognised_log recognised = recognise_log(log.name, file, reader, inner);
@@ -66,7 +74,7 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
     log.problem = "names no own call, in its header or its file name";
     return;
   }
-  timed_receiver sink(log.qsos);
+  timed_receiver sink(log.qsos, log.keeps_exchanges ? &log.exchanges : nullptr);
   sink.skipped.name_every = log.skipped.name_every;
   sink.skipped.numbered = format.saved();
   format.read.to_receiver(recognised.qsos, sink);
@@ -78,6 +86,7 @@ void read_opened(checked_log& log, input_file& file, std::vector<char>& buffer) 
   }
   if (log.qsos.over_limit) {
     log.qsos = {};
+    log.exchanges = {};
     log.problem = "holds more QSOs or bytes of calls than a check can number (" +
                   std::to_string(MAX_TIMED_QSOS) + " QSOs, " + std::to_string(MAX_CALL_BYTES) +
                   " bytes)";

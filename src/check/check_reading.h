@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "check/qso_exchanges.h"
+#include "log/log_identity.h"
 #include "log/qso_sink.h"
 #include "log/timed_qsos.h"
 #include "platform/file.h"
@@ -24,6 +26,11 @@ struct checked_log {
   skipped_qsos skipped;  // its `name_every` set before the reading asks for every one named
   int changed_year = 0;  // of the file's last change, in UTC; 0 unknown
   file_identity identity;
+  // Set before the reading for a check that scores a contest: then the QSOs'
+  // exchanges and the header's claims are kept too.
+  bool keeps_exchanges = false;
+  qso_exchanges exchanges;
+  log_identity header;
 };
 
 // Reads every log, one after another, on the run's one thread: a helper

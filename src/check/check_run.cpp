@@ -12,6 +12,8 @@
 #include "base/staging.h"
 #include "check/check_outputs.h"
 #include "check/check_reading.h"
+#include "check/contest_check.h"
+#include "check/results_outputs.h"
 #include "check/submitted_logs.h"
 #include "check/verdicts.h"
 #include "log/log_format.h"
@@ -287,10 +289,48 @@ bool put_outputs_in_place(staged_outputs& outputs, const std::string& dir,
   return put.done;
 }
 
+// The rules the check applies after the matching, where it is asked to:
+// the definition, its period given or overridden by --period; or --period
+// alone. False, with the note, when the definition cannot be had.
+bool rules_asked_for(const check_request& request, std::optional<contest_rules_given>& rules,
+                     std::string& notes) {
+  if (!request.contest && !request.contest_period) return true;
+  rules.emplace();
+  if (request.contest) {
+    if (!load_contest(*request.contest, rules->def, notes)) return false;
+    rules->scored = true;
+  } else {
+    rules->def.bands.fill(true);
+  }
+  if (request.contest_period) {
+    contest_period whole{request.contest_period->first, request.contest_period->second, {}};
+    whole.bands = rules->def.bands;
+    rules->def.periods = {whole};
+  }
+  return true;
+}
+
+// The contest's time, both ends in, from the first start to the last end.
+std::optional<qso_period> period_of(const std::optional<contest_rules_given>& rules,
+                                    const std::optional<qso_period>& given) {
+  if (!rules || rules->def.periods.empty()) return given;
+  qso_period p{rules->def.periods.front().start, rules->def.periods.front().end - 1};
+  for (const contest_period& x : rules->def.periods) {
+    p.from = std::min(p.from, x.start);
+    p.to = std::max(p.to, x.end - 1);
+  }
+  return p;
+}
+
 }  // namespace
 
 check_outcome check_contest(const check_request& request) {
   check_outcome out;
+  std::optional<contest_rules_given> rules;
+  if (!rules_asked_for(request, rules, out.notes)) {
+    out.status = 1;
+    return out;
+  }
   // Declared first, so that it is taken away last, after the staged outputs.
   made_folder folder;
   if (request.output_dir && !ready_output_dir(*request.output_dir, folder, out.notes)) {
@@ -298,14 +338,17 @@ check_outcome check_contest(const check_request& request) {
     return out;
   }
   std::vector<checked_log> logs = logs_named(request.words, out.notes);
-  for (checked_log& log : logs) log.skipped.name_every = request.every_skipped;
+  for (checked_log& log : logs) {
+    log.skipped.name_every = request.every_skipped;
+    log.keeps_exchanges = rules && rules->scored;
+  }
   read_checked_logs(logs);
   for (const checked_log& log : logs)
     if (log.no_log)
       out.notes.append("tarvik: " + shown(log.name) + ": not checked: " + log.problem + "\n");
     else if (!log.problem.empty())
       out.notes.append("tarvik: " + shown(log.name) + ": " + log.problem + "; not checked\n");
-  leave_out_duplicates(logs, request.period, out.notes);
+  leave_out_duplicates(logs, period_of(rules, request.period), out.notes);
   if (std::none_of(logs.begin(), logs.end(), [](const checked_log& l) { return l.checked; })) {
     out.notes.append("tarvik: no log could be checked\n");
     out.status = 1;
@@ -313,6 +356,9 @@ check_outcome check_contest(const check_request& request) {
   }
   check_verdicts v = check_logs_against(logs, {request.by_mode, request.window});
   leave_unchecked_the_stations_without_a_log(logs, v);
+  std::optional<contest_results> results;
+  if (rules) results = judge_contest(*rules, logs, v);
+  const contest_results* contest = results ? &*results : nullptr;
   for (std::size_t l = 0; l < logs.size(); ++l) {
     const checked_log& log = logs[l];
     if (!log.checked) continue;
@@ -350,20 +396,26 @@ check_outcome check_contest(const check_request& request) {
     }
   }
   staged_outputs outputs;
-  bool written = write_file(
-      path("CHECK.CSV"), logs, out.notes, outputs,
-      [&](const std::function<void(std::string&)>& part) { write_check_csv(logs, v, part); });
+  bool written = write_file(path("CHECK.CSV"), logs, out.notes, outputs,
+                            [&](const std::function<void(std::string&)>& part) {
+                              write_check_csv(logs, v, part, contest);
+                            });
+  if (contest != nullptr && contest->scored)
+    written =
+        write_file(path("RESULTS.CSV"), results_csv(logs, v, *contest), logs, out.notes, outputs) &&
+        written;
   for (std::size_t l = 0; l < logs.size(); ++l)
     if (logs[l].checked)
-      written = write_file(path(report_name(logs[l].own_call)), check_report(logs, v, l), logs,
-                           out.notes, outputs) &&
+      written = write_file(path(report_name(logs[l].own_call)), check_report(logs, v, l, contest),
+                           logs, out.notes, outputs) &&
                 written;
   if (request.html)
     written =
-        write_file(path("CHECK.HTML"), check_page(logs, v), logs, out.notes, outputs) && written;
+        write_file(path("CHECK.HTML"), check_page(logs, v, contest), logs, out.notes, outputs) &&
+        written;
   written = written && put_outputs_in_place(outputs, dir, logs, out.notes);
   folder.kept = outputs.in_place;
-  out.text = check_table(logs, v);
+  out.text = check_table(logs, v, contest);
   if (!written) out.status = 1;
   return out;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/check_window.h"
@@ -18,6 +20,10 @@ struct check_request {
   std::optional<std::string> output_dir;
   // The contest's, which picks between two logs of one call; none is known yet.
   std::optional<qso_period> period;
+  // --contest: the definition's file; --period: its start and end, minutes
+  // since 1970 in UTC, the end not in it.
+  std::optional<std::string> contest;
+  std::optional<std::pair<std::int64_t, std::int64_t>> contest_period;
 };
 
 struct check_outcome {
@@ -27,6 +33,7 @@ struct check_outcome {
 };
 
 // Reads the logs, checks each QSO against the others and writes CHECK.CSV and
-// a report per log (and CHECK.HTML with `html`); status 1 when no log could
-// be checked or an output could not be written.
+// a report per log (and CHECK.HTML with `html`; RESULTS.CSV with a contest's
+// definition); status 1 when the definition is wrong, no log could be checked
+// or an output could not be written.
 check_outcome check_contest(const check_request& request);

@@ -12,6 +12,7 @@
 
 #include "base/band_table.h"
 #include "base/failure.h"
+#include "log/qso_fields.h"
 
 namespace {
 
@@ -588,17 +589,6 @@ bool one_edit_apart(std::string_view a, std::string_view b) {
   if (a.substr(i + 1) == b.substr(i + 1)) return true;
   return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] &&
          a.substr(i + 2) == b.substr(i + 2);
-}
-
-std::string_view base_call(std::string_view call) {
-  std::string_view base;
-  for (std::size_t from = 0; from <= call.size();) {
-    std::size_t to = call.find('/', from);
-    if (to == std::string_view::npos) to = call.size();
-    if (to - from > base.size()) base = call.substr(from, to - from);
-    from = to + 1;
-  }
-  return base;
 }
 
 bool portable_apart(std::string_view a, std::string_view b) {

@@ -19,6 +19,11 @@ enum class verdict : std::uint8_t {
   wrong_mode,
   unique,
   unchecked,
+  // Only with a contest's rules (--contest; out-of-period with --period too).
+  out_of_period,
+  out_of_band,
+  invalid_exchange,
+  wrong_exchange,
 };
 
 // Every verdict's word, as CHECK.CSV, the reports, the table and --help write
@@ -41,10 +46,23 @@ inline constexpr verdict_row VERDICTS[] = {
      "the other station's log has it in another mode: it is removed"},
     {verdict::unique, "unique", "no other log has the call: it stands, unchecked"},
     {verdict::unchecked, "unchecked", "no log to check it against, or no time: it stands"},
+    {verdict::out_of_period, "out-of-period",
+     "made outside the contest's period or its band's hours: it counts nothing"},
+    {verdict::out_of_band, "out-of-band",
+     "on a band the contest does not have, or a frequency off its band: it counts nothing"},
+    {verdict::invalid_exchange, "invalid-exchange",
+     "a received field is not what the contest's exchange allows: it is removed"},
+    {verdict::wrong_exchange, "wrong-exchange",
+     "the other station's log says it sent something else: it is removed"},
 };
 inline constexpr std::size_t VERDICT_COUNT = std::size(VERDICTS);
-static_assert(VERDICT_COUNT == static_cast<std::size_t>(verdict::unchecked) + 1,
+static_assert(VERDICT_COUNT == static_cast<std::size_t>(verdict::wrong_exchange) + 1,
               "a row for every verdict");
+// The verdicts a check without a contest's rules gives, and shows: its
+// outputs stay as they were before the contest's verdicts came.
+inline constexpr std::size_t PLAIN_VERDICT_COUNT = static_cast<std::size_t>(verdict::unchecked) + 1;
+// With --period alone, out-of-period is the one verdict added.
+inline constexpr std::size_t PERIOD_VERDICT_COUNT = PLAIN_VERDICT_COUNT + 1;
 static_assert(
     [] {
       for (std::size_t x = 0; x < VERDICT_COUNT; ++x)
@@ -90,10 +108,6 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
 // Whether two calls are one edit apart: one letter or digit changed, added or
 // dropped, or two side by side swapped.
 bool one_edit_apart(std::string_view a, std::string_view b);
-
-// A call without its portable designators: its longest part between '/'s,
-// the first of two as long ("JA1ABC" of "KH6/JA1ABC" and of "JA1ABC/QRP").
-std::string_view base_call(std::string_view call);
 
 // Whether two calls are one station's, with a portable designator put on,
 // taken off or changed ("JA1ABC" and "JA1ABC/1"): the same base call.

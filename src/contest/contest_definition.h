@@ -92,7 +92,8 @@ enum class score_rule : std::uint8_t {
 // The verdicts of --check a definition may give a penalty, as --check names
 // them.
 inline constexpr std::string_view PENALISED_VERDICTS[] = {
-    "dupe", "busted", "not-in-log", "wrong-band", "wrong-mode", "unique",
+    "dupe",   "busted",        "not-in-log",  "wrong-band",       "wrong-mode",
+    "unique", "out-of-period", "out-of-band", "invalid-exchange", "wrong-exchange",
 };
 
 // A QSO of this verdict counts nothing and costs `points` more.

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstddef>
 
+#include "log/qso_fields.h"
+
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -17,11 +19,6 @@ std::string upper(std::string_view text) {
 }
 
 // Blanks around a field are the log's spacing, not the field.
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // Nine digits at most, so that every number fits.
 constexpr std::size_t MAX_DIGITS = 9;
@@ -89,7 +86,7 @@ bool rule_matches(const points_rule& rule, std::string_view call,
                   std::span<const std::string_view> received) {
   if (!rule.calls.empty()) {
     const std::string whole = upper(trimmed(call));
-    const std::string base = base_call(call);
+    const std::string base = upper(base_call(trimmed(call)));
     return std::any_of(rule.calls.begin(), rule.calls.end(),
                        [&](const std::string& c) { return c == whole || c == base; });
   }
@@ -197,11 +194,6 @@ bool field_valid(const exchange_field& field, std::string_view text) {
                          [&](const std::string& p) { return pattern_matches(p, text); });
   }
   return false;
-}
-
-std::string base_call(std::string_view call) {
-  const std::vector<std::string_view> parts = slash_parts(trimmed(call));
-  return upper(parts[base_index(parts)]);
 }
 
 std::string call_prefix(std::string_view call) {

@@ -36,10 +36,6 @@ bool field_valid(const exchange_field& field, std::string_view text);
 // run of characters, none too; any other character itself, letters in any case.
 bool pattern_matches(std::string_view pattern, std::string_view text);
 
-// The part of a call that names the station rather than where it is: of the
-// parts between slashes, the longest (the last of equal ones); upper-cased.
-std::string base_call(std::string_view call);
-
 // The call's prefix, upper-cased (docs/contests.md says the rule): the base call
 // up to its last digit, "JA1" of JA1ABC; a digit after a slash moves it to that
 // call area, JA3 of JA1ABC/3; a designator before or after it stands for it,

@@ -310,7 +310,10 @@ log_identity identity(std::string_view start) {
     if (digit == close + 1 || end == std::string_view::npos) continue;
     *into = identity_value(start.substr(end + 1, length));
   }
-  return {station.empty() ? op : station, contest};
+  log_identity found;
+  found.owner = station.empty() ? op : station;
+  found.contest = contest;
+  return found;
 }
 
 }  // namespace

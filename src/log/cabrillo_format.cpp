@@ -230,9 +230,14 @@ log_identity identity(std::string_view start) {
     const std::string_view line = unindented(whole);
     if (starts_with_ignoring_case(line, "QSO:")) return false;
     for (auto [tag, into] : {std::pair{std::string_view("CALLSIGN:"), &found.owner},
-                             std::pair{std::string_view("CONTEST:"), &found.contest}})
+                             std::pair{std::string_view("CONTEST:"), &found.contest},
+                             std::pair{std::string_view("CLAIMED-SCORE:"), &found.claimed_score}})
       if (into->empty() && starts_with_ignoring_case(line, tag))
         *into = identity_value(line.substr(tag.size()));
+    if (const std::size_t colon = line.find(':');
+        starts_with_ignoring_case(line, "CATEGORY-") && colon != std::string_view::npos)
+      found.categories.emplace_back(identity_value(line.substr(0, colon)),
+                                    identity_value(line.substr(colon + 1)));
     return true;
   });
   return found;

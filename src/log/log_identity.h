@@ -4,10 +4,18 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct log_identity {
   std::string owner;    // the call the log was kept under; empty where it names none
   std::string contest;  // the contest's name or id as the log gives it; empty where none
+  // What the header claims, for a check that scores the contest: the score
+  // as written, each CATEGORY- line of a Cabrillo header (its tag and
+  // value), a summary sheet's category; empty where it gives none.
+  std::string claimed_score;
+  std::vector<std::pair<std::string, std::string>> categories;
+  std::string summary_category;
 };
 
 // Longest value kept of either: a header line is no place for more.
@@ -27,6 +35,8 @@ std::string identity_value(std::string_view value);
 // STATION_CALLSIGN, else its first OPERATOR, and its first CONTEST_ID; a
 // table's first own call (STATION_CALLSIGN, MY_CALL, else OPERATOR) and
 // CONTEST in its rows; a JARL
-// summary sheet's <CALLSIGN> and <CONTESTNAME>: as the row of the log's kind
+// summary sheet's <CALLSIGN> and <CONTESTNAME>; a Cabrillo log's
+// CLAIMED-SCORE: and CATEGORY- lines, a summary sheet's <TOTALSCORE> and
+// <CATEGORYNAME> (else <CATEGORYCODE>): as the row of the log's kind
 // reads them. Nothing for the other kinds, which name neither.
 log_identity identity_of_log(std::string_view start);

@@ -172,3 +172,14 @@ std::string_view fields_text(const std::vector<std::string_view>& fields, std::s
   const char* const last = fields[to - 1].data() + fields[to - 1].size();
   return {first, static_cast<std::size_t>(last - first)};
 }
+
+std::string_view base_call(std::string_view call) {
+  std::string_view base;
+  for (std::size_t from = 0; from <= call.size();) {
+    std::size_t to = call.find('/', from);
+    if (to == std::string_view::npos) to = call.size();
+    if (to - from >= base.size()) base = call.substr(from, to - from);
+    from = to + 1;
+  }
+  return base;
+}

@@ -75,5 +75,11 @@ bool is_call_shaped(std::string_view field);
 // ("2POINTS") or a contest's name ("ACAG") is none.
 bool reads_as_call(std::string_view field);
 
+// A call without its portable designators, the part that names the station:
+// of its parts between '/'s the longest, the last of equal ones ("JA1ABC" of
+// "KH6/JA1ABC" and of "JA1ABC/QRP"), in the case it is written in. One rule
+// for the check's portable busts and a contest's points by the worked call.
+std::string_view base_call(std::string_view call);
+
 // A Maidenhead locator: two letters A-R, two digits, perhaps two letters A-X.
 bool is_grid_locator(std::string_view t);

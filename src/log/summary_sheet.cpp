@@ -33,6 +33,7 @@ bool opens_a_log(std::string_view start) {
 // The sheet's own tags, outside the log it holds.
 log_identity identity(std::string_view start) {
   log_identity found;
+  std::string code;
   bool in_log = false;
   for_each_start_line(start, [&](std::string_view line, std::string_view) {
     if (holds(line, "</LOGSHEET")) {
@@ -44,7 +45,10 @@ log_identity identity(std::string_view start) {
       return true;
     }
     for (auto [tag, into] : {std::pair{std::string_view("CALLSIGN"), &found.owner},
-                             std::pair{std::string_view("CONTESTNAME"), &found.contest}}) {
+                             std::pair{std::string_view("CONTESTNAME"), &found.contest},
+                             std::pair{std::string_view("TOTALSCORE"), &found.claimed_score},
+                             std::pair{std::string_view("CATEGORYNAME"), &found.summary_category},
+                             std::pair{std::string_view("CATEGORYCODE"), &code}}) {
       const std::string open = "<" + std::string(tag) + ">";
       const std::size_t from = find_ignoring_case(line, open);
       if (!into->empty() || from == std::string_view::npos) continue;
@@ -53,6 +57,8 @@ log_identity identity(std::string_view start) {
     }
     return true;
   });
+  // A sheet that names its category by code only.
+  if (found.summary_category.empty()) found.summary_category = std::move(code);
   return found;
 }
 

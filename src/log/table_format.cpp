@@ -407,7 +407,10 @@ log_identity identity(std::string_view start) {
       return station.empty() || contest.empty();
     });
   });
-  return {station.empty() ? op : station, contest};
+  log_identity found;
+  found.owner = station.empty() ? op : station;
+  found.contest = contest;
+  return found;
 }
 
 }  // namespace

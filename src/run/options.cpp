@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/shown_text.h"
+#include "check/contest_check.h"
 #include "sheet/sheet_builder.h"
 
 std::int16_t read_num(std::string_view word) {
@@ -38,7 +39,16 @@ namespace {
 
 // What an option word did: `value` is the word after it, for an option that
 // takes one.
-enum class option_result { done, took_value, unknown, missing_value, bad_window, bad_language };
+enum class option_result {
+  done,
+  took_value,
+  took_two_values,
+  unknown,
+  missing_value,
+  bad_window,
+  bad_language,
+  bad_period,
+};
 
 // The most minutes either side of a QSO that --window takes: a day.
 constexpr std::int64_t MOST_WINDOW = 1440;
@@ -59,7 +69,18 @@ option_result set_language(std::string_view value, options& opts) {
   return option_result::done;
 }
 
-option_result apply_option(std::string_view word, const std::string* value, options& opts) {
+// --period START END, both UTC ISO date-times, the end after the start.
+option_result set_period(const std::string* start, const std::string* end, options& opts) {
+  if (start == nullptr || end == nullptr) return option_result::missing_value;
+  const std::optional<std::int64_t> from = read_utc_time(*start);
+  const std::optional<std::int64_t> to = read_utc_time(*end);
+  if (!from || !to || *to <= *from) return option_result::bad_period;
+  opts.period = {*from, *to};
+  return option_result::took_two_values;
+}
+
+option_result apply_option(std::string_view word, const std::string* value,
+                           const std::string* second, options& opts) {
   if (word == "--help" || word == "-h") {
     if (opts.what == action::run) opts.what = action::help;
     return option_result::done;
@@ -88,6 +109,16 @@ option_result apply_option(std::string_view word, const std::string* value, opti
     opts.window = *minutes;
     return joined ? option_result::done : option_result::took_value;
   }
+  if (word.starts_with("--contest=")) {
+    opts.contest = std::string(word.substr(10));
+    return option_result::done;
+  }
+  if (word == "--contest") {
+    if (value == nullptr) return option_result::missing_value;
+    opts.contest = *value;
+    return option_result::took_value;
+  }
+  if (word == "--period") return set_period(value, second, opts);
   if (word.starts_with("--lang=")) return set_language(word.substr(7), opts);
   if (word == "--lang") {
     if (value == nullptr) return option_result::missing_value;
@@ -118,20 +149,29 @@ std::nullopt_t refuse(std::string& why, std::string_view reason) {
   return std::nullopt;
 }
 
+constexpr std::string_view PERIOD_FORM =
+    "--period: give its start and end in UTC, the end after the start: "
+    "--period 2024-03-21T19:00 2024-03-21T20:00";
+
 // What an option word that apply_option refused is told.
 std::string refusal(option_result result, const std::string& word, const std::string* next) {
   switch (result) {
     case option_result::done:
     case option_result::took_value:
+    case option_result::took_two_values:
       break;
     case option_result::unknown:
       return shown(word) + ": no such option; tarvik --help lists them";
     case option_result::missing_value:
       if (word == "--window") return "--window: give the minutes, from 0 to 1440";
       if (word == "--lang") return "--lang: give ja or en";
+      if (word == "--contest") return "--contest: give the contest's definition file";
+      if (word == "--period") return std::string(PERIOD_FORM);
       return shown(word) + ": give the folder the band files and sheets go into";
     case option_result::bad_window:
       return shown(word) + ": give the minutes, from 0 to 1440";
+    case option_result::bad_period:
+      return std::string(PERIOD_FORM);
     case option_result::bad_language:
       return shown(word == "--lang" ? word + " " + *next : word) +
              ": the page's language is ja or en";
@@ -156,9 +196,12 @@ bool apply_options(const std::vector<std::string>& words, options& opts,
       continue;
     }
     const std::string* const next = i + 1 < words.size() ? &words[i + 1] : nullptr;
-    const option_result result = apply_option(word, next, opts);
+    const std::string* const after = i + 2 < words.size() ? &words[i + 2] : nullptr;
+    const option_result result = apply_option(word, next, after, opts);
     if (result == option_result::took_value) ++i;
-    if (result != option_result::done && result != option_result::took_value) {
+    if (result == option_result::took_two_values) i += 2;
+    if (result != option_result::done && result != option_result::took_value &&
+        result != option_result::took_two_values) {
       refuse(why, refusal(result, word, next));
       return false;
     }
@@ -236,5 +279,8 @@ std::optional<options> parse_arguments(const std::vector<std::string>& words, st
   if (opts.output_dir && opts.output_dir->empty())
     return refuse(why, "the folder for the band files and sheets has no name");
   if (opts.check) return check_arguments(rest, opts, why);
+  if (opts.contest || opts.period)
+    return refuse(why,
+                  "--contest and --period are for --check: tarvik --check --contest FILE LOG...");
   return log_arguments(rest, opts, why);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "check/check_window.h"
@@ -31,6 +32,10 @@ struct options {
   bool check = false;
   std::vector<std::string> logs;
   int window = DEFAULT_WINDOW;
+  // --contest FILE: the contest's definition, to score by; --period START
+  // END: its period, minutes since 1970 in UTC, the end not in it.
+  std::optional<std::string> contest;
+  std::optional<std::pair<std::int64_t, std::int64_t>> period;
 };
 
 // The options of a well-formed command line, `words` being the words after

@@ -83,6 +83,10 @@ const char* const HELP_OPTIONS =
     "      --version         show the version and the licence and exit\n"
     "      --                end the options: BASENAME, NUM and m follow\n"
     "      --check LOG...    check the logs of a contest against each other (below)\n"
+    "      --contest FILE    with --check, score the contest FILE defines (below)\n"
+    "      --period START END  with --check, the contest's period in UTC, as\n"
+    "                        2024-03-21T19:00 2024-03-21T20:00: QSOs outside it are\n"
+    "                        out-of-period; it overrides the definition's\n"
     "      --window MIN      with --check, QSOs MIN minutes apart are one (default ";
 
 const char* const HELP_ENVIRONMENT =
@@ -103,17 +107,22 @@ const char* const HELP_END =
     "Exit status: 0 when the sheets are made; 1 on a usage error, or when the log\n"
     "cannot be read or a band file cannot be written.\n"
     "\n"
-    "tarvik --check [-o DIR] [--window MIN] [--html] LOG... [m]: every word is a log\n"
-    "of any kind above, or a folder of them; a last word m tells modes apart. No\n"
-    "band file or sheet is written.";
+    "tarvik --check [-o DIR] [--window MIN] [--html] [--contest FILE] LOG... [m]:\n"
+    "every word is a log of any kind above, or a folder of them; a last word m\n"
+    "tells modes apart. No band file or sheet is written.";
 
-// Behind the verdicts, which are filled in from their table.
-const char* const HELP_AFTER_VERDICTS =
-    "\n"
-    "log's OWNCALL.CHK its figures and every QSO not matched, and standard output\n"
-    "a table of the logs. Status 1 only when no log could be checked.\n"
-    "\n"
-    "Full documentation: " TARVIK_DOCUMENTATION "\n";
+// Behind the verdicts, which are filled in from their table: filled into
+// lines with them.
+constexpr std::string_view HELP_AFTER_VERDICTS =
+    ": CHECK.CSV has a row per QSO, each log's OWNCALL.CHK its figures and every QSO not "
+    "matched, and standard output a table of the logs. Status 1 only when no log could be "
+    "checked.";
+constexpr std::string_view HELP_AFTER_CONTEST_VERDICTS =
+    "; each log gets its QSO points, multipliers and checked score beside the score its "
+    "header claims, standard output and CHECK.HTML rank the logs in each category, and "
+    "RESULTS.CSV has a row per log. A definition that is wrong is named by its file and "
+    "line, with status 1.";
+const char* const HELP_LAST = "\n\nFull documentation: " TARVIK_DOCUMENTATION "\n";
 
 // The widest line of the help's prose; an option's line may run a little longer.
 constexpr std::size_t HELP_WIDTH = 79;
@@ -138,14 +147,14 @@ void append_filled(std::string& out, std::string_view words) {
   }
 }
 
-// "Each QSO is matched, dupe, ... unique or unchecked:", from the verdicts' table.
-std::string verdicts_sentence() {
-  std::string sentence = "Each QSO is";
-  for (std::size_t x = 0; x < VERDICT_COUNT; ++x) {
-    sentence.append(x == 0 ? " " : x + 1 == VERDICT_COUNT ? " or " : ", ");
-    sentence.append(VERDICTS[x].word);
+// "matched, dupe, ... unique or unchecked", from the verdicts' table.
+std::string verdict_words(std::size_t from, std::size_t to) {
+  std::string words;
+  for (std::size_t x = from; x < to; ++x) {
+    words.append(x == from ? "" : x + 1 == to ? " or " : ", ");
+    words.append(VERDICTS[x].word);
   }
-  return sentence.append(":");
+  return words;
 }
 
 }  // namespace
@@ -186,8 +195,13 @@ void print_help(report& out) {
     out.text.append(line).append("\n");
   }
   out.text.append(HELP_END);
-  append_filled(out.text, verdicts_sentence() + " CHECK.CSV has a row per QSO, each");
-  out.text.append(HELP_AFTER_VERDICTS);
+  append_filled(out.text, "Each QSO is " + verdict_words(0, PLAIN_VERDICT_COUNT) +
+                              std::string(HELP_AFTER_VERDICTS));
+  out.text.append("\nWith");
+  append_filled(out.text, "--contest FILE, a QSO may also be " +
+                              verdict_words(PLAIN_VERDICT_COUNT, VERDICT_COUNT) +
+                              std::string(HELP_AFTER_CONTEST_VERDICTS));
+  out.text.append(HELP_LAST);
 }
 
 // The licence is where the package keeps it (TARVIK_LICENSE_FILE).

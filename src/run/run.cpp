@@ -40,8 +40,15 @@
 namespace {
 
 int run_check(const options& opts, report& out) {
-  const check_outcome checked = check_contest(
-      {opts.logs, opts.by_mode, opts.window, opts.html, opts.every_skipped, opts.output_dir, {}});
+  const check_outcome checked = check_contest({opts.logs,
+                                               opts.by_mode,
+                                               opts.window,
+                                               opts.html,
+                                               opts.every_skipped,
+                                               opts.output_dir,
+                                               {},
+                                               opts.contest,
+                                               opts.period});
   out.text.append(checked.text);
   out.notes.append(checked.notes);
   return checked.status;

@@ -153,10 +153,18 @@ TEST(verdict_word, spells_each_verdict_as_the_outputs_write_it) {
     const char* word;
   };
   const row rows[] = {
-      {verdict::matched, "matched"},       {verdict::dupe, "dupe"},
-      {verdict::busted, "busted"},         {verdict::not_in_log, "not-in-log"},
-      {verdict::wrong_band, "wrong-band"}, {verdict::wrong_mode, "wrong-mode"},
-      {verdict::unique, "unique"},         {verdict::unchecked, "unchecked"},
+      {verdict::matched, "matched"},
+      {verdict::dupe, "dupe"},
+      {verdict::busted, "busted"},
+      {verdict::not_in_log, "not-in-log"},
+      {verdict::wrong_band, "wrong-band"},
+      {verdict::wrong_mode, "wrong-mode"},
+      {verdict::unique, "unique"},
+      {verdict::unchecked, "unchecked"},
+      {verdict::out_of_period, "out-of-period"},
+      {verdict::out_of_band, "out-of-band"},
+      {verdict::invalid_exchange, "invalid-exchange"},
+      {verdict::wrong_exchange, "wrong-exchange"},
   };
   static_assert(std::size(rows) == VERDICT_COUNT);  // every verdict has its row here
   for (const row& r : rows) EXPECT_EQ(verdict_word(r.what), r.word) << r.word;

@@ -309,7 +309,7 @@ TEST(read_contest_definition, names_the_file_line_and_reason_of_what_is_wrong) {
        "[score.penalties]\nnot-in-log = 2\nlate = 1\n",
        16,
        "unknown verdict \"late\" (one of: dupe, busted, not-in-log, wrong-band, wrong-mode, "
-       "unique)"},
+       "unique, out-of-period, out-of-band, invalid-exchange, wrong-exchange)"},
       {"name = \"T\"\nbands = [\"7MHz\"]\n[modes]\nCW = [\"CW\"]\n[[period]]\n"
        "start = 2025-01-01T00:00:00\nend = 2025-01-01T01:00:00\n[[received]]\n"
        "name = \"rst\"\nkind = \"rst\"\n[[points]]\npoints = 1\n[[category]]\n"

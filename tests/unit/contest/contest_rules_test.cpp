@@ -232,12 +232,6 @@ TEST(call_prefix, takes_the_call_to_its_last_digit_and_reads_portables) {
   for (const row& r : rows) EXPECT_EQ(call_prefix(r.call), r.prefix) << r.call;
 }
 
-TEST(base_call, keeps_the_longest_part) {
-  EXPECT_EQ(base_call("ja1zzz/1"), "JA1ZZZ");
-  EXPECT_EQ(base_call("KH6/JA1ZZZ"), "JA1ZZZ");
-  EXPECT_EQ(base_call("JA1ZZZ"), "JA1ZZZ");
-}
-
 // The evening party's rules: the club's own stations 3, a member 2, NM 1.
 constexpr std::string_view PARTY = R"(name = "Party"
 bands = ["3.5MHz", "7MHz", "14MHz"]

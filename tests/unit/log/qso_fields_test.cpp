@@ -98,3 +98,20 @@ TEST(band_of_cabrillo_designator, names_the_bands_above_thirty_mhz) {
 }
 
 }  // namespace
+
+TEST(base_call, is_the_longest_part_between_slashes) {
+  struct row {
+    std::string_view call, base;
+  };
+  const row rows[] = {
+      {"JA1ZZZ", "JA1ZZZ"},
+      {"ja1zzz/1", "ja1zzz"},  // in the case written
+      {"KH6/JA1ZZZ", "JA1ZZZ"},
+      {"JA1ZZZ/QRP", "JA1ZZZ"},
+      {"W1/K1ABC/P", "K1ABC"},
+      {"AB1/CD2", "CD2"},  // of two as long, the last
+      {"", ""},
+      {"/", ""},
+  };
+  for (const row& r : rows) EXPECT_EQ(base_call(r.call), r.base) << r.call;
+}

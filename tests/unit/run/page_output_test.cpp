@@ -55,8 +55,9 @@ TEST(page_of, names_the_owner_a_text_log_names_and_none_for_a_saved_file) {
     options opts;
     opts.language = page_language::english;
     sheets_built sheets;
-    const page_input page = page_of({"LOG.ZLO", "zLog", "zLog", r.saved, {"JA1ZZZ", "ALL JA"}},
-                                    opts, sheets, "2024-05-31");
+    const page_input page =
+        page_of({"LOG.ZLO", "zLog", "zLog", r.saved, {"JA1ZZZ", "ALL JA", {}, {}, {}}}, opts,
+                sheets, "2024-05-31");
     EXPECT_EQ(page.owner, r.owner) << r.saved;
     EXPECT_EQ(page.contest, r.contest) << r.saved;
   }
@@ -78,8 +79,9 @@ TEST(page_of, names_the_owner_as_the_check_reads_it) {
   for (const row& r : rows) {
     options opts;
     sheets_built sheets;
-    const page_input page = page_of({"LOG.CBR", "Cabrillo", "Cabrillo", false, {r.header, ""}},
-                                    opts, sheets, "2024-05-31");
+    const page_input page =
+        page_of({"LOG.CBR", "Cabrillo", "Cabrillo", false, {r.header, "", {}, {}, {}}}, opts,
+                sheets, "2024-05-31");
     EXPECT_EQ(page.owner, r.owner) << r.header;
     const std::string start = std::string("START-OF-LOG: 3.0\nCALLSIGN: ") + r.header + "\n";
     const std::string checked = own_call_of(start, "JH2XYZ.LOG");

@@ -105,10 +105,15 @@ TEST(print_refusal, tells_a_double_click_how_to_give_a_log_and_a_shell_the_usage
 TEST(print_help, names_every_verdict_of_a_check) {
   report out;
   print_help(out);
-  EXPECT_NE(out.text.find(
-                "\nband file or sheet is written. Each QSO is matched, dupe, busted, not-in-log,\n"
-                "wrong-band, wrong-mode, unique or unchecked: CHECK.CSV has a row per QSO, each\n"
-                "log's OWNCALL.CHK its figures"),
+  EXPECT_NE(
+      out.text.find(
+          "\ntells modes apart. No band file or sheet is written. Each QSO is matched, dupe,\n"
+          "busted, not-in-log, wrong-band, wrong-mode, unique or unchecked: CHECK.CSV has\n"
+          "a row per QSO, each log's OWNCALL.CHK its figures"),
+      std::string::npos)
+      << out.text;
+  EXPECT_NE(out.text.find("\nWith --contest FILE, a QSO may also be out-of-period, out-of-band,\n"
+                          "invalid-exchange or wrong-exchange; each log gets"),
             std::string::npos)
       << out.text;
 }
