@@ -142,7 +142,7 @@ void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts&
     // What every row of the log starts with, and its own call, quoted once.
     std::string name;
     std::string own;
-    csv_field(name, logs[l].name);
+    csv_field(name, as_utf8(logs[l].name));
     csv_field(own, logs[l].own_call);
     for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
       const timed_qso& q = qsos.qsos[i];
@@ -156,7 +156,8 @@ void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts&
       out.push_back(',');
       out.append(time_text(v.logs[l].time[i])).push_back(',');
       out.append(verdict_word(v.logs[l].of_qso[i])).push_back(',');
-      detail = detail_of(logs, v, l, i, contest);
+      // A detail may name a call as the other log keeps it: UTF-8, as the calls.
+      detail = as_utf8(detail_of(logs, v, l, i, contest));
       csv_field(out, detail);
       out.append(LINE_END);
       if (out.size() >= CSV_PART) flush(out);
@@ -226,7 +227,7 @@ std::string check_report(const std::vector<checked_log>& logs, const check_verdi
     const timed_qso& q = qsos.qsos[i];
     line({place_text(log, q.place), as_utf8(qsos.call_of(q)), band_name(q.band),
           as_utf8(qsos.modes[q.mode]), time_text(v.logs[l].time[i]),
-          verdict_word(v.logs[l].of_qso[i]), detail_of(logs, v, l, i, contest)});
+          verdict_word(v.logs[l].of_qso[i]), as_utf8(detail_of(logs, v, l, i, contest))});
   }
   return out;
 }

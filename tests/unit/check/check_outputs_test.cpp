@@ -121,6 +121,12 @@ TEST(write_check_csv, tells_what_the_other_log_holds_and_a_possible_call) {
        "that log's times cannot be read"},
       {{{0, 1, 3, "JA5ZZY", "0100"}, {1, 1, 3, "JA5ZZZ", "0200"}, {2, 1, 4, "JA5ZZZ", "0300"}},
        "possible JA5ZZZ"},
+      // A call named in a detail is UTF-8, as the call column is: the
+      // Shift_JIS あ of the other logs' call.
+      {{{0, 1, 3, "JA5Z\x82", "0100"},
+        {1, 1, 3, "JA5Z\x82\xa0", "0200"},
+        {2, 1, 4, "JA5Z\x82\xa0", "0300"}},
+       "possible JA5Z\xe3\x81\x82"},
       // Worked by one other log only: no hint.
       {{{0, 1, 3, "JA5ZZY", "0100"}, {1, 1, 3, "JA5ZZZ", "0200"}}, ""},
       // This log and one other: no hint either.
