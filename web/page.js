@@ -697,11 +697,15 @@ function zipAll(record) {
 // phone the 61 columns fit the screen rather than scroll inside the box.
 function fitReport(element) {
   element.style.fontSize = '';
-  const room = element.clientWidth;
-  const wide = element.scrollWidth;
-  if (wide <= room) return;
-  const size = parseFloat(getComputedStyle(element).fontSize);
-  element.style.fontSize = Math.max(7, Math.floor(size * (room / wide) * 20) / 20) + 'px';
+  const style = getComputedStyle(element);
+  const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+  let size = parseFloat(style.fontSize);
+  // Text does not scale quite in proportion (hinting): a few steps down to be sure.
+  for (let step = 0; step < 8 && element.scrollWidth > element.clientWidth && size > 7; step++) {
+    const ratio = (element.clientWidth - padding) / (element.scrollWidth - padding);
+    size = Math.max(7, Math.floor(size * Math.min(ratio, 0.99) * 20) / 20);
+    element.style.fontSize = size + 'px';
+  }
 }
 
 function take(files) {
