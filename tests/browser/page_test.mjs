@@ -560,7 +560,9 @@ async function session(mode, url, serverLog) {
 // Served, the page keeps its own files: with the server gone it opens and runs again.
 async function checkOffline(browser, url, serverLog) {
   const page = await openPage(browser, url, []);
-  await until(page, `navigator.serviceWorker.ready.then(() => Boolean(navigator.serviceWorker.controller))`, 'a service worker in control', 20000);
+  // Never waiting on a worker that was not registered: each look ends within half a second.
+  await until(page, `Promise.race([navigator.serviceWorker.ready.then(() => Boolean(navigator.serviceWorker.controller)),
+    new Promise((r) => setTimeout(() => r(false), 500))])`, 'a service worker in control', 20000);
   stopServer();
   const loaded = page.waitFor('Page.loadEventFired');
   await page.send('Page.navigate', { url });
