@@ -6,7 +6,9 @@
 #   tarvik-web.js            for the page's worker: a module with the wasm inlined, on a
 #                            file system in memory
 #   tarvik-1.11-web/         the page, index.html with everything in it, and LICENSE:
-#                            works from disk and from any static host
+#                            works from disk and from any static host; served over
+#                            http(s) it is an app too (sw.js, manifest.webmanifest,
+#                            icon.svg), which opens offline
 #   tarvik-1.11-web.zip      that folder, for the release
 #
 # Include at the end of the top-level list file, after the tarvik target.
@@ -37,7 +39,9 @@ configure_file("${PROJECT_SOURCE_DIR}/tests/wasm/tarvik-node.sh.in" "${CMAKE_BIN
 set(TARVIK_WEB_DIR "${CMAKE_BINARY_DIR}/tarvik-${PROJECT_VERSION}-web")
 set(TARVIK_WEB_ZIP "${CMAKE_BINARY_DIR}/tarvik-${PROJECT_VERSION}-web.zip")
 file(GLOB _tarvik_web_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/web/*")
-add_custom_command(OUTPUT "${TARVIK_WEB_DIR}/index.html" "${TARVIK_WEB_DIR}/LICENSE"
+set(_tarvik_web_files index.html LICENSE sw.js manifest.webmanifest icon.svg)
+list(TRANSFORM _tarvik_web_files PREPEND "${TARVIK_WEB_DIR}/" OUTPUT_VARIABLE _tarvik_web_outputs)
+add_custom_command(OUTPUT ${_tarvik_web_outputs}
   COMMAND "${CMAKE_COMMAND}" "-DWEB=${PROJECT_SOURCE_DIR}/web"
     "-DPROGRAM=$<TARGET_FILE:tarvik_web>" "-DVERSION=${PROJECT_VERSION}"
     "-DOUT=${TARVIK_WEB_DIR}/index.html" -P "${CMAKE_CURRENT_LIST_DIR}/web_page.cmake"
@@ -46,11 +50,12 @@ add_custom_command(OUTPUT "${TARVIK_WEB_DIR}/index.html" "${TARVIK_WEB_DIR}/LICE
     "${CMAKE_CURRENT_LIST_DIR}/web_page.cmake"
   COMMENT "Writing the page ${TARVIK_WEB_DIR}/index.html" VERBATIM)
 get_filename_component(_tarvik_web_name "${TARVIK_WEB_DIR}" NAME)
+list(TRANSFORM _tarvik_web_files PREPEND "${_tarvik_web_name}/" OUTPUT_VARIABLE _tarvik_web_zipped)
 add_custom_command(OUTPUT "${TARVIK_WEB_ZIP}"
   COMMAND "${CMAKE_COMMAND}" -E rm -f "${TARVIK_WEB_ZIP}"
   COMMAND "${CMAKE_COMMAND}" -E tar cf "${TARVIK_WEB_ZIP}" --format=zip
-    "${_tarvik_web_name}/index.html" "${_tarvik_web_name}/LICENSE"
+    ${_tarvik_web_zipped}
   WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-  DEPENDS "${TARVIK_WEB_DIR}/index.html" "${TARVIK_WEB_DIR}/LICENSE"
+  DEPENDS ${_tarvik_web_outputs}
   COMMENT "Packing ${TARVIK_WEB_ZIP}" VERBATIM)
 add_custom_target(tarvik_web_page ALL DEPENDS "${TARVIK_WEB_ZIP}")

@@ -1,6 +1,9 @@
 # Writes the page as one file: web/index.html with its style, its script and the
 # worker's script (the program's glue with the wasm inlined, then web/worker.js) put
-# in where the page names them. One file opens from disk as well as from a server.
+# in where the page names them, and the script's hash in its Content-Security-Policy.
+# One file opens from disk as well as from a server. Beside it, for a page served over
+# http(s): the service worker (web/sw.js, its cache named for this page), the manifest
+# and the icon.
 #
 #   cmake -DWEB=web/ -DPROGRAM=tarvik-web.js -DVERSION=1.11 -DOUT=.../index.html -P web_page.cmake
 cmake_policy(VERSION 3.20)
@@ -27,10 +30,46 @@ foreach(part IN ITEMS style script program worker)
       "which would end its element early")
   endif()
 endforeach()
+# The policy lets in the one inline script by the SHA-256 of its text, in base64.
+function(base64_of_hex hex out)
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  string(LENGTH "${hex}" length)
+  set(result "")
+  set(at 0)
+  while(at LESS length)
+    math(EXPR left "${length} - ${at}")
+    if(left GREATER_EQUAL 6)
+      set(take 6)
+    else()
+      set(take ${left})
+    endif()
+    string(SUBSTRING "${hex}" ${at} ${take} group)
+    # A short last group: zero bits after it, '=' for each byte it lacks.
+    math(EXPR chars "${take} / 2 + 1")
+    math(EXPR missing "6 - ${take}")
+    string(REPEAT "0" ${missing} zeros)
+    math(EXPR value "0x${group}${zeros}")
+    foreach(shift IN ITEMS 18 12 6 0)
+      if(chars GREATER 0)
+        math(EXPR index "(${value} >> ${shift}) & 63")
+        string(SUBSTRING "${alphabet}" ${index} 1 char)
+        string(APPEND result "${char}")
+      else()
+        string(APPEND result "=")
+      endif()
+      math(EXPR chars "${chars} - 1")
+    endforeach()
+    math(EXPR at "${at} + ${take}")
+  endwhile()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+string(SHA256 script_hex "${script}")
+base64_of_hex("${script_hex}" script_hash)
+
 # Placeholders are replaced in the page's own text only, in the order they come in
 # it: a part's text is never searched again. (No lists here: the scripts hold ';'.)
 set(done "")
-foreach(pair IN ITEMS "@STYLE@;style" "@VERSION@;VERSION" "@PROGRAM@;program" "@WORKER@;worker"
+foreach(pair IN ITEMS "@SCRIPT_HASH@;script_hash" "@STYLE@;style" "@VERSION@;VERSION" "@PROGRAM@;program" "@WORKER@;worker"
                       "@SCRIPT@;script")
   list(GET pair 0 mark)
   list(GET pair 1 part)
@@ -47,3 +86,13 @@ foreach(pair IN ITEMS "@STYLE@;style" "@VERSION@;VERSION" "@PROGRAM@;program" "@
 endforeach()
 string(APPEND done "${page}")
 file(WRITE "${OUT}" "${done}")
+
+get_filename_component(folder "${OUT}" DIRECTORY)
+file(READ "${WEB}/sw.js" service_worker)
+string(SHA256 page_hash "${done}")
+string(SUBSTRING "${page_hash}" 0 16 page_hash)
+string(REPLACE "@VERSION@" "${VERSION}" service_worker "${service_worker}")
+string(REPLACE "@PAGE_HASH@" "${page_hash}" service_worker "${service_worker}")
+file(WRITE "${folder}/sw.js" "${service_worker}")
+file(COPY_FILE "${WEB}/manifest.webmanifest" "${folder}/manifest.webmanifest")
+file(COPY_FILE "${WEB}/icon.svg" "${folder}/icon.svg")

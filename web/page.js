@@ -9,12 +9,20 @@ const TEXTS = {
     dropHere: 'Drop a log here, or choose a file (any format Tarvik reads, binary saves too)',
     options: 'Sheets',
     perLine: 'Stations per line (NUM, 8 when empty)',
+    chosen: 'Given: {names}',
     modesApart: 'Each mode apart (m)',
     utf8: 'Sheets in UTF-8 instead of Shift_JIS',
     dupes: 'List the duplicate QSOs',
     htmlPage: 'A page of the sheets to print (HTML)',
     runAgain: 'Run again with these settings',
     running: 'Making the sheets of {name}…',
+    waiting: '{names}: waiting for its turn.',
+    stillRunning: '{name}: still working, {s} s.',
+    numFirst: 'Waiting for a NUM the program takes: {names}.',
+    resultOf: 'Result: {name}',
+    dupesCount: '{shown} of {count} shown.',
+    more: 'Show {count} more',
+    showSheets: 'Show the sheets ({size} MB: the browser may take a moment)',
     done: '{name}: done in {ms} ms (exit status {status}).',
     refused: '{name}: Tarvik refused this log (exit status {status}); its words are below.',
     broken: 'The program could not run: {why}',
@@ -37,12 +45,20 @@ const TEXTS = {
     dropHere: 'ここにログをドロップするか、ファイルを選んでください（Tarvik が読む形式ならどれでも、バイナリー保存も可）',
     options: 'シートの設定',
     perLine: '1行の局数（NUM、空なら8）',
+    chosen: '選んだファイル：{names}',
     modesApart: 'モードごとに分ける（m）',
     utf8: 'シートを Shift_JIS ではなく UTF-8 で',
     dupes: '重複交信の一覧',
     htmlPage: '印刷用のシートのページ（HTML）',
     runAgain: 'この設定でもう一度',
     running: '{name} のシートを作成中…',
+    waiting: '{names}：順番待ちです。',
+    stillRunning: '{name}：処理中（{s} 秒）',
+    numFirst: 'NUM を直すと実行します：{names}',
+    resultOf: '結果：{name}',
+    dupesCount: '{count} 件のうち {shown} 件を表示',
+    more: 'さらに {count} 件を表示',
+    showSheets: 'シートを表示（{size} MB、表示に少し時間がかかることがあります）',
     done: '{name}：完了（{ms} ミリ秒、終了ステータス {status}）',
     refused: '{name}：Tarvik はこのログを受け付けませんでした（終了ステータス {status}）。理由は下のとおりです。',
     broken: 'プログラムを実行できませんでした：{why}',
@@ -76,37 +92,57 @@ function preferredLanguage() {
   return 'en';
 }
 
+// How the page paces itself, in one place (the tests shorten the wait for the progress line).
+const PACE = {
+  progressAfterMs: 1000,  // a run longer than this shows a progress line
+  linesPerSlice: 1500,  // terminal lines put in at a time, between which the page answers input
+  dupesPage: 500,  // duplicates listed at once; the rest on the operator's asking
+  sheetsAtOnce: 1 << 20,  // a sheets page larger than this waits for "Show the sheets"
+};
+
 const state = {
   language: preferredLanguage(),
   worker: null,
-  log: null,  // { name, bytes }
-  result: null,
-  links: [],
+  queue: [],  // logs given, waiting their turn: { name, bytes (a promise) }
+  current: null,  // the log being run
+  results: new Map(),  // the log's name -> its shown result (one section each)
+  last: null,  // the result shown last
   busy: false,
   status: null,  // [key, values]
+  warnings: [],
+  chosen: [],
+  progressTimer: null,
 };
 
-function text(key, values) {
-  let t = TEXTS[state.language][key];
-  for (const [name, value] of Object.entries(values || {})) t = t.split('{' + name + '}').join(value);
-  return t;
+// ---- What the page remembers, on this device only ------------------------------
+
+const REMEMBERED = 'tarvik.settings';
+const SETTINGS = ['num', 'modes', 'utf8', 'dupes', 'html'];
+
+function recalled() {
+  try {
+    return JSON.parse(localStorage.getItem(REMEMBERED) || '{}') || {};
+  } catch (e) {
+    return {};  // a page from disk where the browser keeps nothing: the defaults
+  }
 }
 
-function applyLanguage() {
-  document.documentElement.lang = state.language;
-  for (const el of document.querySelectorAll('[data-text]')) el.textContent = text(el.dataset.text);
-  for (const el of document.querySelectorAll('[data-label]')) el.setAttribute('aria-label', text(el.dataset.label));
-  $('sheets').title = text('sheets');
-  const other = state.language === 'ja' ? 'en' : 'ja';
-  $('language').textContent = TEXTS[state.language].switchTo;
-  $('language').lang = other;
-  if (state.status) setStatus(...state.status);
-  if (state.result) showFiles(state.result.files);
+function remember(change) {
+  try {
+    localStorage.setItem(REMEMBERED, JSON.stringify({ ...recalled(), ...change }));
+  } catch (e) {
+    // Not kept where the browser allows no storage; the page works the same.
+  }
 }
 
-function setStatus(key, values) {
-  state.status = [key, values];
-  $('status').textContent = text(key, values);
+function restoreSettings() {
+  const kept = recalled();
+  for (const id of SETTINGS) {
+    if (!(id in kept)) continue;
+    if (id === 'num') $('num').value = String(kept.num);
+    else $(id).checked = Boolean(kept[id]);
+  }
+  if (kept.language === 'en' || kept.language === 'ja') state.language = kept.language;
 }
 
 // ---- The report as a terminal shows it ----------------------------------------
@@ -123,15 +159,13 @@ function decode(bytes) {
   }
 }
 
-// Runs the text through a small terminal: SGR colours, CR back to the start of the
-// line (what follows overwrites), LF, tabs to every eighth column, BEL as a flash.
-// Gives the lines as lists of [text, style] runs and whether it rang.
-function terminal(textIn) {
-  const lines = [];
-  let line = [];  // cells: { ch, style }
+// One line through a small terminal: SGR colours, CR back to the start of the line
+// (what follows overwrites), tabs to every eighth column, BEL as a flash. Gives the
+// line's [text, style] runs; the style carries into the next line as on a console.
+function terminalLine(textIn, carried) {
+  const line = [];  // cells: { ch, style }
   let col = 0;
-  let style = '';
-  let bell = false;
+  let style = carried.style;
   const put = (ch) => {
     while (line.length < col) line.push({ ch: ' ', style: '' });
     line[col] = { ch, style };
@@ -147,21 +181,17 @@ function terminal(textIn) {
       i = j;
     } else if (ch === '\r') {
       col = 0;
-    } else if (ch === '\n') {
-      lines.push(line);
-      line = [];
-      col = 0;
     } else if (ch === '\t') {
       const to = (Math.floor(col / 8) + 1) * 8;
       while (col < to) put(' ');
     } else if (ch === '\x07') {
-      bell = true;
+      carried.bell = true;
     } else if (ch >= ' ' || ch > '\x7f') {
       put(ch);
     }
   }
-  if (line.length > 0) lines.push(line);
-  return { lines: lines.map(runs), bell };
+  carried.style = style;
+  return line;
 }
 
 function sgr(params, style) {
@@ -185,64 +215,92 @@ function runs(cells) {
   return out;
 }
 
-function showTerminal(element, bytes) {
-  const shown = terminal(decode(bytes));
+// Lets the browser paint and answer input before the next slice of work.
+const breather = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+// The text as a terminal shows it, put in a slice of lines at a time, so that a long
+// text never holds the page for long. The last line counts only if it shows something.
+async function showTerminal(element, textIn) {
+  const pieces = textIn.split('\n');
+  const carried = { style: '', bell: false };
   element.textContent = '';
-  shown.lines.forEach((line, at) => {
-    for (const [t, style] of line) {
-      if (style) {
-        const span = document.createElement('span');
-        span.className = style;
-        span.textContent = t;
-        element.append(span);
-      } else {
-        element.append(t);
+  element.classList.remove('bell');
+  let first = true;
+  for (let at = 0; at < pieces.length; at += PACE.linesPerSlice) {
+    if (at > 0) await breather();
+    const part = document.createDocumentFragment();
+    for (let n = at; n < Math.min(at + PACE.linesPerSlice, pieces.length); n++) {
+      const cells = terminalLine(pieces[n], carried);
+      if (cells.length === 0 && n === pieces.length - 1) continue;
+      if (!first) part.append('\n');
+      first = false;
+      for (const [t, style] of runs(cells)) {
+        if (style) {
+          const span = document.createElement('span');
+          span.className = style;
+          span.textContent = t;
+          part.append(span);
+        } else {
+          part.append(t);
+        }
       }
     }
-    if (at < shown.lines.length - 1) element.append('\n');
-  });
-  element.classList.remove('bell');
-  if (shown.bell) {
+    element.append(part);
+  }
+  if (carried.bell) {
     void element.offsetWidth;  // so the flash starts again for a second log
     element.classList.add('bell');
   }
 }
 
-// The lines after the report's end are the duplicates the run names.
+// The report ends with its "normal termination..." line; the lines after it are the
+// duplicates the run names, shown as their own list.
+const REPORT_END = 'normal termination...\n';
+
+function reportPart(reportText) {
+  const at = reportText.lastIndexOf(REPORT_END);
+  return at < 0 ? reportText : reportText.slice(0, at + REPORT_END.length);
+}
+
 function duplicatesOf(reportText) {
-  const end = 'normal termination...\n';
-  const at = reportText.lastIndexOf(end);
+  const at = reportText.lastIndexOf(REPORT_END);
   if (at < 0) return [];
-  return reportText.slice(at + end.length).split('\n').filter((l) => l !== '');
+  return reportText.slice(at + REPORT_END.length).split('\n').filter((l) => l !== '');
+}
+
+// The notes' warnings, shown beside the status: what the run says of the log.
+function warningsOf(notesText) {
+  return notesText.split('\n').map((l) => l.replace(/\x1b\[[0-9;]*m/g, '').replace(/\r$/, ''))
+    .filter((l) => l.startsWith('tarvik: warning:'));
 }
 
 // ---- Files, one by one and as one .zip ---------------------------------------
 
-function download(name, bytes, type) {
+function download(record, bytes, type) {
   const url = URL.createObjectURL(new Blob([bytes], { type: type || 'application/octet-stream' }));
-  state.links.push(url);
+  record.links.push(url);
   return url;
 }
 
-function forgetLinks() {
-  for (const url of state.links) URL.revokeObjectURL(url);
-  state.links = [];
+function forgetLinks(record) {
+  for (const url of record.links) URL.revokeObjectURL(url);
+  record.links = [];
 }
 
-function showFiles(files) {
-  forgetLinks();
-  const list = $('files');
+function showFiles(record) {
+  forgetLinks(record);
+  const list = record.section.querySelector('.files');
   list.textContent = '';
-  for (const file of files) {
+  for (const file of record.result.files) {
     const item = document.createElement('li');
     const a = document.createElement('a');
-    a.href = download(file.name, file.bytes);
+    a.href = download(record, file.bytes);
     a.download = file.name;
     a.textContent = file.name;
     item.append(a, ' ', text('bytes', { count: file.bytes.length }));
     list.append(item);
   }
-  $('zip').disabled = files.length === 0;
+  record.section.querySelector('.zip').disabled = record.result.files.length === 0;
 }
 
 const CRC_TABLE = (() => {
@@ -322,6 +380,80 @@ function zipName(logName) {
   return (dot > 0 ? logName.slice(0, dot) : logName) + '.zip';
 }
 
+// ---- The words on the page ------------------------------------------------------
+
+function text(key, values) {
+  let t = TEXTS[state.language][key];
+  for (const [name, value] of Object.entries(values || {})) t = t.split('{' + name + '}').join(value);
+  return t;
+}
+
+function applyLanguage() {
+  document.documentElement.lang = state.language;
+  for (const el of document.querySelectorAll('[data-text]')) el.textContent = text(el.dataset.text);
+  for (const el of document.querySelectorAll('[data-label]')) el.setAttribute('aria-label', text(el.dataset.label));
+  const other = state.language === 'ja' ? 'en' : 'ja';
+  $('language').textContent = TEXTS[state.language].switchTo;
+  $('language').lang = other;
+  showStatus();
+  showChosen();
+  for (const record of state.results.values()) {
+    if (!record.result) continue;
+    labelResult(record);
+    showFiles(record);
+  }
+}
+
+function setStatus(key, values) {
+  state.status = [key, values];
+  showStatus();
+}
+
+// The run's state, and which logs wait their turn.
+function showStatus() {
+  const parts = [];
+  if (state.status) parts.push(text(...state.status));
+  const waiting = state.queue.map((q) => q.name).join(', ');
+  if (waiting) parts.push(text(numProblem() && !state.busy ? 'numFirst' : 'waiting', { names: waiting }));
+  $('status').textContent = parts.join(' ');
+  showWarnings($('warnings'), state.warnings);
+}
+
+function showWarnings(list, warnings) {
+  list.textContent = '';
+  for (const w of warnings) {
+    const item = document.createElement('li');
+    item.textContent = w;
+    list.append(item);
+  }
+  list.hidden = warnings.length === 0;
+}
+
+function showChosen() {
+  $('chosen').textContent = state.chosen.length ? text('chosen', { names: state.chosen.join(', ') }) : '';
+}
+
+// ---- NUM, checked before a run ------------------------------------------------------
+
+const LEAST_PER_LINE = 1;
+const MOST_PER_LINE = 32767;
+
+// The program's own words for a NUM it refuses, without its "tarvik: "; null when the
+// program takes it (empty: its default).
+function numProblem() {
+  const typed = $('num').value.trim();
+  if (typed === '') return null;
+  if (/^[0-9]+$/.test(typed) && Number(typed) >= LEAST_PER_LINE && Number(typed) <= MOST_PER_LINE) return null;
+  return `${typed} stations per line: give a number from ${LEAST_PER_LINE} to ${MOST_PER_LINE}`;
+}
+
+function showNumProblem() {
+  const problem = numProblem();
+  $('num-message').textContent = problem || '';
+  $('num').setAttribute('aria-invalid', problem ? 'true' : 'false');
+  return problem;
+}
+
 // ---- The run ------------------------------------------------------------------
 
 function makeWorker() {
@@ -351,8 +483,22 @@ function words(name) {
   return w;
 }
 
-function run() {
-  if (!state.log || state.busy) return;
+function countRun() {
+  // How many runs have finished, for whoever waits on the page (its tests).
+  document.body.dataset.runs = String(Number(document.body.dataset.runs || 0) + 1);
+}
+
+function canRunAgain() {
+  $('again').disabled = state.busy || (state.queue.length === 0 && state.results.size === 0);
+}
+
+// Takes the next log that waits, when nothing runs and NUM is one the program takes.
+async function pump() {
+  if (state.busy || state.queue.length === 0) return;
+  if (showNumProblem()) {
+    showStatus();
+    return;
+  }
   let worker;
   try {
     worker = makeWorker();
@@ -360,78 +506,262 @@ function run() {
     setStatus('noWorker', { why: String(e && e.message ? e.message : e) });
     return;
   }
+  const next = state.queue.shift();
   state.busy = true;
-  $('again').disabled = true;
-  setStatus('running', { name: state.log.name });
-  state.started = performance.now();
+  canRunAgain();
+  state.current = { name: next.name, words: words(next.name), language: state.language };
+  setStatus('running', { name: next.name });
   document.body.classList.add('busy');
+  startProgress(next.name);
+  state.current.bytes = await next.bytes;
+  state.started = performance.now();
   worker.postMessage({
-    name: state.log.name,
-    bytes: state.log.bytes.slice(0),
-    words: words(state.log.name),
+    name: next.name,
+    bytes: state.current.bytes.slice(0),
+    words: state.current.words,
     // Colours as a console shows them; the date of the sheets is today's.
     environment: { CLICOLOR_FORCE: '1' },
   });
 }
 
-function finished(result) {
-  state.busy = false;
-  document.body.classList.remove('busy');
-  $('again').disabled = !state.log;
+function startProgress(name) {
+  const started = performance.now();
+  const tick = () => {
+    $('progress').hidden = false;
+    $('progress').textContent = text('stillRunning', { name, s: Math.round((performance.now() - started) / 1000) });
+    state.progressTimer = setTimeout(tick, 1000);
+  };
+  state.progressTimer = setTimeout(tick, PACE.progressAfterMs);
+}
+
+function stopProgress() {
+  clearTimeout(state.progressTimer);
+  $('progress').hidden = true;
+  $('progress').textContent = '';
+}
+
+async function finished(result) {
+  const job = state.current;
+  stopProgress();
   if (result.failed) {
     // A worker that fails is not used again: the next run starts a new one.
     if (state.worker) state.worker.terminate();
     state.worker = null;
+    state.busy = false;
+    document.body.classList.remove('busy');
+    state.warnings = [];
     setStatus('broken', { why: result.failed });
-    document.body.dataset.runs = String(Number(document.body.dataset.runs || 0) + 1);
+    countRun();
+    canRunAgain();
+    pump();
     return;
   }
-  state.result = result;
-  state.when = new Date();
   // From the log's handing over to the worker to its files back in the page.
-  state.took = performance.now() - state.started;
-  const name = state.log.name;
-  setStatus(result.status === 0 ? 'done' : 'refused', { name, status: result.status, ms: Math.round(state.took) });
-  $('result').hidden = false;
-  showTerminal($('report'), result.out);
-  showTerminal($('notes'), result.err);
-  $('notes').parentElement.hidden = result.err.length === 0;
-
-  const dupes = $('dupes').checked ? duplicatesOf(decode(result.out)) : [];
-  $('dupes-part').hidden = dupes.length === 0;
-  $('dupes-list').textContent = '';
-  for (const d of dupes) {
-    const item = document.createElement('li');
-    item.textContent = d;
-    $('dupes-list').append(item);
-  }
-
-  showFiles(result.files);
-  $('files-part').hidden = result.files.length === 0;
-  const page = result.files.find((f) => /\.html$/i.test(f.name));
-  $('sheets-part').hidden = !page;
-  $('sheets').srcdoc = page ? decode(page.bytes) : '';
-  // How many runs have finished, for whoever waits on the page (its tests).
-  document.body.dataset.runs = String(Number(document.body.dataset.runs || 0) + 1);
+  const took = performance.now() - state.started;
+  const record = sectionFor(job.name);
+  forgetLinks(record);
+  Object.assign(record, { bytes: job.bytes, words: job.words, result, when: new Date(), took });
+  record.reportText = decode(result.out);
+  record.notesText = decode(result.err);
+  record.dupes = job.words.includes('--dupes') ? duplicatesOf(record.reportText) : [];
+  record.warnings = warningsOf(record.notesText);
+  record.dupesShown = 0;
+  state.last = record;
+  state.warnings = record.warnings;
+  setStatus(result.status === 0 ? 'done' : 'refused', { name: job.name, status: result.status, ms: Math.round(took) });
+  await showResult(record);
+  record.paintedMs = performance.now() - state.started;
+  state.busy = false;
+  document.body.classList.remove('busy');
+  canRunAgain();
+  countRun();
+  pump();
 }
 
-async function take(file) {
-  if (!file || state.busy) return;
-  const bytes = await file.arrayBuffer();
-  state.log = { name: file.name, bytes };
-  run();
+// The section of a log's result: a log given again takes its own section's place.
+function sectionFor(name) {
+  let record = state.results.get(name);
+  if (record) return record;
+  const section = $('result-template').content.firstElementChild.cloneNode(true);
+  record = { name, section, links: [] };
+  const heading = section.querySelector('.result-heading');
+  heading.id = 'result-' + (state.results.size + 1);
+  section.setAttribute('aria-labelledby', heading.id);
+  section.querySelector('.more').addEventListener('click', () => moreDupes(record));
+  section.querySelector('.zip').addEventListener('click', () => zipAll(record));
+  section.querySelector('.print').addEventListener('click', () => printSheets(record));
+  section.querySelector('.show-sheets').addEventListener('click', () => showSheets(record));
+  state.results.set(name, record);
+  $('results').append(section);
+  applyLanguageTo(section);
+  return record;
+}
+
+function applyLanguageTo(root) {
+  for (const el of root.querySelectorAll('[data-text]')) el.textContent = text(el.dataset.text);
+  for (const el of root.querySelectorAll('[data-label]')) el.setAttribute('aria-label', text(el.dataset.label));
+}
+
+// The words of a result that depend on the language.
+function labelResult(record) {
+  const { section, result } = record;
+  section.querySelector('.result-heading').textContent = text('resultOf', { name: record.name });
+  section.querySelector('.summary').textContent = text(result.status === 0 ? 'done' : 'refused',
+    { name: record.name, status: result.status, ms: Math.round(record.took) });
+  section.querySelector('.dupes-count').textContent =
+    text('dupesCount', { shown: record.dupesShown, count: record.dupes.length });
+  const more = section.querySelector('.more');
+  more.textContent = text('more', { count: Math.min(PACE.dupesPage, record.dupes.length - record.dupesShown) });
+  more.hidden = record.dupesShown >= record.dupes.length;
+  const page = record.page;
+  if (page) {
+    section.querySelector('.show-sheets').textContent =
+      text('showSheets', { size: (page.bytes.length / 1048576).toFixed(1) });
+  }
+  section.querySelector('.sheets').title = text('sheets');
+}
+
+async function showResult(record) {
+  const { section, result } = record;
+  section.querySelector('.dupes-list').textContent = '';
+  section.querySelector('.dupes-part').hidden = record.dupes.length === 0;
+  record.page = result.files.find((f) => /\.html$/i.test(f.name));
+  const frame = section.querySelector('.sheets');
+  frame.srcdoc = '';
+  frame.hidden = true;
+  section.querySelector('.sheets-part').hidden = !record.page;
+  section.querySelector('.files-part').hidden = result.files.length === 0;
+  showWarnings(section.querySelector('.warnings'), record.warnings);
+  section.querySelector('.notes-part').hidden = result.err.length === 0;
+  moreDupes(record);
+  showFiles(record);
+  const large = record.page && record.page.bytes.length > PACE.sheetsAtOnce;
+  section.querySelector('.show-sheets').hidden = !large;
+  if (record.page && !large) showSheets(record);
+  const heading = section.querySelector('.result-heading');
+  await showTerminal(section.querySelector('.report'), reportPart(record.reportText));
+  fitReport(section.querySelector('.report'));
+  heading.focus();
+  await showTerminal(section.querySelector('.notes'), record.notesText);
+}
+
+// The next page of the duplicates: a list of thousands is put in as the operator asks.
+function moreDupes(record) {
+  const list = record.section.querySelector('.dupes-list');
+  const part = document.createDocumentFragment();
+  const end = Math.min(record.dupesShown + PACE.dupesPage, record.dupes.length);
+  for (let n = record.dupesShown; n < end; n++) {
+    const item = document.createElement('li');
+    item.textContent = record.dupes[n];
+    part.append(item);
+  }
+  list.append(part);
+  record.dupesShown = end;
+  if (record.result) labelResult(record);
+}
+
+// The sheets in a frame without the page's origin: the browser lays them out apart from
+// the page (in a process of its own where it isolates such frames), so even a large
+// page of sheets does not hold up this one.
+function showSheets(record) {
+  const frame = record.section.querySelector('.sheets');
+  frame.srcdoc = decode(record.page.bytes);
+  frame.hidden = false;
+  record.section.querySelector('.show-sheets').hidden = true;
+}
+
+// Printing needs a frame the page may reach: one made for the print and dropped after.
+function printSheets(record) {
+  const frame = document.createElement('iframe');
+  frame.sandbox = 'allow-same-origin allow-modals';
+  frame.className = 'for-print';
+  frame.title = text('sheets');
+  frame.addEventListener('load', () => {
+    frame.contentWindow.addEventListener('afterprint', () => frame.remove());
+    frame.contentWindow.print();
+  }, { once: true });
+  frame.srcdoc = decode(record.page.bytes);
+  document.body.append(frame);
+}
+
+function zipAll(record) {
+  const a = document.createElement('a');
+  a.href = download(record, zipOf(record.result.files, record.when));
+  a.download = zipName(record.name);
+  document.body.append(a);
+  a.click();
+  a.remove();
+}
+
+// A report wider than its box is made smaller to fit, down to a size still read: on a
+// phone the 61 columns fit the screen rather than scroll inside the box.
+function fitReport(element) {
+  element.style.fontSize = '';
+  const style = getComputedStyle(element);
+  const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+  let size = parseFloat(style.fontSize);
+  // Text does not scale quite in proportion (hinting): a few steps down to be sure.
+  for (let step = 0; step < 8 && element.scrollWidth > element.clientWidth && size > 7; step++) {
+    const ratio = (element.clientWidth - padding) / (element.scrollWidth - padding);
+    size = Math.max(7, Math.floor(size * Math.min(ratio, 0.99) * 20) / 20);
+    element.style.fontSize = size + 'px';
+  }
+}
+
+function take(files) {
+  const given = [...files].filter(Boolean);
+  if (given.length === 0) return;
+  state.chosen = given.map((f) => f.name);
+  showChosen();
+  for (const file of given) state.queue.push({ name: file.name, bytes: file.arrayBuffer() });
+  showStatus();
+  canRunAgain();
+  pump();
+}
+
+// Every log shown runs again with the settings as they are now; a log still waiting
+// runs first.
+function runAgain() {
+  if (state.busy) return;
+  if (state.queue.length === 0) {
+    for (const record of state.results.values()) {
+      if (record.bytes) state.queue.push({ name: record.name, bytes: Promise.resolve(record.bytes) });
+    }
+  }
+  showStatus();
+  pump();
+}
+
+// ---- Served over http(s): an app that opens offline and opens log files ----------
+
+function becomeAnApp() {
+  if (location.protocol !== 'http:' && location.protocol !== 'https:') return;
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.webmanifest';
+  document.head.append(manifest);
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  // A log file opened with the installed app.
+  if ('launchQueue' in window) {
+    window.launchQueue.setConsumer(async (params) => {
+      if (params.files && params.files.length) take(await Promise.all(params.files.map((h) => h.getFile())));
+    });
+  }
 }
 
 // ---- Wiring -------------------------------------------------------------------
 
 function wire() {
+  restoreSettings();
   applyLanguage();
+  showNumProblem();
   $('language').addEventListener('click', () => {
     state.language = state.language === 'ja' ? 'en' : 'ja';
+    remember({ language: state.language });
     applyLanguage();
   });
   $('log').addEventListener('change', () => {
-    take($('log').files[0]);
+    take($('log').files);
     // The same file picked again is a change too.
     $('log').value = '';
   });
@@ -446,21 +776,27 @@ function wire() {
   drop.addEventListener('drop', (e) => {
     e.preventDefault();
     drop.classList.remove('over');
-    take(e.dataTransfer.files[0]);
+    take(e.dataTransfer.files);
   });
   // A file dropped beside the target must not make the browser open it instead.
   for (const type of ['dragover', 'drop']) window.addEventListener(type, (e) => e.preventDefault());
-  $('again').addEventListener('click', run);
-  $('zip').addEventListener('click', () => {
-    if (!state.result) return;
-    const a = document.createElement('a');
-    a.href = download('zip', zipOf(state.result.files, state.when));
-    a.download = zipName(state.log.name);
-    document.body.append(a);
-    a.click();
-    a.remove();
+  $('num').addEventListener('input', () => {
+    remember({ num: $('num').value });
+    showNumProblem();
+    showStatus();
   });
-  $('print').addEventListener('click', () => $('sheets').contentWindow.print());
+  $('num').addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      runAgain();
+    }
+  });
+  for (const id of SETTINGS.slice(1)) $(id).addEventListener('change', () => remember({ [id]: $(id).checked }));
+  $('again').addEventListener('click', runAgain);
+  window.addEventListener('resize', () => {
+    for (const record of state.results.values()) fitReport(record.section.querySelector('.report'));
+  });
+  becomeAnApp();
   // Started now, so the first log does not wait for the program to load.
   try {
     makeWorker();

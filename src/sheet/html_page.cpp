@@ -41,7 +41,7 @@ table.report { border-collapse: collapse; width: 100%; max-width: 44rem; }
   display: block; height: .75em; min-width: 1px; background: #2f6db5; border-radius: 2px;
   -webkit-print-color-adjust: exact; print-color-adjust: exact;
 }
-.report tr.empty td { color: #888; }
+.report tr.empty td { color: #767676; }
 .report tr.empty .bar { display: none; }
 .report tfoot th, .report tfoot td { border-top: 2px solid #222; border-bottom: none; }
 section.band, section.dupes { break-before: page; margin-top: 2.5rem; }

@@ -66,6 +66,11 @@ for (const name of ['ZLOGDEMO.TXT', 'CCCDEMO.TXT'])
   fs.copyFileSync(path.join(opts.examples, name), path.join(logsDir, name));
 // A lower-case name, as a file picked on a phone often has: the base name follows it.
 fs.copyFileSync(path.join(opts.examples, 'ZLOGDEMO.TXT'), path.join(logsDir, 'contest.txt'));
+// A photo given as a log: the run ends well, and its notes warn that it is no log.
+const photo = Buffer.alloc(4096);
+Buffer.from('\x89PNG\r\n\x1a\n\0\0\0\rIHDR', 'latin1').copy(photo);
+for (let i = 16; i < photo.length; i++) photo[i] = (i * 131) & 0xff;
+fs.writeFileSync(path.join(logsDir, 'IMG_0001.JPG'), photo);
 
 const defaults = { num: '', modes: false, utf8: false, dupes: true, html: true };
 const RUNS = [
@@ -74,6 +79,7 @@ const RUNS = [
   { name: 'contest.txt', via: 'pick', ...defaults, num: '3', modes: true },
   { name: 'BIGLOG.TXT', via: 'pick', ...defaults },
   { name: 'LIMIT.TXT', via: 'pick', ...defaults, refused: true },
+  { name: 'IMG_0001.JPG', via: 'drop', ...defaults, warned: true },
 ];
 
 // The command line the page stands for, as an operator would type it: the --html page's
@@ -153,25 +159,38 @@ async function screenshot(page, name) {
 }
 
 // The result the worker handed the page, as bytes.
-const RESULT = `(() => {
+// The section of the result shown last, or of the log of that name.
+const SECTION = (name) => (name ? `state.results.get(${JSON.stringify(name)})` : 'state.last');
+const RESULT = (name) => `(() => {
   const b64 = (u8) => { let s = ''; for (let i = 0; i < u8.length; i += 32768) s += String.fromCharCode(...u8.subarray(i, i + 32768)); return btoa(s); };
-  const r = state.result;
+  const rec = ${SECTION(name)};
+  const r = rec.result;
+  const s = rec.section;
+  const q = (c) => s.querySelector(c);
+  const items = (c) => [...document.querySelectorAll(c)].map((e) => e.textContent);
   return { status: r.status, out: b64(r.out), err: b64(r.err), files: r.files.map((f) => f.name),
-    report: document.getElementById('report').textContent,
-    notes: document.getElementById('notes').textContent,
-    red: [...document.querySelectorAll('#report .fg-red')].map((e) => e.textContent).join(''),
-    cyan: [...document.querySelectorAll('#report .fg-cyan')].map((e) => e.textContent).join(''),
-    bell: document.getElementById('report').classList.contains('bell'),
-    dupes: [...document.querySelectorAll('#dupes-list li')].map((li) => li.textContent),
-    dupesShown: !document.getElementById('dupes-part').hidden,
-    links: [...document.querySelectorAll('#files a')].map((a) => a.download),
-    sheets: document.getElementById('sheets').srcdoc,
-    sheetsShown: !document.getElementById('sheets-part').hidden,
+    report: q('.report').textContent,
+    notes: q('.notes').textContent,
+    red: [...s.querySelectorAll('.report .fg-red')].map((e) => e.textContent).join(''),
+    cyan: [...s.querySelectorAll('.report .fg-cyan')].map((e) => e.textContent).join(''),
+    bell: q('.report').classList.contains('bell'),
+    dupes: rec.dupes,
+    dupesListed: [...s.querySelectorAll('.dupes-list li')].map((li) => li.textContent),
+    dupesShown: !q('.dupes-part').hidden,
+    links: [...s.querySelectorAll('.files a')].map((a) => a.download),
+    sheets: q('.sheets').srcdoc,
+    sheetsShown: !q('.sheets-part').hidden,
+    sheetsAsked: !q('.show-sheets').hidden,
+    heading: q('.result-heading').textContent,
+    focused: document.activeElement === q('.result-heading'),
+    warnings: [...q('.warnings').children].map((e) => e.textContent),
+    statusWarnings: items('#warnings li'),
+    painted: rec.paintedMs,
     status_line: document.getElementById('status').textContent };
 })()`;
 
-async function feed(page, run) {
-  const file = path.join(logsDir, run.name);
+async function feed(page, run, { wait = true, also = [] } = {}) {
+  const files = [run.name, ...also].map((n) => path.join(logsDir, n));
   await evaluate(page, `(() => {
     document.getElementById('num').value = ${JSON.stringify(run.num)};
     for (const [id, on] of Object.entries(${JSON.stringify({ modes: run.modes, utf8: run.utf8, dupes: run.dupes, html: run.html })}))
@@ -180,16 +199,32 @@ async function feed(page, run) {
   const before = Number(await evaluate(page, `document.body.dataset.runs || 0`));
   if (run.via === 'pick') {
     const { result } = await page.send('Runtime.evaluate', { expression: `document.getElementById('log')` });
-    await page.send('DOM.setFileInputFiles', { files: [file], objectId: result.objectId });
+    await page.send('DOM.setFileInputFiles', { files, objectId: result.objectId });
   } else {
-    const box = await evaluate(page, `(() => { const r = document.getElementById('drop').getBoundingClientRect();
+    const box = await evaluate(page, `(() => { const d = document.getElementById('drop'); d.scrollIntoView({ block: 'center' });
+      const r = d.getBoundingClientRect();
       return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
-    const data = { items: [], files: [file], dragOperationsMask: 1 };
+    const data = { items: [], files, dragOperationsMask: 1 };
     for (const type of ['dragEnter', 'dragOver', 'drop'])
       await page.send('Input.dispatchDragEvent', { type, x: box.x, y: box.y, data });
   }
-  await until(page, `Number(document.body.dataset.runs || 0) > ${before}`, `the run of ${run.name}`);
+  const done = before + files.length;
+  if (wait) await until(page, `Number(document.body.dataset.runs || 0) >= ${done}`, `the run of ${run.name}`);
+  return done;
 }
+
+// The long tasks of the page's main thread, as the browser times them.
+const WATCH_LONG_TASKS = `window.longTasks = []; new PerformanceObserver((l) => {
+  for (const e of l.getEntries()) longTasks.push(Math.round(e.duration)); }).observe({ type: 'longtask' }); true`;
+
+// The report's own part, to its end line: the duplicates after it are their own list.
+function reportBytes(out) {
+  const end = 'normal termination...\n';
+  const at = out.toString('latin1').lastIndexOf(end);
+  return at < 0 ? out : out.subarray(0, at + end.length);
+}
+
+const warningLines = (err) => onTerminal(err).split('\n').filter((l) => l.startsWith('tarvik: warning:'));
 
 // A click of the mouse on the element, as the operator makes it.
 async function clickOn(page, element) {
@@ -242,8 +277,19 @@ function sameBytes(got, want, what) {
 
 async function checkRun(browser, page, run, mode) {
   const epoch = Math.floor(Date.now() / 1000);
+  await evaluate(page, `longTasks.length = 0`);
   await feed(page, run);
-  const got = await evaluate(page, RESULT);
+  let got = await evaluate(page, RESULT());
+  if (got.sheetsAsked) {
+    // A large page of sheets waits for the operator's asking.
+    await clickOn(page, `state.last.section.querySelector('.show-sheets')`);
+    got = { ...await evaluate(page, RESULT()), focused: got.focused };
+  }
+  // Whatever the page still puts in after the run (the notes, the frame) counts too.
+  await sleep(500);
+  const longTasks = await evaluate(page, `longTasks.slice()`);
+  check(longTasks.every((d) => d <= 100), `${mode} ${run.name}: long tasks of ${longTasks} ms on the page's main thread`);
+  if (run.name === 'BIGLOG.TXT') console.log(`note: ${mode} ${run.name}: report painted ${Math.round(got.painted)} ms after the log went to the worker; long tasks ${JSON.stringify(longTasks)}`);
   const want = nativeRun(run, epoch);
   const what = `${mode} ${run.name}`;
   if (opts.wasm && mode === 'disk') {
@@ -258,7 +304,13 @@ async function checkRun(browser, page, run, mode) {
   check(run.refused ? want.status === 1 : want.status === 0, `${what}: native status ${want.status}`);
   sameBytes(Buffer.from(got.out, 'base64'), want.out, `${what}: report bytes`);
   sameBytes(Buffer.from(got.err, 'base64'), want.err, `${what}: notes bytes`);
-  check(got.report === onTerminal(want.out), `${what}: the report as shown differs from a terminal's`);
+  check(got.report === onTerminal(reportBytes(want.out)), `${what}: the report as shown differs from a terminal's`);
+  check(got.heading.includes(run.name), `${what}: the result's heading "${got.heading}"`);
+  check(got.focused, `${what}: the result's heading is not focused`);
+  const warned = warningLines(want.err);
+  check(JSON.stringify(got.warnings) === JSON.stringify(warned) && JSON.stringify(got.statusWarnings) === JSON.stringify(warned),
+        `${what}: warnings beside the status ${JSON.stringify(got.statusWarnings)}, in the result ${JSON.stringify(got.warnings)}, native ${JSON.stringify(warned)}`);
+  if (run.warned) check(warned.length > 0, `${what}: the native run gave no warning`);
   check(got.notes === onTerminal(want.err), `${what}: the notes as shown differ`);
   check(got.red === coloured(want.out, '31') && got.cyan === coloured(want.out, '36'),
         `${what}: "${got.red}" in red and "${got.cyan}" in cyan`);
@@ -275,8 +327,14 @@ async function checkRun(browser, page, run, mode) {
     const text = want.out.toString('latin1');
     const end = 'normal termination...\n';
     const listed = text.slice(text.lastIndexOf(end) + end.length).split('\n').filter((l) => l);
-    check(JSON.stringify(got.dupes) === JSON.stringify(listed), `${what}: duplicates listed ${got.dupes.length}, native ${listed.length}`);
+    check(JSON.stringify(got.dupes) === JSON.stringify(listed), `${what}: duplicates ${got.dupes.length}, native ${listed.length}`);
+    check(JSON.stringify(got.dupesListed) === JSON.stringify(listed.slice(0, 500)), `${what}: duplicates listed at first ${got.dupesListed.length}`);
     check(got.dupesShown === listed.length > 0, `${what}: the duplicates part shown`);
+    if (listed.length > 500) {
+      await clickOn(page, `state.last.section.querySelector('.more')`);
+      const more = await evaluate(page, RESULT());
+      check(JSON.stringify(more.dupesListed) === JSON.stringify(listed.slice(0, 1000)), `${what}: duplicates listed after "more" ${more.dupesListed.length}`);
+    }
   }
   const html = names.find((n) => n.endsWith('.HTML'));
   check(got.sheetsShown === Boolean(html), `${what}: the sheets part shown`);
@@ -286,13 +344,13 @@ async function checkRun(browser, page, run, mode) {
   // Every file one by one, then all as one .zip: the bytes the native run left.
   const dir = path.join(work, 'downloads', mode, run.name);
   await downloads(browser, page, path.join(dir, 'each'),
-    names.map((_, i) => `document.querySelectorAll('#files a')[${i}]`));
+    names.map((_, i) => `state.last.section.querySelectorAll('.files a')[${i}]`));
   for (const name of names) {
     const file = path.join(dir, 'each', name);
     if (check(fs.existsSync(file), `${what}: download ${name} missing`)) sameBytes(fs.readFileSync(file), want.files.get(name), `${what}: download ${name}`);
   }
   if (names.length === 0) return;
-  await downloads(browser, page, path.join(dir, 'zip'), [`document.getElementById('zip')`]);
+  await downloads(browser, page, path.join(dir, 'zip'), [`state.last.section.querySelector('.zip')`]);
   const zips = fs.readdirSync(path.join(dir, 'zip')).filter((n) => n.endsWith('.zip'));
   if (!check(zips.length === 1, `${what}: zip downloaded: ${zips}`)) return;
   check(zips[0] === run.name.replace(/\.[^.]*$/, '') + '.zip', `${what}: zip named ${zips[0]}`);
@@ -333,11 +391,100 @@ async function openPage(browser, url, requests, { language } = {}) {
   const loaded = page.waitFor('Page.loadEventFired');
   await page.send('Page.navigate', { url });
   await loaded;
+  await evaluate(page, WATCH_LONG_TASKS);
   return page;
 }
 
+const OWN_FILES = ['', 'index.html', 'sw.js', 'manifest.webmanifest', 'icon.svg', 'LICENSE'];
+
+// Several logs at once, and one given during a run: each runs in turn, with its own
+// section, and leaves what the native program leaves.
+async function checkSeveral(page, mode) {
+  const names = ['ZLOGDEMO.TXT', 'CCCDEMO.TXT', 'contest.txt'];
+  for (const via of ['drop', 'pick']) {
+    const epoch = Math.floor(Date.now() / 1000);
+    await feed(page, { name: names[0], via, ...defaults }, { also: names.slice(1) });
+    for (const name of names) {
+      const got = await evaluate(page, RESULT(name));
+      const want = nativeRun({ name, ...defaults }, epoch);
+      check(got.status === want.status, `${mode} ${via} of three: ${name} status ${got.status}`);
+      sameBytes(Buffer.from(got.out, 'base64'), want.out, `${mode} ${via} of three: ${name} report bytes`);
+      check(got.heading.includes(name), `${mode} ${via} of three: heading "${got.heading}"`);
+    }
+  }
+  // A log given while another runs waits for its turn, and the page says so.
+  const before = Number(await evaluate(page, `document.body.dataset.runs || 0`));
+  await evaluate(page, `PACE.progressAfterMs = 0; window.progressSeen = ''; new MutationObserver(() => {
+    const p = document.getElementById('progress'); if (!p.hidden && p.textContent) progressSeen += p.textContent + '\\n'; })
+    .observe(document.getElementById('progress'), { attributes: true, childList: true, subtree: true, characterData: true }); true`);
+  await feed(page, { name: 'BIGLOG.TXT', via: 'pick', ...defaults }, { wait: false });
+  await feed(page, { name: 'contest.txt', via: 'drop', ...defaults }, { wait: false });
+  const waiting = await evaluate(page, `document.getElementById('status').textContent`);
+  check(/contest\.txt: waiting for its turn/.test(waiting), `${mode}: a log given during a run: status "${waiting}"`);
+  await until(page, `Number(document.body.dataset.runs || 0) >= ${before + 2}`, 'the queued log');
+  const order = await evaluate(page, `[...document.querySelectorAll('#results .result-heading')].map((h) => h.textContent)`);
+  check(order.some((h) => h.includes('BIGLOG.TXT')) && order.some((h) => h.includes('contest.txt')), `${mode}: sections ${order}`);
+  const last = await evaluate(page, RESULT());
+  check(last.heading.includes('contest.txt') && last.status === 0, `${mode}: the queued log's result "${last.heading}"`);
+  const seen = await evaluate(page, `progressSeen`);
+  check(/BIGLOG\.TXT: still working/.test(seen), `${mode}: the progress line "${seen}"`);
+  await evaluate(page, `PACE.progressAfterMs = 1000`);
+}
+
+// NUM the program would refuse: its own words beside the box and no run; Enter runs.
+async function checkNum(page, mode) {
+  for (const typed of ['0', 'abc', '40000']) {
+    const want = nativeRun({ name: 'ZLOGDEMO.TXT', ...defaults, num: typed }, 0);
+    const words = onTerminal(want.err).split('\n').find((l) => l.includes('stations per line')).replace(/^tarvik: /, '');
+    const before = Number(await evaluate(page, `document.body.dataset.runs || 0`));
+    await evaluate(page, `(() => { const n = document.getElementById('num'); n.value = ''; n.focus(); return true; })()`);
+    await page.send('Input.insertText', { text: typed });
+    for (const type of ['keyDown', 'keyUp'])
+      await page.send('Input.dispatchKeyEvent', { type, key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, ...(type === 'keyDown' ? { text: '\r' } : {}) });
+    await sleep(400);
+    const shown = await evaluate(page, `({ message: document.getElementById('num-message').textContent,
+      invalid: document.getElementById('num').getAttribute('aria-invalid'), runs: Number(document.body.dataset.runs || 0),
+      busy: state.busy })`);
+    check(shown.message === words, `${mode}: NUM ${typed}: "${shown.message}", the program says "${words}"`);
+    check(shown.invalid === 'true' && shown.runs === before && !shown.busy, `${mode}: NUM ${typed}: a run started or the box not marked`);
+  }
+  // Mended, Enter runs what waits: the logs shown again.
+  await evaluate(page, `(() => { const n = document.getElementById('num'); n.value = ''; n.focus(); return true; })()`);
+  await page.send('Input.insertText', { text: '4' });
+  const waiting = await evaluate(page, `state.queue.length`);
+  const before = Number(await evaluate(page, `document.body.dataset.runs || 0`));
+  for (const type of ['keyDown', 'keyUp'])
+    await page.send('Input.dispatchKeyEvent', { type, key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, ...(type === 'keyDown' ? { text: '\r' } : {}) });
+  check(waiting > 0, `${mode}: no log waited for a NUM`);
+  await until(page, `Number(document.body.dataset.runs || 0) >= ${before + waiting}`, 'the runs after Enter');
+  const message = await evaluate(page, `document.getElementById('num-message').textContent`);
+  check(message === '', `${mode}: NUM 4 still shows "${message}"`);
+}
+
+// Settings and the language chosen come back on the next visit, from this device.
+async function checkRemembered(page, mode) {
+  await evaluate(page, `(() => {
+    const n = document.getElementById('num'); n.value = '6'; n.dispatchEvent(new Event('input'));
+    for (const [id, on] of [['modes', true], ['utf8', true], ['dupes', false], ['html', false]]) {
+      const c = document.getElementById(id); c.checked = on; c.dispatchEvent(new Event('change')); }
+    document.getElementById('language').click(); return true; })()`);
+  const loaded = page.waitFor('Page.loadEventFired');
+  await page.send('Page.reload', { ignoreCache: false });
+  await loaded;
+  await evaluate(page, WATCH_LONG_TASKS);
+  const kept = await evaluate(page, `({ num: document.getElementById('num').value,
+    on: ['modes', 'utf8', 'dupes', 'html'].map((id) => document.getElementById(id).checked), lang: document.documentElement.lang })`);
+  check(JSON.stringify(kept) === JSON.stringify({ num: '6', on: [true, true, false, false], lang: 'ja' }), `${mode}: remembered ${JSON.stringify(kept)}`);
+  await evaluate(page, `localStorage.clear(); true`);
+  const again = page.waitFor('Page.loadEventFired');
+  await page.send('Page.reload', { ignoreCache: false });
+  await again;
+  await evaluate(page, WATCH_LONG_TASKS);
+}
+
 function allowedRequest(url, pageUrl) {
-  return url === pageUrl || url.startsWith('blob:') || url.startsWith('data:') || url === 'about:srcdoc' || url === 'about:blank';
+  const folder = pageUrl.slice(0, pageUrl.lastIndexOf('/') + 1);
+  return url === pageUrl || OWN_FILES.some((f) => url === folder + f) || url.startsWith('blob:') || url.startsWith('data:') || url === 'about:srcdoc' || url === 'about:blank';
 }
 
 async function session(mode, url, serverLog) {
@@ -352,7 +499,17 @@ async function session(mode, url, serverLog) {
       c.tabIndex < 0).map((c) => c.id)`);
     check(unnamed.length === 0, `${mode}: controls without a name or out of the tab order: ${unnamed}`);
     await screenshot(page, `${mode}-opened`);
+    const policy = await evaluate(page, `document.querySelector('meta[http-equiv=Content-Security-Policy]').content`);
+    check(/script-src 'sha256-[A-Za-z0-9+/]{43}='/.test(policy) && !/unsafe-inline[^;]*wasm|script-src[^;]*unsafe-inline/.test(policy),
+          `${mode}: the policy lets scripts in by "${/script-src[^;]*/.exec(policy)}"`);
+    // No glyph a system may lack: nothing from the emoji and symbol blocks, in the words or the style.
+    const glyphs = await evaluate(page, `(document.body.innerText + [...document.styleSheets].flatMap((s) => [...s.cssRules])
+      .map((r) => r.cssText).join('')).match(/[\u2300-\u23ff\u2600-\u27bf\u{1f000}-\u{1faff}]/gu)`);
+    check(!glyphs, `${mode}: glyphs ${glyphs}`);
     for (const run of RUNS) await checkRun(browser, page, run, mode);
+    await checkSeveral(page, mode);
+    await checkNum(page, mode);
+    await checkRemembered(page, mode);
 
     // The other language by the switch, and back.
     await evaluate(page, `document.getElementById('language').click()`);
@@ -362,15 +519,26 @@ async function session(mode, url, serverLog) {
     await evaluate(page, `document.getElementById('language').click()`);
     check(await heading(page) === 'Your log', `${mode}: the switch back`);
 
-    // A phone's width: nothing wider than the screen but the report, which scrolls.
+    // A phone's width: nothing wider than the screen, the report's columns within it,
+    // the log's name shown, and the result in view and focused after the run.
     await page.send('Emulation.setDeviceMetricsOverride', { width: 375, height: 800, deviceScaleFactor: 2, mobile: true });
     await sleep(200);
-    const wide = await evaluate(page, `document.documentElement.scrollWidth`);
-    check(wide <= 375, `${mode}: the page is ${wide} px wide on a 375 px screen`);
-    check(await evaluate(page, `getComputedStyle(document.getElementById('report')).overflowX`) === 'auto', `${mode}: the report does not scroll`);
+    await evaluate(page, `window.scrollTo(0, 0); true`);
+    await feed(page, { name: 'ZLOGDEMO.TXT', via: 'pick', ...defaults });
+    const phone = await evaluate(page, `(() => { const s = state.last.section; const r = s.querySelector('.report');
+      const h = s.querySelector('.result-heading').getBoundingClientRect();
+      return { wide: document.documentElement.scrollWidth, report: r.scrollWidth, room: r.clientWidth,
+        chosen: document.getElementById('chosen').textContent, focused: document.activeElement === s.querySelector('.result-heading'),
+        top: h.top, bottom: h.bottom, height: innerHeight }; })()`);
+    check(phone.wide <= 375, `${mode}: the page is ${phone.wide} px wide on a 375 px screen`);
+    check(phone.report <= phone.room, `${mode}: the report is ${phone.report} px in a box of ${phone.room} px`);
+    check(phone.chosen.includes('ZLOGDEMO.TXT'), `${mode}: the name picked "${phone.chosen}"`);
+    check(phone.focused && phone.top >= 0 && phone.bottom <= phone.height, `${mode}: the result on a phone: ${JSON.stringify(phone)}`);
     await screenshot(page, `${mode}-phone`);
 
-    // A browser that prefers Japanese gets the page in Japanese.
+    // A browser that prefers Japanese gets the page in Japanese, on a first visit (the
+    // switch above was remembered).
+    await evaluate(page, `localStorage.clear(); true`);
     const japanese = await openPage(browser, url, requests, { language: 'ja-JP,ja' });
     check(await heading(japanese) === 'ログ', `${mode}: Japanese preferred gives "${await heading(japanese)}"`);
     await checkRun(browser, japanese, { ...RUNS[0], language: 'ja' }, `${mode}-ja`);
@@ -381,12 +549,39 @@ async function session(mode, url, serverLog) {
     check(foreign.length === 0, `${mode}: requests beside the page's own: ${foreign.slice(0, 5)}`);
     if (serverLog) {
       const paths = [...serverLog().matchAll(/"GET (\S+) HTTP/g)].map((m) => m[1]);
-      check(paths.length > 0 && paths.every((p) => p === '/index.html'), `${mode}: the server was asked for ${paths}`);
+      check(paths.length > 0 && paths.every((p) => OWN_FILES.includes(p.slice(1))), `${mode}: the server was asked for ${paths}`);
     }
+    if (serverLog) await checkOffline(browser, url, serverLog);
   } finally {
     await browser.close();
   }
 }
+
+// Served, the page keeps its own files: with the server gone it opens and runs again.
+async function checkOffline(browser, url, serverLog) {
+  const page = await openPage(browser, url, []);
+  // Never waiting on a worker that was not registered: each look ends within half a second.
+  await until(page, `Promise.race([navigator.serviceWorker.ready.then(() => Boolean(navigator.serviceWorker.controller)),
+    new Promise((r) => setTimeout(() => r(false), 500))])`, 'a service worker in control', 20000);
+  stopServer();
+  const loaded = page.waitFor('Page.loadEventFired');
+  await page.send('Page.navigate', { url });
+  await loaded;
+  await evaluate(page, WATCH_LONG_TASKS);
+  check(await heading(page) === 'Your log', `offline: heading "${await heading(page)}"`);
+  const epoch = Math.floor(Date.now() / 1000);
+  await feed(page, RUNS[0]);
+  const got = await evaluate(page, RESULT());
+  const want = nativeRun(RUNS[0], epoch);
+  check(got.status === want.status, `offline: status ${got.status}`);
+  sameBytes(Buffer.from(got.out, 'base64'), want.out, 'offline: report bytes');
+  const manifest = await page.send('Page.getAppManifest');
+  check(manifest.url.endsWith('/manifest.webmanifest') && manifest.errors.length === 0 && /file_handlers/.test(manifest.data || ''),
+        `offline: the manifest ${manifest.url} ${JSON.stringify(manifest.errors)}`);
+  await screenshot(page, 'server-offline');
+}
+
+let stopServer = () => {};
 
 async function serve() {
   const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', pageDir, '0'],
@@ -410,6 +605,7 @@ async function serve() {
 try {
   await session('disk', pathToFileURL(path.join(pageDir, 'index.html')).href);
   const server = await serve();
+  stopServer = server.stop;
   try {
     await session('server', server.url, server.log);
   } finally {
