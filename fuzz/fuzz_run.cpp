@@ -258,6 +258,11 @@ run_model model_run(std::string_view log, const choice& c) {
     const std::optional<int> band =
         m.ccc ? band_of(line, CCC_ROUTES, 14) : band_of(line, ZLOG_ROUTES, 61);
     if (!band) continue;
+    // A CCC-type header line ("OPERATORS: QJ1TST") routed by its columns but
+    // with no call is no station.
+    const std::string first_word = model_token(line, 1);
+    if (m.ccc && model_token(line, 5).empty() && first_word.size() > 1 && first_word.back() == ':')
+      continue;
     std::string entry = model_key(rule, model_token(line, m.ccc ? 5 : 4));
     // A zLog-type line's mode is its word from column 64 up to a blank; a
     // line too short to reach the column, or a blank there, gives none.
