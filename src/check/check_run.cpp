@@ -354,7 +354,11 @@ check_outcome check_contest(const check_request& request) {
     out.status = 1;
     return out;
   }
-  check_verdicts v = check_logs_against(logs, {request.by_mode, request.window});
+  // A contest whose dupes are per mode has its QSOs matched by mode, so that
+  // the matching sets aside no QSO that the rules let stand.
+  const bool by_mode = request.by_mode ||
+                       (rules && rules->scored && rules->def.dupes == dupe_rule::per_band_and_mode);
+  check_verdicts v = check_logs_against(logs, {by_mode, request.window});
   leave_unchecked_the_stations_without_a_log(logs, v);
   std::optional<contest_results> results;
   if (rules) results = judge_contest(*rules, logs, v);

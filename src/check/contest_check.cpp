@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
 #include <set>
 
 #include "base/band_table.h"
@@ -203,6 +204,34 @@ std::string_view contest_results::category_name(const log_score& s) const {
   return s.category >= 0 ? categories[static_cast<std::size_t>(s.category)] : categories.back();
 }
 
+std::vector<std::size_t> dupes_by_rule(const contest_definition& def,
+                                       std::span<const dupe_candidate> qsos) {
+  std::vector<std::size_t> out(qsos.size(), COUNTS);
+  // Whether `q` was made before `r`, as the plain check orders a log's QSOs.
+  const auto before = [&](std::size_t q, std::size_t r) {
+    const std::int64_t tq = qsos[q].time;
+    const std::int64_t tr = qsos[r].time;
+    if (tq == tr) return q < r;
+    if (tq == NO_TIME || tr == NO_TIME) return tr == NO_TIME;
+    return tq < tr;
+  };
+  std::map<std::pair<std::string_view, int>, std::size_t> first;
+  const auto slot_of = [&](const dupe_candidate& c) {
+    return std::pair{c.call, dupe_slot(def, c.band, mode_class_of(def, c.mode))};
+  };
+  for (std::size_t i = 0; i < qsos.size(); ++i) {
+    if (!qsos[i].in_contest) continue;
+    const auto [at, fresh] = first.try_emplace(slot_of(qsos[i]), i);
+    if (!fresh && before(i, at->second)) at->second = i;
+  }
+  for (std::size_t i = 0; i < qsos.size(); ++i) {
+    if (!qsos[i].in_contest) continue;
+    const std::size_t counts = first.find(slot_of(qsos[i]))->second;
+    if (counts != i) out[i] = counts;
+  }
+  return out;
+}
+
 contest_results judge_contest(const contest_rules_given& rules,
                               const std::vector<checked_log>& logs, check_verdicts& v) {
   const contest_definition& def = rules.def;
@@ -218,24 +247,62 @@ contest_results judge_contest(const contest_rules_given& rules,
     if (!logs[l].checked) continue;
     const timed_qsos& qsos = logs[l].qsos;
     log_verdicts& lv = v.logs[l];
+    const auto off_band = [&](std::size_t i) {
+      const std::int64_t khz = rules.scored ? logs[l].exchanges.khz[i] : 0;
+      const timed_qso& q = qsos.qsos[i];
+      return rules.scored &&
+             (!band_allowed(def, q.band) || (khz > 0 && band_of_khz(khz) != q.band));
+    };
+    // Without a time no period can be told.
+    const auto off_period = [&](std::size_t i) {
+      return lv.time[i] != NO_TIME && !in_period(def, qsos.qsos[i].band, lv.time[i]);
+    };
+    // The matching found the dupes as the plain check does; the definition
+    // says what a dupe is, and a QSO outside the contest repeats nothing.
+    std::vector<std::size_t> repeats(qsos.qsos.size(), COUNTS);
+    if (rules.scored) {
+      std::vector<dupe_candidate> candidates;
+      for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
+        const timed_qso& q = qsos.qsos[i];
+        candidates.push_back({qsos.call_of(q), qsos.modes[q.mode], q.band, lv.time[i],
+                              !off_band(i) && !off_period(i)});
+      }
+      repeats = dupes_by_rule(def, candidates);
+    }
     for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
       const timed_qso& q = qsos.qsos[i];
       verdict& x = lv.of_qso[i];
       const auto give = [&](verdict now, std::string detail) {
         x = now;
-        out.details[l].emplace_back(i, std::move(detail));
+        auto& of_log = out.details[l];
+        if (!of_log.empty() && of_log.back().first == i)
+          of_log.back().second = std::move(detail);
+        else
+          of_log.emplace_back(i, std::move(detail));
       };
-      const std::int64_t khz = rules.scored ? logs[l].exchanges.khz[i] : 0;
-      if (rules.scored && (!band_allowed(def, q.band) || (khz > 0 && band_of_khz(khz) != q.band))) {
+      if (off_band(i)) {
+        const std::int64_t khz = logs[l].exchanges.khz[i];
         give(verdict::out_of_band, khz > 0 ? std::to_string(khz) + " kHz" : std::string());
         continue;
       }
-      // Without a time no period can be told.
-      if (lv.time[i] != NO_TIME && !in_period(def, q.band, lv.time[i])) {
+      if (off_period(i)) {
         give(verdict::out_of_period, {});
         continue;
       }
-      if (!rules.scored || !stands(x)) continue;
+      if (!rules.scored) continue;
+      if (repeats[i] != COUNTS) {
+        // Its counterpart, if it had one, keeps its own verdict.
+        x = verdict::dupe;
+        lv.partner[i] = std::uint64_t{l} << 32 | repeats[i];
+        continue;
+      }
+      // The matching set it aside as a dupe, so no other log was searched
+      // for it: it stands unchecked.
+      if (x == verdict::dupe) {
+        give(verdict::unchecked, "not a dupe by the contest's rules; not matched");
+        lv.partner[i] = NO_QSO;
+      }
+      if (!stands(x)) continue;
       const std::string_view mode = qsos.modes[q.mode];
       const std::vector<std::string_view> received =
           exchange_fields(logs[l].exchanges.received_of(i), def.received, mode);

@@ -44,6 +44,24 @@ std::vector<std::string_view> exchange_fields(std::string_view text,
 // value (a zone 05 is 5), a code as written, letters in any case.
 bool same_field(const exchange_field& field, std::string_view received, std::string_view sent);
 
+// A QSO as the definition's dupe rule sees it: `in_contest` false for one
+// outside the period or the bands, which no later QSO repeats.
+struct dupe_candidate {
+  std::string_view call, mode;
+  int band = 0;
+  std::int64_t time = 0;  // NO_TIME where the log gives none
+  bool in_contest = true;
+};
+
+inline constexpr std::size_t COUNTS = static_cast<std::size_t>(-1);
+
+// Of each QSO of one log: COUNTS where it is the first in time (a QSO
+// without a time after those with one, then the log's order) of its call in
+// its slot by def.dupes, else the index of that first one, which it repeats.
+// A QSO not in the contest is COUNTS and takes no slot.
+std::vector<std::size_t> dupes_by_rule(const contest_definition& def,
+                                       std::span<const dupe_candidate> qsos);
+
 struct log_score {
   int category = -1;  // in def.categories; -1: none
   std::int64_t points = 0, multipliers = 0, penalties = 0, checked = 0;

@@ -177,3 +177,107 @@ TEST(judge_contest, gives_the_contests_verdicts_and_scores_what_stands) {
   EXPECT_EQ(*results.detail_of(1, 0), "zone: 24 received, 23 sent");
   EXPECT_EQ(results.scores[1].checked, 0);
 }
+
+namespace {
+
+contest_definition dupes_of(dupe_rule rule) {
+  contest_definition def;
+  def.dupes = rule;
+  def.modes = {{"CW", {"CW"}}, {"phone", {"SSB", "FM"}}};
+  return def;
+}
+
+// Band rows as the band table numbers them: any two distinct rows do.
+constexpr int B40 = 3;
+constexpr int B20 = 4;
+
+}  // namespace
+
+TEST(dupes_by_rule, per_band_repeats_a_call_on_one_band_whatever_the_mode) {
+  const dupe_candidate qsos[] = {
+      {"JA1AAA", "CW", B40, 100},   // 0: counts
+      {"JA1AAA", "SSB", B40, 110},  // 1: the same band: repeats 0
+      {"JA1AAA", "CW", B20, 120},   // 2: another band: counts
+      {"JA2BBB", "CW", B40, 130},   // 3: another call: counts
+  };
+  EXPECT_EQ(dupes_by_rule(dupes_of(dupe_rule::per_band), qsos),
+            (std::vector<std::size_t>{COUNTS, 0, COUNTS, COUNTS}));
+}
+
+TEST(dupes_by_rule, per_band_and_mode_keeps_the_mode_classes_apart) {
+  const dupe_candidate qsos[] = {
+      {"JA1AAA", "CW", B40, 100},   // 0: counts
+      {"JA1AAA", "SSB", B40, 110},  // 1: phone on the band: counts
+      {"JA1AAA", "FM", B40, 120},   // 2: phone again, another mode of its class: repeats 1
+      {"JA1AAA", "cw", B40, 130},   // 3: CW again, the mode in small letters: repeats 0
+      {"JA1AAA", "FM", B20, 140},   // 4: phone on another band: counts
+  };
+  EXPECT_EQ(dupes_by_rule(dupes_of(dupe_rule::per_band_and_mode), qsos),
+            (std::vector<std::size_t>{COUNTS, COUNTS, 1, 0, COUNTS}));
+}
+
+TEST(dupes_by_rule, once_counts_one_qso_with_a_station_in_the_contest) {
+  const dupe_candidate qsos[] = {
+      {"JA1AAA", "CW", B40, 100},   // 0: counts
+      {"JA1AAA", "SSB", B20, 110},  // 1: another band and mode: still repeats 0
+      {"JA2BBB", "CW", B20, 120},   // 2: counts
+  };
+  EXPECT_EQ(dupes_by_rule(dupes_of(dupe_rule::once), qsos),
+            (std::vector<std::size_t>{COUNTS, 0, COUNTS}));
+}
+
+TEST(dupes_by_rule, the_first_in_time_counts_whatever_the_logs_order) {
+  const dupe_candidate qsos[] = {
+      {"JA1AAA", "CW", B40, 200},      // 0: made after 1: repeats it
+      {"JA1AAA", "CW", B40, 100},      // 1: counts
+      {"JA1AAA", "CW", B40, NO_TIME},  // 2: no time: after those with one
+      {"JA1AAA", "CW", B40, 100},      // 3: the same time as 1, later in the log: repeats 1
+  };
+  EXPECT_EQ(dupes_by_rule(dupes_of(dupe_rule::per_band), qsos),
+            (std::vector<std::size_t>{1, COUNTS, 1, 1}));
+}
+
+TEST(dupes_by_rule, a_qso_outside_the_contest_takes_no_slot) {
+  const dupe_candidate qsos[] = {
+      {"JA1AAA", "CW", B40, 100, false},  // 0: out of the period: neither counts nor repeats
+      {"JA1AAA", "CW", B40, 110},         // 1: the first that counts
+      {"JA1AAA", "CW", B40, 120},         // 2: repeats 1, not 0
+      {"JA1AAA", "CW", B40, 130, false},  // 3: outside again: no dupe of 1
+  };
+  EXPECT_EQ(dupes_by_rule(dupes_of(dupe_rule::per_band), qsos),
+            (std::vector<std::size_t>{COUNTS, COUNTS, 1, COUNTS}));
+}
+
+// One QSO with a station in the contest, which runs from 00:30: JA1AAA's
+// 00:20 QSO is out of the period, so the 00:40 one is the first that counts
+// though the matching set it aside as its dupe; the 00:50 one, on another
+// band, is its dupe by the rule, and JA2BBB's side of it stays matched.
+TEST(judge_contest, judges_dupes_by_the_definitions_rule) {
+  std::string text = ZONE_CONTEST;
+  text.replace(text.find("[modes]"), 0, "dupes = \"once\"\n");
+  text.replace(text.find("T00:00:00"), 9, "T00:30:00");
+  text.replace(text.find("T01:00:00"), 9, "T01:30:00");
+  const definition_result read = read_contest_definition(text, "t.toml");
+  ASSERT_TRUE(std::holds_alternative<contest_definition>(read));
+  const contest_rules_given rules{std::get<contest_definition>(read), true};
+  std::vector<checked_log> logs;
+  logs.push_back(log_of("JA1AAA", {{14025, "JA2BBB", "0020", "599 23", "599 25"},
+                                   {14030, "JA2BBB", "0040", "599 23", "599 25"},
+                                   {7025, "JA2BBB", "0050", "599 23", "599 25"}}));
+  logs.push_back(log_of("JA2BBB", {{7025, "JA1AAA", "0050", "599 25", "599 23"}}));
+  check_verdicts v = check_logs_against(logs, {});
+  ASSERT_EQ(v.logs[0].of_qso[1], verdict::dupe);  // the matching's own dupe
+  ASSERT_EQ(v.logs[0].of_qso[2], verdict::matched);
+  const contest_results results = judge_contest(rules, logs, v);
+  EXPECT_EQ(v.logs[0].of_qso,
+            (std::vector<verdict>{verdict::out_of_period, verdict::unchecked, verdict::dupe}));
+  EXPECT_EQ(v.logs[0].partner[1], NO_QSO);
+  EXPECT_EQ(v.logs[0].partner[2], 1U);  // log 0, its QSO 1
+  ASSERT_NE(results.detail_of(0, 1), nullptr);
+  EXPECT_EQ(*results.detail_of(0, 1), "not a dupe by the contest's rules; not matched");
+  EXPECT_EQ(v.logs[1].of_qso, std::vector<verdict>{verdict::matched});
+  // The 00:40 QSO alone counts: 1 point, zone 25 on 14 MHz.
+  EXPECT_EQ(results.scores[0].points, 1);
+  EXPECT_EQ(results.scores[0].multipliers, 1);
+  EXPECT_EQ(results.scores[0].checked, 1);
+}
