@@ -25,7 +25,9 @@ std::string as_utf8(std::string_view bytes) {
 }
 
 std::string place_text(const checked_log& log, std::int64_t place) {
-  return (log.saved_file ? "#" : "") + std::to_string(place);
+  // Appended, not a chain of +: GCC 12's Release build sees a false overflow there.
+  std::string text(log.saved_file ? "#" : "");
+  return text.append(std::to_string(place));
 }
 
 std::string time_text(std::int64_t minutes) {

@@ -14,7 +14,8 @@ namespace {
 exchange_field field_of(field_kind kind, const char* name) {
   exchange_field f;
   f.kind = kind;
-  f.name = name;
+  // Appended, not assigned: GCC 12's Release build sees a false overlap there.
+  f.name.append(name);
   return f;
 }
 
