@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "base/line_end.h"
 #include "base/shift_jis_unicode.h"
 #include "check/results_outputs.h"
+#include "platform/cpu.h"
 
 namespace {
 
@@ -132,35 +134,151 @@ std::string offset_words(int minutes) {
   return sign + std::to_string(m / 60) + " h " + std::to_string(m % 60) + " min";
 }
 
+namespace {
+
+// Appends `n`, as std::to_string writes it.
+void append_number(std::string& out, std::int64_t n) {
+  char digits[24];
+  const auto [end, failed] = std::to_chars(digits, digits + sizeof digits, n);
+  assert(failed == std::errc());
+  out.append(digits, end);
+}
+
+// Appends time_text(minutes), the date spelt once for the rows of one day.
+struct time_spelling {
+  std::int64_t day = NO_TIME;
+  char date[16] = {};  // "2026-06-06T"
+  bool plain = false;  // a year of four digits: the date as it is spelt here
+  civil_minute of_day;
+  void append(std::string& out, std::int64_t minutes) {
+    if (minutes == NO_TIME) return;
+    const std::int64_t d = minutes >= 0 ? minutes / 1440 : (minutes - 1439) / 1440;
+    if (d != day) {
+      day = d;
+      of_day = date_of_minutes(d * 1440);
+      plain = of_day.year >= 1000 && of_day.year <= 9999;
+      if (plain)
+        std::snprintf(date, sizeof date, "%04d-%02d-%02dT", of_day.year, of_day.month, of_day.day);
+    }
+    if (!plain) {
+      out.append(time_text(minutes));
+      return;
+    }
+    const auto m = static_cast<int>(minutes - d * 1440);
+    const char clock[5] = {static_cast<char>('0' + m / 600), static_cast<char>('0' + m / 60 % 10),
+                           ':', static_cast<char>('0' + m % 60 / 10),
+                           static_cast<char>('0' + m % 10)};
+    out.append(date, 11).append(clock, 5);
+  }
+};
+
+// How many rows ahead a counterpart's place is asked for.
+constexpr std::size_t PLACE_AHEAD = 16;
+
+bool needs_quotes(std::string_view field) {
+  return field.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+// What a row's detail "FILE:PLACE" is written with, of the log it names: the
+// name and colon quoted as csv_field would quote the whole, and the place.
+struct named_place {
+  std::string head;  // the opening quote where one is needed, the name, ':', '#' for a number
+  bool quoted = false;
+  // A name all of ASCII, which UTF-8 spells as it stands: the detail is
+  // spelt here only then.
+  bool ascii = false;
+  const timed_qso* qsos = nullptr;
+};
+
+}  // namespace
+
 void write_check_csv(const std::vector<checked_log>& logs, const check_verdicts& v,
                      const std::function<void(std::string&)>& flush,
                      const contest_results* contest) {
   std::string out = "log,place,own_call,call,band,mode,time,verdict,detail";
   out.append(LINE_END);
+  // A place a row's detail names, its log looked up once.
+  std::vector<named_place> places(logs.size());
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    if (!logs[l].checked) continue;
+    named_place& p = places[l];
+    const std::string_view n = logs[l].name;
+    p.ascii = std::all_of(n.begin(), n.end(), [](char c) { return (c & 0x80) == 0; });
+    p.quoted = needs_quotes(logs[l].name);
+    if (p.quoted) {
+      csv_field(p.head, logs[l].name);
+      p.head.pop_back();
+    } else {
+      p.head = logs[l].name;
+    }
+    p.head.append(logs[l].saved_file ? ":#" : ":");
+    p.qsos = logs[l].qsos.qsos.data();
+  }
   std::string detail;
+  std::vector<std::string> modes;
+  time_spelling spelt;
   for (std::size_t l = 0; l < logs.size(); ++l) {
     if (!logs[l].checked) continue;
     const timed_qsos& qsos = logs[l].qsos;
-    // What every row of the log starts with, and its own call, quoted once.
+    const log_verdicts& lv = v.logs[l];
+    // What every row of the log starts with, its own call and its modes, quoted once.
     std::string name;
     std::string own;
     csv_field(name, as_utf8(logs[l].name));
+    name.push_back(',');
     csv_field(own, logs[l].own_call);
+    own.push_back(',');
+    modes.assign(qsos.modes.size(), {});
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+      csv_field(modes[m], as_utf8(qsos.modes[m]));
+      modes[m].push_back(',');
+    }
+    const std::string_view place_mark = logs[l].saved_file ? "#" : "";
     for (std::size_t i = 0; i < qsos.qsos.size(); ++i) {
+      // The counterparts stand anywhere among the contest's QSOs: each is
+      // asked for some rows ahead, so that the row finds it at hand.
+      if (i + PLACE_AHEAD < qsos.qsos.size() && lv.partner[i + PLACE_AHEAD] != NO_QSO) {
+        std::size_t pl = 0;
+        std::size_t pi = 0;
+        check_verdicts::locate(lv.partner[i + PLACE_AHEAD], pl, pi);
+        if (places[pl].qsos != nullptr) prefetch(places[pl].qsos + pi);
+      }
       const timed_qso& q = qsos.qsos[i];
-      out.append(name).push_back(',');
-      out.append(place_text(logs[l], q.place)).push_back(',');
-      out.append(own).push_back(',');
-      csv_field(out, as_utf8(qsos.call_of(q)));
+      out.append(name).append(place_mark);
+      append_number(out, q.place);
+      out.push_back(',');
+      out.append(own);
+      const std::string_view call = qsos.call_of(q);
+      if (std::all_of(call.begin(), call.end(), [](char c) { return (c & 0x80) == 0; }))
+        csv_field(out, call);
+      else
+        csv_field(out, utf8_of_shift_jis(call));
       out.push_back(',');
       out.append(band_name(q.band)).push_back(',');
-      csv_field(out, as_utf8(qsos.modes[q.mode]));
+      out.append(modes[q.mode]);
+      spelt.append(out, lv.time[i]);
       out.push_back(',');
-      out.append(time_text(v.logs[l].time[i])).push_back(',');
-      out.append(verdict_word(v.logs[l].of_qso[i])).push_back(',');
-      // A detail may name a call as the other log keeps it: UTF-8, as the calls.
-      detail = as_utf8(detail_of(logs, v, l, i, contest));
-      csv_field(out, detail);
+      const verdict what = lv.of_qso[i];
+      out.append(verdict_word(what)).push_back(',');
+      const std::uint64_t partner = lv.partner[i];
+      std::size_t pl = 0;
+      std::size_t pi = 0;
+      check_verdicts::locate(partner, pl, pi);
+      // The detail that names only where its counterpart stands, as detail_of
+      // spells it, where the contest's rules give none of their own.
+      if (partner != NO_QSO && places[pl].ascii &&
+          (what == verdict::matched || what == verdict::dupe || what == verdict::wrong_band ||
+           what == verdict::wrong_mode) &&
+          (contest == nullptr || contest->detail_of(l, i) == nullptr)) {
+        const named_place& p = places[pl];
+        out.append(p.head);
+        append_number(out, p.qsos[pi].place);
+        if (p.quoted) out.push_back('"');
+      } else {
+        // A detail may name a call as the other log keeps it: UTF-8, as the calls.
+        detail = as_utf8(detail_of(logs, v, l, i, contest));
+        csv_field(out, detail);
+      }
       out.append(LINE_END);
       if (out.size() >= CSV_PART) flush(out);
     }
