@@ -94,10 +94,18 @@ struct time_index {
   std::vector<std::uint32_t> group;  // of each QSO; NONE untimed
   std::vector<std::uint32_t> start;  // of each group in `order`, then the end
   std::vector<std::uint32_t> slots;  // the groups by their key's hash; NONE empty
+  // Of each group: a slot's group is told by it at one look, not through
+  // the QSOs of the contest.
+  std::vector<group_key> keys;
   // Of each log, the groups first met among its QSOs, from and to: all its
   // groups, and only its, where no other log has its own call.
   std::vector<std::uint32_t> groups_of_log;
   std::uint64_t mask = 0;
+  // Of each place: its QSO's time, as read until `settle` and with its log's
+  // offset after, and its log. The searches read them where they stand,
+  // not QSO by QSO across the whole contest.
+  std::vector<std::int64_t> time_at;
+  std::vector<std::uint32_t> log_at;
   // From a place to the first unpaired one at or after it; `behind[p + 1]`
   // to the last unpaired one at or before p, plus one (0: none).
   std::vector<std::uint32_t> ahead, behind;
@@ -105,17 +113,13 @@ struct time_index {
   group_key key_of(const all_qsos& a, std::uint32_t g) const {
     return {a.own[a.log[g]], a.call[g], by_mode ? a.mode[g] : 0, a.band[g]};
   }
-  // The slot of `k`: its group's, or the empty one it would take. `member`
-  // gives a QSO of a group.
-  template <typename F>
-  std::uint64_t slot_of(const all_qsos& a, const group_key& k, F&& member) const {
+  // The slot of `k`: its group's, or the empty one it would take.
+  std::uint64_t slot_of(const group_key& k) const {
     std::uint64_t s = hash_of(k) & mask;
-    while (slots[s] != NONE && !(key_of(a, member(slots[s])) == k)) s = (s + 1) & mask;
+    while (slots[s] != NONE && !(keys[slots[s]] == k)) s = (s + 1) & mask;
     return s;
   }
-  std::uint32_t group_of(const all_qsos& a, const group_key& k) const {
-    return slots[slot_of(a, k, [&](std::uint32_t gr) { return order[start[gr]]; })];
-  }
+  std::uint32_t group_of(const group_key& k) const { return slots[slot_of(k)]; }
 
   // In groups by counting, each group by its log and time as read.
   void build(const all_qsos& a, bool with_mode) {
@@ -126,7 +130,7 @@ struct time_index {
     mask = size - 1;
     slots.assign(size, NONE);
     group.assign(total, NONE);
-    std::vector<std::uint32_t> first;
+    keys.clear();
     start.clear();
     groups_of_log.assign(a.own.size() + 1, 0);
     std::size_t next_log = 0;
@@ -136,17 +140,17 @@ struct time_index {
     for (std::uint32_t g = 0; g < total; ++g) {
       met_by(a.log[g]);
       if (a.time[g] == NO_TIME) continue;
-      const std::uint64_t s = slot_of(a, key_of(a, g), [&](std::uint32_t gr) { return first[gr]; });
+      const group_key k = key_of(a, g);
+      const std::uint64_t s = slot_of(k);
       if (slots[s] == NONE) {
-        slots[s] = static_cast<std::uint32_t>(first.size());
-        first.push_back(g);
+        slots[s] = static_cast<std::uint32_t>(keys.size());
+        keys.push_back(k);
         start.push_back(0);
       }
       group[g] = slots[s];
       ++start[slots[s]];
     }
     met_by(a.own.size());
-    first = {};
     // Counts become starts.
     std::uint32_t sum = 0;
     for (std::uint32_t& n : start) sum += std::exchange(n, sum);
@@ -167,36 +171,55 @@ struct time_index {
       if (x.log != y.log) return x.log < y.log;
       return x.time != y.time ? x.time < y.time : x.qso < y.qso;
     };
-    std::vector<sort_key> keys;
+    std::vector<sort_key> sorted;
     for (std::size_t gr = 0; gr + 1 < start.size(); ++gr) {
       const auto from = order.begin() + start[gr];
       const auto to = order.begin() + start[gr + 1];
       if (to - from < 2) continue;
-      keys.clear();
-      for (auto p = from; p != to; ++p) keys.push_back({a.log[*p], a.time[*p], *p});
-      std::sort(keys.begin(), keys.end(), before);
-      for (auto p = from; const sort_key& k : keys) *p++ = k.qso;
+      sorted.clear();
+      for (auto p = from; p != to; ++p) sorted.push_back({a.log[*p], a.time[*p], *p});
+      std::sort(sorted.begin(), sorted.end(), before);
+      for (auto p = from; const sort_key& k : sorted) *p++ = k.qso;
     }
-    keys = {};
+    sorted = {};
     at.assign(total, NONE);
-    for (std::uint32_t p = 0; p < order.size(); ++p) at[order[p]] = p;
+    time_at.resize(order.size());
+    log_at.resize(order.size());
+    for (std::uint32_t p = 0; p < order.size(); ++p) {
+      at[order[p]] = p;
+      time_at[p] = a.time[order[p]];
+      log_at[p] = a.log[order[p]];
+    }
   }
 
-  // Ready for pairing, the clock offsets found: a group of two logs in order
-  // of time with their offsets, every QSO unpaired.
-  template <typename T>
-  void settle(T&& time_of) {
+  // Ready for pairing, the clock offsets found (`offset`, of each log): a
+  // group of two logs in order of time with their offsets, every QSO unpaired.
+  void settle(const std::vector<int>& offset) {
+    for (std::size_t p = 0; p < order.size(); ++p) time_at[p] += offset[log_at[p]];
+    struct placed {
+      std::int64_t time;
+      std::uint32_t qso, log;
+    };
+    const auto earlier = [](const placed& x, const placed& y) {
+      return x.time != y.time ? x.time < y.time : x.qso < y.qso;
+    };
+    std::vector<placed> moved;
     for (std::size_t gr = 0; gr + 1 < start.size(); ++gr) {
-      const auto from = order.begin() + start[gr];
-      const auto to = order.begin() + start[gr + 1];
-      const auto earlier = [&](std::uint32_t q, std::uint32_t r) {
-        const std::int64_t tq = time_of(q);
-        const std::int64_t tr = time_of(r);
-        return tq != tr ? tq < tr : q < r;
-      };
-      if (std::is_sorted(from, to, earlier)) continue;
-      std::sort(from, to, earlier);
-      for (auto p = from; p != to; ++p) at[*p] = static_cast<std::uint32_t>(p - order.begin());
+      const std::uint32_t from = start[gr];
+      const std::uint32_t to = start[gr + 1];
+      bool in_order = true;
+      for (std::uint32_t p = from + 1; p < to && in_order; ++p)
+        in_order = earlier({time_at[p - 1], order[p - 1], 0}, {time_at[p], order[p], 0});
+      if (in_order) continue;
+      moved.clear();
+      for (std::uint32_t p = from; p < to; ++p) moved.push_back({time_at[p], order[p], log_at[p]});
+      std::sort(moved.begin(), moved.end(), earlier);
+      for (std::uint32_t p = from; const placed& m : moved) {
+        time_at[p] = m.time;
+        order[p] = m.qso;
+        log_at[p] = m.log;
+        at[m.qso] = p++;
+      }
     }
     ahead.resize(order.size() + 1);
     std::iota(ahead.begin(), ahead.end(), std::uint32_t{0});
@@ -318,8 +341,7 @@ struct checking {
   }
   // The group of `exact` where the log of `holder` keeps its side of `g`.
   std::uint32_t logged_by(std::uint32_t holder, std::uint32_t g) {
-    return exact().group_of(a,
-                            {holder, a.own[a.log[g]], settings.by_mode ? a.mode[g] : 0, a.band[g]});
+    return exact().group_of({holder, a.own[a.log[g]], settings.by_mode ? a.mode[g] : 0, a.band[g]});
   }
 
   std::int64_t time_of(std::uint32_t g) const {
@@ -336,36 +358,42 @@ struct checking {
   }
 
   // The votes for each offset of one log's QSOs with one call on one band
-  // (`qsos`, in order of time as read), from the QSOs of group `gr`: each QSO
-  // there for the hour its difference from one here rounds to.
-  void vote(std::span<const std::uint32_t> qsos, std::uint32_t gr, votes_by_hour& votes) const {
+  // (the places `mine`, in order of time as read), from the QSOs of group
+  // `gr`: each QSO there for the hour its difference from one here rounds to.
+  void vote(std::pair<std::uint32_t, std::uint32_t> mine, std::uint32_t gr,
+            votes_by_hour& votes) const {
     const time_index& x = by_band;
-    const auto first = x.order.begin();
-    auto from = first + x.start[gr];
-    const auto end = first + x.start[gr + 1];
+    const std::int64_t* const time = x.time_at.data();
+    const std::uint32_t* const log_at = x.log_at.data();
+    const std::int64_t* from = time + x.start[gr];
+    const std::int64_t* const end = time + x.start[gr + 1];
+    const std::int64_t* const here = time + mine.first;
+    const std::int64_t* const here_end = time + mine.second;
+    const auto here_size = static_cast<std::uint64_t>(mine.second - mine.first);
     while (from != end) {
       // One log's QSOs, in order of their time as read.
-      const std::uint32_t log = a.log[*from];
-      const auto to =
-          std::partition_point(from, end, [&](std::uint32_t r) { return a.log[r] == log; });
+      const std::uint32_t log = log_at[from - time];
+      const std::int64_t* const to =
+          time + (std::partition_point(log_at + (from - time), log_at + (end - time),
+                                       [&](std::uint32_t l) { return l == log; }) -
+                  log_at);
       const std::int64_t there = offset[log];
-      const auto before = [&](auto lo, auto hi, std::int64_t minute) {
-        return std::partition_point(lo, hi,
-                                    [&](std::uint32_t r) { return a.time[r] + there < minute; });
+      const auto before = [&](const std::int64_t* lo, const std::int64_t* hi, std::int64_t minute) {
+        return std::partition_point(lo, hi, [&](std::int64_t t) { return t + there < minute; });
       };
-      const auto lo = before(from, to, a.time[qsos.front()] - VOTE_REACH);
-      const auto hi = before(lo, to, a.time[qsos.back()] + VOTE_REACH + 1);
+      const std::int64_t* const lo = before(from, to, *here - VOTE_REACH);
+      const std::int64_t* const hi = before(lo, to, *(here_end - 1) + VOTE_REACH + 1);
       const auto n = static_cast<std::uint64_t>(hi - lo);
       // Both sides walked once an hour's edge, or each QSO here searched for.
-      if (qsos.size() + n < qsos.size() * std::bit_width(n)) {
+      if (here_size + n < here_size * std::bit_width(n)) {
         for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
           const auto [low, high] = rounded_to(h);
           // The QSOs there below each one here moved by `edge`, all counted.
           const auto below = [&](std::int64_t edge) {
             std::int64_t sum = 0;
-            auto r = lo;
-            for (const std::uint32_t g : qsos) {
-              while (r != hi && a.time[*r] + there < a.time[g] + edge) ++r;
+            const std::int64_t* r = lo;
+            for (const std::int64_t* g = here; g != here_end; ++g) {
+              while (r != hi && *r + there < *g + edge) ++r;
               sum += r - lo;
             }
             return sum;
@@ -373,13 +401,13 @@ struct checking {
           votes[h + MOST_HOURS] += below(high + 1) - below(low);
         }
       } else {
-        for (const std::uint32_t g : qsos) {
-          const std::int64_t t = a.time[g];
-          const auto near = before(lo, hi, t - VOTE_REACH);
-          const auto far = before(near, hi, t + VOTE_REACH + 1);
+        for (const std::int64_t* g = here; g != here_end; ++g) {
+          const std::int64_t t = *g;
+          const std::int64_t* const near = before(lo, hi, t - VOTE_REACH);
+          const std::int64_t* const far = before(near, hi, t + VOTE_REACH + 1);
           if (far - near <= FEW_IN_REACH) {
-            for (auto r = near; r != far; ++r) {
-              const std::int64_t diff = a.time[*r] + there - t;
+            for (const std::int64_t* r = near; r != far; ++r) {
+              const std::int64_t diff = *r + there - t;
               const std::int64_t hours = (diff >= 0 ? diff + 30 : diff - 30) / 60;
               if (hours >= -MOST_HOURS && hours <= MOST_HOURS) ++votes[hours + MOST_HOURS];
             }
@@ -399,19 +427,23 @@ struct checking {
   // from `t` of the one nearest `t + shift`; NO_TIME for none.
   std::int64_t nearest_difference(std::uint32_t gr, std::int64_t t, std::int64_t shift) const {
     const time_index& x = by_band;
-    const auto end = x.order.begin() + x.start[gr + 1];
+    const std::int64_t* const time = x.time_at.data();
+    const std::uint32_t* const log_at = x.log_at.data();
+    const std::int64_t* const end = time + x.start[gr + 1];
     std::int64_t best = NO_TIME;
-    for (auto from = x.order.begin() + x.start[gr]; from != end;) {
+    for (const std::int64_t* from = time + x.start[gr]; from != end;) {
       // One log's QSOs, in order of their time as read.
-      const std::uint32_t log = a.log[*from];
-      const auto to =
-          std::partition_point(from, end, [&](std::uint32_t r) { return a.log[r] == log; });
+      const std::uint32_t log = log_at[from - time];
+      const std::int64_t* const to =
+          time + (std::partition_point(log_at + (from - time), log_at + (end - time),
+                                       [&](std::uint32_t l) { return l == log; }) -
+                  log_at);
       const std::int64_t there = offset[log];
-      const auto p = std::partition_point(
-          from, to, [&](std::uint32_t r) { return a.time[r] + there - t < shift; });
-      for (const auto q : {p, p - 1}) {
+      const std::int64_t* const p =
+          std::partition_point(from, to, [&](std::int64_t r) { return r + there - t < shift; });
+      for (const std::int64_t* q : {p, p - 1}) {
         if (q < from || q == to) continue;
-        const std::int64_t d = a.time[*q] + there - t;
+        const std::int64_t d = *q + there - t;
         if (best == NO_TIME || distance(d, shift) < distance(best, shift)) best = d;
       }
       from = to;
@@ -429,18 +461,18 @@ struct checking {
     votes_by_hour votes{};
     const time_index& x = by_band;
     const std::uint32_t own = a.own[log];
-    // Each run of the log's QSOs with one call on one band once: a group of
-    // its own, or where another log has its call, a run of its QSOs in one;
-    // with the group of the other side.
+    // Each run of the log's QSOs with one call on one band once, by their
+    // places: a group of its own, or where another log has its call, a run of
+    // its QSOs in one; with the group of the other side.
     struct run_of_qsos {
-      std::span<const std::uint32_t> qsos;
+      std::pair<std::uint32_t, std::uint32_t> places;
       std::uint32_t there;
     };
     std::vector<run_of_qsos> runs;
     const auto run = [&](std::uint32_t p, std::uint32_t end, std::uint32_t& there) {
       const std::uint32_t g = x.order[p];
-      if (there == UNKNOWN) there = x.group_of(a, {a.call[g], own, 0, a.band[g]});
-      if (there != NONE) runs.push_back({{x.order.data() + p, end - p}, there});
+      if (there == UNKNOWN) there = x.group_of({a.call[g], own, 0, a.band[g]});
+      if (there != NONE) runs.push_back({{p, end}, there});
     };
     if (!own_shared)
       for (std::uint32_t gr = x.groups_of_log[log]; gr < x.groups_of_log[log + 1]; ++gr)
@@ -457,7 +489,7 @@ struct checking {
       std::uint32_t there = UNKNOWN;
       run(p, end, there);
     }
-    for (const run_of_qsos& r : runs) vote(r.qsos, r.there, votes);
+    for (const run_of_qsos& r : runs) vote(r.places, r.there, votes);
     int hour = 0;
     for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
       const std::int64_t n = votes[h + MOST_HOURS];
@@ -469,8 +501,8 @@ struct checking {
     const auto [low, high] = rounded_to(hour);
     std::vector<std::int64_t> differences;
     for (const run_of_qsos& r : runs)
-      for (const std::uint32_t g : r.qsos) {
-        const std::int64_t d = nearest_difference(r.there, a.time[g], 60 * hour);
+      for (std::uint32_t p = r.places.first; p < r.places.second; ++p) {
+        const std::int64_t d = nearest_difference(r.there, x.time_at[p], 60 * hour);
         if (d != NO_TIME && d >= low && d <= high) differences.push_back(d);
       }
     const auto middle =
@@ -481,8 +513,8 @@ struct checking {
     const auto met = [&](std::int64_t shift) {
       std::int64_t n = 0;
       for (const run_of_qsos& r : runs)
-        for (const std::uint32_t g : r.qsos) {
-          const std::int64_t d = nearest_difference(r.there, a.time[g], shift);
+        for (std::uint32_t p = r.places.first; p < r.places.second; ++p) {
+          const std::int64_t d = nearest_difference(r.there, x.time_at[p], shift);
           n += d != NO_TIME && distance(d, shift) <= settings.window ? 1 : 0;
         }
       return n;
@@ -505,21 +537,21 @@ struct checking {
     const std::int64_t t = time_of(g);
     const std::uint32_t from = x.start[gr];
     const std::uint32_t end = x.start[gr + 1];
+    const std::int64_t* const time = x.time_at.data();
     const auto at_or_after = [&](std::uint32_t lo, std::uint32_t hi, std::int64_t minute) {
       return static_cast<std::uint32_t>(
-          std::partition_point(x.order.begin() + lo, x.order.begin() + hi,
-                               [&](std::uint32_t r) { return time_of(r) < minute; }) -
-          x.order.begin());
+          std::partition_point(time + lo, time + hi, [&](std::int64_t r) { return r < minute; }) -
+          time);
     };
     const std::uint32_t p = at_or_after(from, end, t);
     std::uint32_t best = NONE;
     std::uint32_t right = x.unpaired_from(p);
     if (right < end && x.order[right] == g) right = x.unpaired_from(right + 1);
-    if (right < end && time_of(x.order[right]) - t <= settings.window)
-      best = x.order[right], gap = time_of(best) - t;
+    if (right < end && time[right] - t <= settings.window)
+      best = x.order[right], gap = time[right] - t;
     const std::uint32_t left = x.unpaired_before(p);
     if (left == NONE || left < from) return best;
-    const std::int64_t before = time_of(x.order[left]);
+    const std::int64_t before = time[left];
     if (t - before > settings.window || (best != NONE && t - before > gap)) return best;
     // Of those at that time, the first numbered: the first unpaired of them.
     const std::uint32_t r = x.order[x.unpaired_from(at_or_after(from, left, before))];
@@ -640,11 +672,10 @@ void find_offsets(checking& c, const std::vector<std::uint64_t>& first,
 // Each group of QSOs in order of its time with the offsets found, and with m
 // by mode too.
 void index_for_pairing(checking& c) {
-  const auto time_of = [&](std::uint32_t g) { return c.time_of(g); };
-  c.by_band.settle(time_of);
+  c.by_band.settle(c.offset);
   if (!c.settings.by_mode) return;
   c.by_mode.build(c.a, true);
-  c.by_mode.settle(time_of);
+  c.by_mode.settle(c.offset);
 }
 
 // The QSOs of a log with the same call, band (and mode with m) as one
@@ -727,7 +758,7 @@ bool paired_across_band_or_mode(checking& c, std::uint32_t g) {
     if (b == a.band[g]) continue;
     std::int64_t d = 0;
     const std::uint32_t there = c.nearest_in(
-        c.by_band, c.by_band.group_of(a, {call, own, 0, static_cast<std::int8_t>(b)}), g, d);
+        c.by_band, c.by_band.group_of({call, own, 0, static_cast<std::int8_t>(b)}), g, d);
     if (there != NONE && (r == NONE || d < gap || (d == gap && there < r))) r = there, gap = d;
   }
   if (r != NONE) {
@@ -736,7 +767,7 @@ bool paired_across_band_or_mode(checking& c, std::uint32_t g) {
     return true;
   }
   if (!c.settings.by_mode) return false;
-  r = c.nearest_in(c.by_band, c.by_band.group_of(a, {call, own, 0, a.band[g]}), g);
+  r = c.nearest_in(c.by_band, c.by_band.group_of({call, own, 0, a.band[g]}), g);
   if (r != NONE) {
     c.pair(g, r);
     c.result[g] = c.result[r] = verdict::wrong_mode;
@@ -849,7 +880,7 @@ std::uint32_t nearest_held(const checking& c, std::uint32_t g) {
     if (best == NONE || d < gap || (d == gap && r < best)) best = r, gap = d;
   };
   for (int b = 0; b < BAND_COUNT; ++b) {
-    const std::uint32_t gr = x.group_of(a, {held_by, station, 0, static_cast<std::int8_t>(b)});
+    const std::uint32_t gr = x.group_of({held_by, station, 0, static_cast<std::int8_t>(b)});
     if (gr == NONE) continue;
     const auto from = x.order.begin() + x.start[gr];
     const auto to = x.order.begin() + x.start[gr + 1];
