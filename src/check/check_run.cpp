@@ -4,6 +4,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "base/path_name.h"
@@ -94,14 +96,15 @@ std::vector<checked_log> logs_named(const std::vector<std::string>& words, std::
     std::sort(names.begin(), names.end());
     // A check whose outputs went into the folder of its logs must not read
     // them as logs the next time.
-    const std::vector<std::string> outputs = outputs_of_last_check(word);
+    const std::vector<std::string> listed = outputs_of_last_check(word);
+    const std::unordered_set<std::string> outputs(listed.begin(), listed.end());
     for (const std::string& name : names) {
       if (name == "." || name == "..") continue;
       const std::string path = path_in(word, name);
       input_file file;
       if (!open_input(file, path))
         notes.append("tarvik: " + shown(path) + ": passed over: no file\n");
-      else if (std::find(outputs.begin(), outputs.end(), path) != outputs.end())
+      else if (outputs.contains(path))
         notes.append("tarvik: " + shown(path) + ": passed over: an output of the last check\n");
       else if (!has_log_extension(name))
         notes.append("tarvik: " + shown(path) + ": passed over: not named as a log\n");
@@ -119,12 +122,24 @@ void note_count(std::string& notes, const checked_log& log, std::int64_t count,
                (count == 1 ? "" : "s") + " " + std::string(what) + "\n");
 }
 
-bool is_a_log(const std::string& name, const std::vector<checked_log>& logs) {
+// The files of the logs, by identity: no output is written over one. Sorted,
+// as every output of a check of many logs asks.
+struct log_files {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> identities;
+  explicit log_files(const std::vector<checked_log>& logs) {
+    for (const checked_log& l : logs)
+      if (l.identity != file_identity{})
+        identities.emplace_back(l.identity.device, l.identity.file);
+    std::sort(identities.begin(), identities.end());
+  }
+};
+
+bool is_a_log(const std::string& name, const log_files& logs) {
   input_file file;
   if (!open_input(file, name)) return false;
-  return std::any_of(logs.begin(), logs.end(), [&](const checked_log& l) {
-    return l.identity == file.identity && l.identity != file_identity{};
-  });
+  return file.identity != file_identity{} &&
+         std::binary_search(logs.identities.begin(), logs.identities.end(),
+                            std::pair{file.identity.device, file.identity.file});
 }
 
 // The outputs of a check while they are staged: taken away again unless
@@ -133,6 +148,8 @@ struct staged_outputs {
   std::vector<std::string> names;
   std::vector<std::string> staged;
   std::deque<output_file> files;
+  // Each name's place in `names`: a check of many logs writes as many reports.
+  std::unordered_map<std::string, std::size_t> at;
   bool in_place = false;
 
   staged_outputs() = default;
@@ -189,7 +206,7 @@ bool ready_output_dir(const std::string& dir, made_folder& folder, std::string& 
 
 // Stages the file `name` from what `write` hands its callable, part by part;
 // false, with the note, when it cannot be written whole.
-bool write_file(const std::string& name, const std::vector<checked_log>& logs, std::string& notes,
+bool write_file(const std::string& name, const log_files& logs, std::string& notes,
                 staged_outputs& outputs,
                 const std::function<void(const std::function<void(std::string&)>&)>& write) {
   if (is_a_log(name, logs)) {
@@ -198,9 +215,9 @@ bool write_file(const std::string& name, const std::vector<checked_log>& logs, s
   }
   const input_file none;
   // Two reports of one name: the later is the one written, as it always was.
-  const auto named = std::find(outputs.names.begin(), outputs.names.end(), name);
-  const std::size_t at = static_cast<std::size_t>(named - outputs.names.begin());
-  if (named == outputs.names.end()) {
+  const auto [named, fresh] = outputs.at.try_emplace(name, outputs.names.size());
+  const std::size_t at = named->second;
+  if (fresh) {
     outputs.names.push_back(name);
     outputs.staged.push_back(staged_name(name));
     outputs.files.emplace_back();
@@ -227,7 +244,7 @@ bool write_file(const std::string& name, const std::vector<checked_log>& logs, s
   return stored;
 }
 
-bool write_file(const std::string& name, std::string bytes, const std::vector<checked_log>& logs,
+bool write_file(const std::string& name, std::string bytes, const log_files& logs,
                 std::string& notes, staged_outputs& outputs) {
   return write_file(name, logs, notes, outputs,
                     [&](const std::function<void(std::string&)>& part) { part(bytes); });
@@ -266,15 +283,17 @@ void say_waiting() {
 
 // Puts the staged outputs in place in one commit, with the list of them,
 // and takes away the outputs of the last check that this one has none of.
-bool put_outputs_in_place(staged_outputs& outputs, const std::string& dir,
-                          const std::vector<checked_log>& logs, std::string& notes) {
+bool put_outputs_in_place(staged_outputs& outputs, const std::string& dir, const log_files& logs,
+                          std::string& notes) {
   std::vector<std::string> gone;
+  std::unordered_set<std::string> seen;
   for (const std::string& old : outputs_of_last_check(dir)) {
     file_identity at;
-    if (std::find(outputs.names.begin(), outputs.names.end(), old) == outputs.names.end() &&
-        std::find(gone.begin(), gone.end(), old) == gone.end() && regular_file_at(old, at) &&
-        !is_a_log(old, logs))
+    if (!outputs.at.contains(old) && !seen.contains(old) && regular_file_at(old, at) &&
+        !is_a_log(old, logs)) {
       gone.push_back(old);
+      seen.insert(old);
+    }
   }
   if (!write_file(path_in(dir, OUTPUT_LIST), output_list(outputs.names), logs, notes, outputs))
     return false;
@@ -400,24 +419,25 @@ check_outcome check_contest(const check_request& request) {
     }
   }
   staged_outputs outputs;
-  bool written = write_file(path("CHECK.CSV"), logs, out.notes, outputs,
+  const log_files files(logs);
+  bool written = write_file(path("CHECK.CSV"), files, out.notes, outputs,
                             [&](const std::function<void(std::string&)>& part) {
                               write_check_csv(logs, v, part, contest);
                             });
   if (contest != nullptr && contest->scored)
-    written =
-        write_file(path("RESULTS.CSV"), results_csv(logs, v, *contest), logs, out.notes, outputs) &&
-        written;
+    written = write_file(path("RESULTS.CSV"), results_csv(logs, v, *contest), files, out.notes,
+                         outputs) &&
+              written;
   for (std::size_t l = 0; l < logs.size(); ++l)
     if (logs[l].checked)
       written = write_file(path(report_name(logs[l].own_call)), check_report(logs, v, l, contest),
-                           logs, out.notes, outputs) &&
+                           files, out.notes, outputs) &&
                 written;
   if (request.html)
     written =
-        write_file(path("CHECK.HTML"), check_page(logs, v, contest), logs, out.notes, outputs) &&
+        write_file(path("CHECK.HTML"), check_page(logs, v, contest), files, out.notes, outputs) &&
         written;
-  written = written && put_outputs_in_place(outputs, dir, logs, out.notes);
+  written = written && put_outputs_in_place(outputs, dir, files, out.notes);
   folder.kept = outputs.in_place;
   out.text = check_table(logs, v, contest);
   if (!written) out.status = 1;
