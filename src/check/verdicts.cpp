@@ -151,10 +151,13 @@ struct time_index {
       ++start[slots[s]];
     }
     met_by(a.own.size());
+    // Grown by doubling as groups were met: the room left over goes back.
+    keys.shrink_to_fit();
     // Counts become starts.
     std::uint32_t sum = 0;
     for (std::uint32_t& n : start) sum += std::exchange(n, sum);
     start.push_back(sum);
+    start.shrink_to_fit();
     std::vector<std::uint32_t> cursor(start.begin(), start.end() - 1);
     order.assign(sum, 0);
     for (std::uint32_t g = 0; g < total; ++g)
@@ -263,6 +266,17 @@ void gather(const std::vector<checked_log>& logs, bool by_mode, all_qsos& a, che
   a.own.assign(logs.size(), NONE);
   for (std::size_t l = 0; l < logs.size(); ++l)
     if (logs[l].checked) a.own[l] = a.calls.id_of(logs[l].own_call);
+  // Sized once: grown by doubling, the contest's columns would take up to
+  // twice their room, and more while each moves.
+  std::size_t total = 0;
+  for (const checked_log& l : logs)
+    if (l.checked) total += l.qsos.qsos.size();
+  a.log.reserve(total);
+  a.call.reserve(total);
+  if (by_mode) a.mode.reserve(total);
+  a.band.reserve(total);
+  a.time.reserve(total);
+  out.first.reserve(logs.size() + 1);
   std::vector<std::uint32_t> last_log;
   std::uint64_t number = 0;
   for (std::size_t l = 0; l < logs.size(); ++l) {
@@ -974,6 +988,10 @@ void verdicts_by_log(const checking& c, const dupes& d, check_verdicts& out) {
     if (a.own[l] == NONE) continue;
     log_verdicts& v = out.logs[l];
     v.offset = c.offset[l];
+    const auto count = static_cast<std::size_t>(out.first[l + 1] - out.first[l]);
+    v.time.reserve(count);
+    v.of_qso.reserve(count);
+    v.partner.reserve(count);
     for (std::uint64_t g = out.first[l]; g < out.first[l + 1]; ++g) {
       const auto q = static_cast<std::uint32_t>(g);
       v.time.push_back(c.time_of(q));
@@ -1011,6 +1029,10 @@ check_verdicts check_logs_against(const std::vector<checked_log>& logs,
   take_out_dupes(c, found.dupe);
   match_nearest(c, found.dupe);
   judge_unmatched(c, found.dupe, out.first);
+  // Done with: their room goes to the verdicts.
+  c.by_band = {};
+  c.by_mode = {};
+  c.across = {};
   verdicts_by_log(c, found, out);
   return out;
 }
