@@ -13,6 +13,7 @@
 #include "base/band_table.h"
 #include "base/failure.h"
 #include "log/qso_fields.h"
+#include "platform/cpu.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ constexpr std::int64_t VOTE_REACH = MOST_HOURS * 60 + 29;
 // are counted hour by hour, as a pair of calls worked over and over would
 // otherwise cost its count squared.
 constexpr std::ptrdiff_t FEW_IN_REACH = 64;
+// How many look-ups ahead the memory of one is asked for.
+constexpr std::uint32_t AHEAD = 8;
 
 // Every text of one kind once: calls, modes.
 struct interned {
@@ -120,6 +123,19 @@ struct time_index {
     return s;
   }
   std::uint32_t group_of(const group_key& k) const { return slots[slot_of(k)]; }
+  // Ask for what group_of(k) and a search of group `gr` will read, a few
+  // look-ups ahead: each of those stands anywhere in the contest's index. The
+  // slot first, then, once it is at hand, the key it names.
+  void fetch_slot(const group_key& k) const { prefetch(&slots[hash_of(k) & mask]); }
+  void fetch_key(const group_key& k) const {
+    const std::uint32_t gr = slots[hash_of(k) & mask];
+    if (gr != NONE) prefetch(&keys[gr]);
+  }
+  void fetch_start(std::uint32_t gr) const { prefetch(&start[gr]); }
+  void fetch_places(std::uint32_t gr) const {
+    prefetch(&time_at[start[gr]]);
+    prefetch(&log_at[start[gr]]);
+  }
 
   // In groups by counting, each group by its log and time as read.
   void build(const all_qsos& a, bool with_mode) {
@@ -488,9 +504,22 @@ struct checking {
       if (there == UNKNOWN) there = x.group_of({a.call[g], own, 0, a.band[g]});
       if (there != NONE) runs.push_back({{p, end}, there});
     };
+    const auto other_side = [&](std::uint32_t gr) {
+      const group_key& k = x.keys[gr];
+      return group_key{k.worked, k.holder, 0, k.band};
+    };
+    const std::uint32_t last = x.groups_of_log[log + 1];
     if (!own_shared)
-      for (std::uint32_t gr = x.groups_of_log[log]; gr < x.groups_of_log[log + 1]; ++gr)
+      for (std::uint32_t gr = x.groups_of_log[log]; gr < last; ++gr) {
+        if (gr + 2 * AHEAD < last && across[gr + 2 * AHEAD] == UNKNOWN)
+          x.fetch_slot(other_side(gr + 2 * AHEAD));
+        if (gr + AHEAD < last && across[gr + AHEAD] == UNKNOWN) x.fetch_key(other_side(gr + AHEAD));
         run(x.start[gr], x.start[gr + 1], across[gr]);
+      }
+    const auto fetch_ahead = [&](std::size_t i) {
+      if (i + 2 * AHEAD < runs.size()) x.fetch_start(runs[i + 2 * AHEAD].there);
+      if (i + AHEAD < runs.size()) x.fetch_places(runs[i + AHEAD].there);
+    };
     const auto alike = [&](std::uint32_t q, std::uint32_t r) {
       return a.log[q] == a.log[r] && a.call[q] == a.call[r] && a.band[q] == a.band[r];
     };
@@ -503,7 +532,10 @@ struct checking {
       std::uint32_t there = UNKNOWN;
       run(p, end, there);
     }
-    for (const run_of_qsos& r : runs) vote(r.places, r.there, votes);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      fetch_ahead(i);
+      vote(runs[i].places, runs[i].there, votes);
+    }
     int hour = 0;
     for (int h = -MOST_HOURS; h <= MOST_HOURS; ++h) {
       const std::int64_t n = votes[h + MOST_HOURS];
@@ -514,11 +546,14 @@ struct checking {
     // Within the hour, each QSO's nearest difference from it.
     const auto [low, high] = rounded_to(hour);
     std::vector<std::int64_t> differences;
-    for (const run_of_qsos& r : runs)
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      fetch_ahead(i);
+      const run_of_qsos& r = runs[i];
       for (std::uint32_t p = r.places.first; p < r.places.second; ++p) {
         const std::int64_t d = nearest_difference(r.there, x.time_at[p], 60 * hour);
         if (d != NO_TIME && d >= low && d <= high) differences.push_back(d);
       }
+    }
     const auto middle =
         differences.begin() + static_cast<std::ptrdiff_t>((differences.size() - 1) / 2);
     std::nth_element(differences.begin(), middle, differences.end());
@@ -526,11 +561,14 @@ struct checking {
     // How many QSOs meet one there within the window with `shift` added.
     const auto met = [&](std::int64_t shift) {
       std::int64_t n = 0;
-      for (const run_of_qsos& r : runs)
+      for (std::size_t i = 0; i < runs.size(); ++i) {
+        fetch_ahead(i);
+        const run_of_qsos& r = runs[i];
         for (std::uint32_t p = r.places.first; p < r.places.second; ++p) {
           const std::int64_t d = nearest_difference(r.there, x.time_at[p], shift);
           n += d != NO_TIME && distance(d, shift) <= settings.window ? 1 : 0;
         }
+      }
       return n;
     };
     const std::int64_t at_hour = met(60 * hour);
