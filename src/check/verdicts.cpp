@@ -154,6 +154,8 @@ struct time_index {
       while (next_log <= log) groups_of_log[next_log++] = static_cast<std::uint32_t>(start.size());
     };
     for (std::uint32_t g = 0; g < total; ++g) {
+      if (g + 2 * AHEAD < total) fetch_slot(key_of(a, g + 2 * AHEAD));
+      if (g + AHEAD < total) fetch_key(key_of(a, g + AHEAD));
       met_by(a.log[g]);
       if (a.time[g] == NO_TIME) continue;
       const group_key k = key_of(a, g);
