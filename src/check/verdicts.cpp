@@ -545,15 +545,18 @@ struct checking {
       if (n > kept || (n == kept && std::abs(h) < std::abs(hour))) hour = h;
     }
     if (votes[hour + MOST_HOURS] < LEAST_VOTES) return {};
-    // Within the hour, each QSO's nearest difference from it.
+    // Within the hour, each QSO's nearest difference from it; and as they
+    // are at hand, how many meet one within the window at the whole hour.
     const auto [low, high] = rounded_to(hour);
     std::vector<std::int64_t> differences;
+    std::int64_t at_hour = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
       fetch_ahead(i);
       const run_of_qsos& r = runs[i];
       for (std::uint32_t p = r.places.first; p < r.places.second; ++p) {
         const std::int64_t d = nearest_difference(r.there, x.time_at[p], 60 * hour);
         if (d != NO_TIME && d >= low && d <= high) differences.push_back(d);
+        at_hour += d != NO_TIME && distance(d, 60 * hour) <= settings.window ? 1 : 0;
       }
     }
     const auto middle =
@@ -573,7 +576,6 @@ struct checking {
       }
       return n;
     };
-    const std::int64_t at_hour = met(60 * hour);
     const std::int64_t at_median = median == 60 * hour ? at_hour : met(median);
     const std::int64_t as_it_stands = hour == 0 ? at_hour : met(0);
     const std::int64_t best = at_hour >= at_median ? 60 * hour : median;
