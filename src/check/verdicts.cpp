@@ -92,10 +92,17 @@ std::uint64_t hash_of(const group_key& k) {
 // and over costs no more a QSO than a pair worked once.
 struct time_index {
   bool by_mode = false;
-  std::vector<std::uint32_t> order;  // QSO numbers, group after group
-  std::vector<std::uint32_t> at;     // of each QSO: its place in `order`; NONE untimed
+  // Of each place, group after group: its QSO, the QSO's log, and its time,
+  // as read until `settle` and with its log's offset after. The searches read
+  // them where they stand, side by side, not QSO by QSO across the contest.
+  struct placed {
+    std::int64_t time;
+    std::uint32_t qso, log;
+  };
+  std::vector<placed> places;
+  std::vector<std::uint32_t> at;     // of each QSO: its place in `places`; NONE untimed
   std::vector<std::uint32_t> group;  // of each QSO; NONE untimed
-  std::vector<std::uint32_t> start;  // of each group in `order`, then the end
+  std::vector<std::uint32_t> start;  // of each group in `places`, then the end
   std::vector<std::uint32_t> slots;  // the groups by their key's hash; NONE empty
   // Of each group: a slot's group is told by it at one look, not through
   // the QSOs of the contest.
@@ -104,11 +111,6 @@ struct time_index {
   // groups, and only its, where no other log has its own call.
   std::vector<std::uint32_t> groups_of_log;
   std::uint64_t mask = 0;
-  // Of each place: its QSO's time, as read until `settle` and with its log's
-  // offset after, and its log. The searches read them where they stand,
-  // not QSO by QSO across the whole contest.
-  std::vector<std::int64_t> time_at;
-  std::vector<std::uint32_t> log_at;
   // From a place to the first unpaired one at or after it; `behind[p + 1]`
   // to the last unpaired one at or before p, plus one (0: none).
   std::vector<std::uint32_t> ahead, behind;
@@ -132,10 +134,7 @@ struct time_index {
     if (gr != NONE) prefetch(&keys[gr]);
   }
   void fetch_start(std::uint32_t gr) const { prefetch(&start[gr]); }
-  void fetch_places(std::uint32_t gr) const {
-    prefetch(&time_at[start[gr]]);
-    prefetch(&log_at[start[gr]]);
-  }
+  void fetch_places(std::uint32_t gr) const { prefetch(&places[start[gr]]); }
 
   // In groups by counting, each group by its log and time as read.
   void build(const all_qsos& a, bool with_mode) {
@@ -177,72 +176,36 @@ struct time_index {
     start.push_back(sum);
     start.shrink_to_fit();
     std::vector<std::uint32_t> cursor(start.begin(), start.end() - 1);
-    order.assign(sum, 0);
+    places.assign(sum, {});
     for (std::uint32_t g = 0; g < total; ++g)
-      if (group[g] != NONE) order[cursor[group[g]]++] = g;
+      if (group[g] != NONE) places[cursor[group[g]]++] = {a.time[g], g, a.log[g]};
     cursor = {};
-    // A group is sorted by its keys copied out side by side, not looked up
-    // QSO by QSO across the whole contest.
-    struct sort_key {
-      std::uint32_t log;
-      std::int64_t time;
-      std::uint32_t qso;
-    };
-    const auto before = [](const sort_key& x, const sort_key& y) {
+    const auto before = [](const placed& x, const placed& y) {
       if (x.log != y.log) return x.log < y.log;
       return x.time != y.time ? x.time < y.time : x.qso < y.qso;
     };
-    std::vector<sort_key> sorted;
-    for (std::size_t gr = 0; gr + 1 < start.size(); ++gr) {
-      const auto from = order.begin() + start[gr];
-      const auto to = order.begin() + start[gr + 1];
-      if (to - from < 2) continue;
-      sorted.clear();
-      for (auto p = from; p != to; ++p) sorted.push_back({a.log[*p], a.time[*p], *p});
-      std::sort(sorted.begin(), sorted.end(), before);
-      for (auto p = from; const sort_key& k : sorted) *p++ = k.qso;
-    }
-    sorted = {};
+    for (std::size_t gr = 0; gr + 1 < start.size(); ++gr)
+      if (start[gr + 1] - start[gr] > 1)
+        std::sort(places.begin() + start[gr], places.begin() + start[gr + 1], before);
     at.assign(total, NONE);
-    time_at.resize(order.size());
-    log_at.resize(order.size());
-    for (std::uint32_t p = 0; p < order.size(); ++p) {
-      at[order[p]] = p;
-      time_at[p] = a.time[order[p]];
-      log_at[p] = a.log[order[p]];
-    }
+    for (std::uint32_t p = 0; p < places.size(); ++p) at[places[p].qso] = p;
   }
 
   // Ready for pairing, the clock offsets found (`offset`, of each log): a
   // group of two logs in order of time with their offsets, every QSO unpaired.
   void settle(const std::vector<int>& offset) {
-    for (std::size_t p = 0; p < order.size(); ++p) time_at[p] += offset[log_at[p]];
-    struct placed {
-      std::int64_t time;
-      std::uint32_t qso, log;
-    };
+    for (placed& p : places) p.time += offset[p.log];
     const auto earlier = [](const placed& x, const placed& y) {
       return x.time != y.time ? x.time < y.time : x.qso < y.qso;
     };
-    std::vector<placed> moved;
     for (std::size_t gr = 0; gr + 1 < start.size(); ++gr) {
-      const std::uint32_t from = start[gr];
-      const std::uint32_t to = start[gr + 1];
-      bool in_order = true;
-      for (std::uint32_t p = from + 1; p < to && in_order; ++p)
-        in_order = earlier({time_at[p - 1], order[p - 1], 0}, {time_at[p], order[p], 0});
-      if (in_order) continue;
-      moved.clear();
-      for (std::uint32_t p = from; p < to; ++p) moved.push_back({time_at[p], order[p], log_at[p]});
-      std::sort(moved.begin(), moved.end(), earlier);
-      for (std::uint32_t p = from; const placed& m : moved) {
-        time_at[p] = m.time;
-        order[p] = m.qso;
-        log_at[p] = m.log;
-        at[m.qso] = p++;
-      }
+      const auto from = places.begin() + start[gr];
+      const auto to = places.begin() + start[gr + 1];
+      if (std::is_sorted(from, to, earlier)) continue;
+      std::sort(from, to, earlier);
+      for (auto p = from; p != to; ++p) at[p->qso] = static_cast<std::uint32_t>(p - places.begin());
     }
-    ahead.resize(order.size() + 1);
+    ahead.resize(places.size() + 1);
     std::iota(ahead.begin(), ahead.end(), std::uint32_t{0});
     behind = ahead;
   }
@@ -394,27 +357,25 @@ struct checking {
   // `gr`: each QSO there for the hour its difference from one here rounds to.
   void vote(std::pair<std::uint32_t, std::uint32_t> mine, std::uint32_t gr,
             votes_by_hour& votes) const {
+    using placed = time_index::placed;
     const time_index& x = by_band;
-    const std::int64_t* const time = x.time_at.data();
-    const std::uint32_t* const log_at = x.log_at.data();
-    const std::int64_t* from = time + x.start[gr];
-    const std::int64_t* const end = time + x.start[gr + 1];
-    const std::int64_t* const here = time + mine.first;
-    const std::int64_t* const here_end = time + mine.second;
+    const placed* from = x.places.data() + x.start[gr];
+    const placed* const end = x.places.data() + x.start[gr + 1];
+    const placed* const here = x.places.data() + mine.first;
+    const placed* const here_end = x.places.data() + mine.second;
     const auto here_size = static_cast<std::uint64_t>(mine.second - mine.first);
     while (from != end) {
       // One log's QSOs, in order of their time as read.
-      const std::uint32_t log = log_at[from - time];
-      const std::int64_t* const to =
-          time + (std::partition_point(log_at + (from - time), log_at + (end - time),
-                                       [&](std::uint32_t l) { return l == log; }) -
-                  log_at);
+      const std::uint32_t log = from->log;
+      const placed* const to =
+          std::partition_point(from, end, [&](const placed& r) { return r.log == log; });
       const std::int64_t there = offset[log];
-      const auto before = [&](const std::int64_t* lo, const std::int64_t* hi, std::int64_t minute) {
-        return std::partition_point(lo, hi, [&](std::int64_t t) { return t + there < minute; });
+      const auto before = [&](const placed* lo, const placed* hi, std::int64_t minute) {
+        return std::partition_point(lo, hi,
+                                    [&](const placed& r) { return r.time + there < minute; });
       };
-      const std::int64_t* const lo = before(from, to, *here - VOTE_REACH);
-      const std::int64_t* const hi = before(lo, to, *(here_end - 1) + VOTE_REACH + 1);
+      const placed* const lo = before(from, to, here->time - VOTE_REACH);
+      const placed* const hi = before(lo, to, (here_end - 1)->time + VOTE_REACH + 1);
       const auto n = static_cast<std::uint64_t>(hi - lo);
       // Both sides walked once an hour's edge, or each QSO here searched for.
       if (here_size + n < here_size * std::bit_width(n)) {
@@ -423,9 +384,9 @@ struct checking {
           // The QSOs there below each one here moved by `edge`, all counted.
           const auto below = [&](std::int64_t edge) {
             std::int64_t sum = 0;
-            const std::int64_t* r = lo;
-            for (const std::int64_t* g = here; g != here_end; ++g) {
-              while (r != hi && *r + there < *g + edge) ++r;
+            const placed* r = lo;
+            for (const placed* g = here; g != here_end; ++g) {
+              while (r != hi && r->time + there < g->time + edge) ++r;
               sum += r - lo;
             }
             return sum;
@@ -433,13 +394,13 @@ struct checking {
           votes[h + MOST_HOURS] += below(high + 1) - below(low);
         }
       } else {
-        for (const std::int64_t* g = here; g != here_end; ++g) {
-          const std::int64_t t = *g;
-          const std::int64_t* const near = before(lo, hi, t - VOTE_REACH);
-          const std::int64_t* const far = before(near, hi, t + VOTE_REACH + 1);
+        for (const placed* g = here; g != here_end; ++g) {
+          const std::int64_t t = g->time;
+          const placed* const near = before(lo, hi, t - VOTE_REACH);
+          const placed* const far = before(near, hi, t + VOTE_REACH + 1);
           if (far - near <= FEW_IN_REACH) {
-            for (const std::int64_t* r = near; r != far; ++r) {
-              const std::int64_t diff = *r + there - t;
+            for (const placed* r = near; r != far; ++r) {
+              const std::int64_t diff = r->time + there - t;
               const std::int64_t hours = (diff >= 0 ? diff + 30 : diff - 30) / 60;
               if (hours >= -MOST_HOURS && hours <= MOST_HOURS) ++votes[hours + MOST_HOURS];
             }
@@ -458,24 +419,21 @@ struct checking {
   // Of the QSOs of group `gr` as their logs' offsets stand, the difference
   // from `t` of the one nearest `t + shift`; NO_TIME for none.
   std::int64_t nearest_difference(std::uint32_t gr, std::int64_t t, std::int64_t shift) const {
+    using placed = time_index::placed;
     const time_index& x = by_band;
-    const std::int64_t* const time = x.time_at.data();
-    const std::uint32_t* const log_at = x.log_at.data();
-    const std::int64_t* const end = time + x.start[gr + 1];
+    const placed* const end = x.places.data() + x.start[gr + 1];
     std::int64_t best = NO_TIME;
-    for (const std::int64_t* from = time + x.start[gr]; from != end;) {
+    for (const placed* from = x.places.data() + x.start[gr]; from != end;) {
       // One log's QSOs, in order of their time as read.
-      const std::uint32_t log = log_at[from - time];
-      const std::int64_t* const to =
-          time + (std::partition_point(log_at + (from - time), log_at + (end - time),
-                                       [&](std::uint32_t l) { return l == log; }) -
-                  log_at);
+      const std::uint32_t log = from->log;
+      const placed* const to =
+          std::partition_point(from, end, [&](const placed& r) { return r.log == log; });
       const std::int64_t there = offset[log];
-      const std::int64_t* const p =
-          std::partition_point(from, to, [&](std::int64_t r) { return r + there - t < shift; });
-      for (const std::int64_t* q : {p, p - 1}) {
+      const placed* const p = std::partition_point(
+          from, to, [&](const placed& r) { return r.time + there - t < shift; });
+      for (const placed* q : {p, p - 1}) {
         if (q < from || q == to) continue;
-        const std::int64_t d = *q + there - t;
+        const std::int64_t d = q->time + there - t;
         if (best == NO_TIME || distance(d, shift) < distance(best, shift)) best = d;
       }
       from = to;
@@ -502,7 +460,7 @@ struct checking {
     };
     std::vector<run_of_qsos> runs;
     const auto run = [&](std::uint32_t p, std::uint32_t end, std::uint32_t& there) {
-      const std::uint32_t g = x.order[p];
+      const std::uint32_t g = x.places[p].qso;
       if (there == UNKNOWN) there = x.group_of({a.call[g], own, 0, a.band[g]});
       if (there != NONE) runs.push_back({{p, end}, there});
     };
@@ -528,9 +486,9 @@ struct checking {
     for (std::uint64_t q = from; q < to && own_shared; ++q) {
       const auto g = static_cast<std::uint32_t>(q);
       const std::uint32_t p = x.at[g];
-      if (p == NONE || (p > 0 && alike(x.order[p - 1], g))) continue;
+      if (p == NONE || (p > 0 && alike(x.places[p - 1].qso, g))) continue;
       std::uint32_t end = p + 1;
-      while (end < x.order.size() && alike(x.order[end], g)) ++end;
+      while (end < x.places.size() && alike(x.places[end].qso, g)) ++end;
       std::uint32_t there = UNKNOWN;
       run(p, end, there);
     }
@@ -554,7 +512,7 @@ struct checking {
       fetch_ahead(i);
       const run_of_qsos& r = runs[i];
       for (std::uint32_t p = r.places.first; p < r.places.second; ++p) {
-        const std::int64_t d = nearest_difference(r.there, x.time_at[p], 60 * hour);
+        const std::int64_t d = nearest_difference(r.there, x.places[p].time, 60 * hour);
         if (d != NO_TIME && d >= low && d <= high) differences.push_back(d);
         at_hour += d != NO_TIME && distance(d, 60 * hour) <= settings.window ? 1 : 0;
       }
@@ -570,7 +528,7 @@ struct checking {
         fetch_ahead(i);
         const run_of_qsos& r = runs[i];
         for (std::uint32_t p = r.places.first; p < r.places.second; ++p) {
-          const std::int64_t d = nearest_difference(r.there, x.time_at[p], shift);
+          const std::int64_t d = nearest_difference(r.there, x.places[p].time, shift);
           n += d != NO_TIME && distance(d, shift) <= settings.window ? 1 : 0;
         }
       }
@@ -593,24 +551,26 @@ struct checking {
     const std::int64_t t = time_of(g);
     const std::uint32_t from = x.start[gr];
     const std::uint32_t end = x.start[gr + 1];
-    const std::int64_t* const time = x.time_at.data();
+    using placed = time_index::placed;
+    const placed* const places = x.places.data();
     const auto at_or_after = [&](std::uint32_t lo, std::uint32_t hi, std::int64_t minute) {
       return static_cast<std::uint32_t>(
-          std::partition_point(time + lo, time + hi, [&](std::int64_t r) { return r < minute; }) -
-          time);
+          std::partition_point(places + lo, places + hi,
+                               [&](const placed& r) { return r.time < minute; }) -
+          places);
     };
     const std::uint32_t p = at_or_after(from, end, t);
     std::uint32_t best = NONE;
     std::uint32_t right = x.unpaired_from(p);
-    if (right < end && x.order[right] == g) right = x.unpaired_from(right + 1);
-    if (right < end && time[right] - t <= settings.window)
-      best = x.order[right], gap = time[right] - t;
+    if (right < end && places[right].qso == g) right = x.unpaired_from(right + 1);
+    if (right < end && places[right].time - t <= settings.window)
+      best = places[right].qso, gap = places[right].time - t;
     const std::uint32_t left = x.unpaired_before(p);
     if (left == NONE || left < from) return best;
-    const std::int64_t before = time[left];
+    const std::int64_t before = places[left].time;
     if (t - before > settings.window || (best != NONE && t - before > gap)) return best;
     // Of those at that time, the first numbered: the first unpaired of them.
-    const std::uint32_t r = x.order[x.unpaired_from(at_or_after(from, left, before))];
+    const std::uint32_t r = places[x.unpaired_from(at_or_after(from, left, before))].qso;
     if (best == NONE || t - before < gap || r < best) best = r, gap = t - before;
     return best;
   }
@@ -938,18 +898,18 @@ std::uint32_t nearest_held(const checking& c, std::uint32_t g) {
   for (int b = 0; b < BAND_COUNT; ++b) {
     const std::uint32_t gr = x.group_of({held_by, station, 0, static_cast<std::int8_t>(b)});
     if (gr == NONE) continue;
-    const auto from = x.order.begin() + x.start[gr];
-    const auto to = x.order.begin() + x.start[gr + 1];
-    const auto p =
-        std::partition_point(from, to, [&](std::uint32_t r) { return c.time_of(r) < t; });
+    const auto from = x.places.begin() + x.start[gr];
+    const auto to = x.places.begin() + x.start[gr + 1];
+    const auto p = std::partition_point(
+        from, to, [&](const time_index::placed& r) { return c.time_of(r.qso) < t; });
     if (p != to) {
       // Of those at that time, the first numbered.
-      const std::int64_t at = c.time_of(*p);
-      for (auto q = p; q != to && c.time_of(*q) == at; ++q) consider(*q);
+      const std::int64_t at = c.time_of(p->qso);
+      for (auto q = p; q != to && c.time_of(q->qso) == at; ++q) consider(q->qso);
     }
     if (p != from) {
-      const std::int64_t at = c.time_of(*(p - 1));
-      for (auto q = p; q != from && c.time_of(*(q - 1)) == at; --q) consider(*(q - 1));
+      const std::int64_t at = c.time_of((p - 1)->qso);
+      for (auto q = p; q != from && c.time_of((q - 1)->qso) == at; --q) consider((q - 1)->qso);
     }
   }
   return best;
