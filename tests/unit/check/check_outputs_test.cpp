@@ -186,6 +186,32 @@ TEST(write_check_csv, is_strict_rfc_4180_with_a_row_per_qso) {
   EXPECT_EQ(csv.substr(0, 56), "log,place,own_call,call,band,mode,time,verdict,detail\r\n\"");
 }
 
+TEST(write_check_csv, names_a_saved_files_qsos_by_number_across_days) {
+  // The second log a file a logging program saves: its QSOs are numbered, in
+  // its own rows and where a row of the other log names them.
+  std::vector<checked_log> logs(2);
+  logs[0].name = "A.LOG";
+  logs[0].own_call = "JA1AAA";
+  logs[1].name = "B.ZLO";
+  logs[1].own_call = "JA2BBB";
+  logs[1].saved_file = true;
+  for (checked_log& l : logs) l.checked = true;
+  test_support::add_timed(logs[0].qsos, 3, "JA2BBB", "CW", "2026-06-04", "2359", 2);
+  test_support::add_timed(logs[0].qsos, 3, "JA2BBB", "SSB", "2026-06-05", "0001", 3);
+  test_support::add_timed(logs[1].qsos, 3, "JA1AAA", "CW", "2026-06-04", "2359", 7);
+  test_support::add_timed(logs[1].qsos, 3, "JA1AAA", "SSB", "2026-06-05", "0001", 8);
+  const std::vector<std::vector<std::string>> rows =
+      strict_csv(csv_of(logs, check_logs_against(logs, {true, 5})));
+  const std::vector<std::vector<std::string>> expected = {
+      {"log", "place", "own_call", "call", "band", "mode", "time", "verdict", "detail"},
+      {"A.LOG", "2", "JA1AAA", "JA2BBB", "14MHz", "CW", "2026-06-04T23:59", "matched", "B.ZLO:#7"},
+      {"A.LOG", "3", "JA1AAA", "JA2BBB", "14MHz", "SSB", "2026-06-05T00:01", "matched", "B.ZLO:#8"},
+      {"B.ZLO", "#7", "JA2BBB", "JA1AAA", "14MHz", "CW", "2026-06-04T23:59", "matched", "A.LOG:2"},
+      {"B.ZLO", "#8", "JA2BBB", "JA1AAA", "14MHz", "SSB", "2026-06-05T00:01", "matched", "A.LOG:3"},
+  };
+  EXPECT_EQ(rows, expected);
+}
+
 TEST(write_check_csv, flushes_whole_rows_of_about_a_part_each) {
   // One log of 60000 QSOs, some 70 bytes a row: four megabytes, so a few parts.
   std::vector<checked_log> logs(1);
