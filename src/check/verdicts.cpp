@@ -755,7 +755,22 @@ void take_out_dupes(checking& c, const std::vector<bool>& dupe) {
 // station logged.
 void match_nearest(checking& c, const std::vector<bool>& dupe) {
   const all_qsos& a = c.a;
-  for (std::uint32_t g = 0; g < a.call.size(); ++g) {
+  const time_index& x = c.by_band;
+  // The other side's group where the offsets' search found it already.
+  const auto known_other_side = [&](std::uint32_t g) {
+    if (c.settings.by_mode || a.time[g] == NO_TIME) return NONE;
+    const std::uint32_t gr = c.across[x.group[g]];
+    return gr == checking::UNKNOWN ? NONE : gr;
+  };
+  const auto total = static_cast<std::uint32_t>(a.call.size());
+  for (std::uint32_t g = 0; g < total; ++g) {
+    if (g + 2 * AHEAD < total)
+      if (const std::uint32_t gr = known_other_side(g + 2 * AHEAD); gr != NONE) x.fetch_start(gr);
+    if (g + AHEAD < total)
+      if (const std::uint32_t gr = known_other_side(g + AHEAD); gr != NONE) {
+        x.fetch_places(gr);
+        prefetch(&x.ahead[x.start[gr]]);
+      }
     if (c.paired(g) || dupe[g] || a.time[g] == NO_TIME) continue;
     const std::uint32_t r = c.nearest_in(c.exact(), c.other_side(g), g);
     if (r != NONE) c.pair(g, r);
