@@ -12,19 +12,11 @@
 #include "base/html_text.h"
 #include "base/line_end.h"
 #include "base/shift_jis_unicode.h"
+#include "check/output_text.h"
 #include "check/results_outputs.h"
 #include "platform/cpu.h"
 
 namespace {
-
-// A call or mode as the log keeps it, or a file's name as it was given, in
-// UTF-8: text all of ASCII as it stands (control bytes too), any other as the
-// Shift_JIS the Japanese loggers and systems write.
-std::string as_utf8(std::string_view bytes) {
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
-    return std::string(bytes);
-  return utf8_of_shift_jis(bytes);
-}
 
 std::string place_text(const checked_log& log, std::int64_t place) {
   // Appended, not a chain of +: GCC 12's Release build sees a false overflow there.
@@ -73,33 +65,6 @@ std::string detail_of(const std::vector<checked_log>& logs, const check_verdicts
       at > v.logs[l].time[i] ? at - v.logs[l].time[i] : v.logs[l].time[i] - at;
   return "nearest " + std::string(band_name(q.band)) + " " + there.modes[q.mode] + " " +
          time_text(at) + " " + where(logs, partner) + " (" + std::to_string(apart) + " min apart)";
-}
-
-void csv_field(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out.append(field);
-    return;
-  }
-  out.push_back('"');
-  for (const char c : field) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
-}
-
-void pad(std::string& out, std::string_view text, std::size_t width) {
-  out.append(text);
-  if (text.size() < width) out.append(width - text.size(), ' ');
-}
-
-void pad_left(std::string& out, std::string_view text, std::size_t width) {
-  if (text.size() < width) out.append(width - text.size(), ' ');
-  out.append(text);
-}
-
-void trim_line_end(std::string& out) {
-  while (!out.empty() && out.back() == ' ') out.pop_back();
 }
 
 // The verdicts the outputs show: the plain check's, or all that the

@@ -7,39 +7,10 @@
 
 #include "base/html_text.h"
 #include "base/line_end.h"
-#include "base/shift_jis_unicode.h"
 #include "check/check_outputs.h"
+#include "check/output_text.h"
 
 namespace {
-
-std::string as_utf8(std::string_view bytes) {
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
-    return std::string(bytes);
-  return utf8_of_shift_jis(bytes);
-}
-
-void pad(std::string& out, std::string_view text, std::size_t width) {
-  out.append(text);
-  if (text.size() < width) out.append(width - text.size(), ' ');
-}
-
-void pad_left(std::string& out, std::string_view text, std::size_t width) {
-  if (text.size() < width) out.append(width - text.size(), ' ');
-  out.append(text);
-}
-
-void csv_field(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out.append(field);
-    return;
-  }
-  out.push_back('"');
-  for (const char c : field) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
-}
 
 std::string claimed_text(const log_score& s, std::string_view none) {
   return s.claimed ? std::to_string(*s.claimed) : std::string(none);
@@ -79,10 +50,6 @@ std::vector<std::string> figures_text(const log_figures& f, const log_score* s,
 
 std::string_view heading(std::size_t c) {
   return c < SCORE_HEADINGS.size() ? SCORE_HEADINGS[c] : VERDICTS[c - SCORE_HEADINGS.size()].word;
-}
-
-void trim_line_end(std::string& out) {
-  while (!out.empty() && out.back() == ' ') out.pop_back();
 }
 
 }  // namespace
