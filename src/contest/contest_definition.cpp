@@ -11,16 +11,13 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml.h>
 
+#include "base/shift_jis.h"
+
 namespace {
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  return upper_cased(a) == upper_cased(b);
 }
-
-bool same_ignoring_case(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
 
 int line_of(const toml::source_region& where) { return static_cast<int>(where.begin.line); }
 int line_of(const toml::node& node) { return line_of(node.source()); }
@@ -279,7 +276,7 @@ bool read_modes(reading& r, const toml::table& root, contest_definition& def) {
     std::vector<std::string> words;
     if (!read_strings(r, *table, key.str(), words, found)) return false;
     for (std::size_t x = 0; x < words.size(); ++x) {
-      const std::string word = upper(words[x]);
+      const std::string word = upper_cased(words[x]);
       for (const mode_class& other : def.modes)
         if (std::find(other.modes.begin(), other.modes.end(), word) != other.modes.end())
           return r.fail(line_of((*value.as_array())[x]),
@@ -359,13 +356,13 @@ bool read_field(reading& r, const toml::table& table, std::string_view where,
       return read_range(r, table, "range", field.low, field.high, found);
     case field_kind::member:
       if (!read_string(r, table, "non-member", field.non_member, found)) return false;
-      field.non_member = upper(field.non_member);
+      field.non_member = upper_cased(field.non_member);
       return true;
     case field_kind::code:
       if (!read_strings(r, table, "codes", field.codes, found)) return false;
       if (!found) return missing(r, table, where, "codes");
       for (std::size_t x = 0; x < field.codes.size(); ++x) {
-        field.codes[x] = upper(field.codes[x]);
+        field.codes[x] = upper_cased(field.codes[x]);
         if (std::find(field.codes.begin(), field.codes.begin() + static_cast<std::ptrdiff_t>(x),
                       field.codes[x]) != field.codes.begin() + static_cast<std::ptrdiff_t>(x))
           return r.fail(line_of((*table.get("codes")->as_array())[x]),
@@ -374,7 +371,7 @@ bool read_field(reading& r, const toml::table& table, std::string_view where,
       return true;
     case field_kind::power:
       if (!read_string(r, table, "letters", field.letters, found)) return false;
-      field.letters = upper(field.letters);
+      field.letters = upper_cased(field.letters);
       return true;
     case field_kind::pattern:
       if (!read_strings(r, table, "patterns", field.patterns, found)) return false;
@@ -442,7 +439,7 @@ bool read_points(reading& r, const toml::table& root, contest_definition& def) {
         !read_strings(r, *table, "patterns", rule.patterns, has_patterns) ||
         !read_range(r, *table, "range", rule.low, rule.high, rule.by_range))
       return false;
-    for (std::string& call : rule.calls) call = upper(call);
+    for (std::string& call : rule.calls) call = upper_cased(call);
     if (has_calls && rule.field >= 0)
       return r.fail(line_of(*table->get("field")),
                     R"(a rule is by "calls" or by a "field", not both)");
@@ -542,13 +539,13 @@ bool read_categories(reading& r, const toml::table& root, contest_definition& de
       if (tags == nullptr) return wrong_type(r, *node, "cabrillo", "a table of Cabrillo tags");
       if (tags->empty()) return r.fail(line_of(*node), "\"cabrillo\" names no tag");
       for (auto&& [key, value] : *tags) {
-        const std::string tag = upper(key.str());
+        const std::string tag = upper_cased(key.str());
         if (tag.rfind("CATEGORY-", 0) != 0)
           return r.fail(line_of(key.source()),
                         "Cabrillo tag " + in_quotes(key.str()) + " is not a CATEGORY- tag");
         std::string text;
         if (!read_string(r, *tags, key.str(), text, found)) return false;
-        category.cabrillo.emplace_back(tag, upper(text));
+        category.cabrillo.emplace_back(tag, upper_cased(text));
       }
     }
     def.categories.push_back(std::move(category));

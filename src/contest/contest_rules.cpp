@@ -4,19 +4,14 @@
 #include <cassert>
 #include <cstddef>
 
+#include "base/shift_jis.h"
 #include "log/qso_fields.h"
 
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = upper(c);
-  return out;
-}
+char upper_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Blanks around a field are the log's spacing, not the field.
 
@@ -46,7 +41,7 @@ std::string field_value(const exchange_field& field, std::string_view text) {
   if ((field.kind == field_kind::zone || field.kind == field_kind::serial) &&
       number_of(text, value))
     return std::to_string(value);
-  return upper(text);
+  return upper_cased(text);
 }
 
 // The prefix of one call with no slash: up to its last digit before the letters
@@ -85,8 +80,8 @@ std::size_t base_index(const std::vector<std::string_view>& parts) {
 bool rule_matches(const points_rule& rule, std::string_view call,
                   std::span<const std::string_view> received) {
   if (!rule.calls.empty()) {
-    const std::string whole = upper(trimmed(call));
-    const std::string base = upper(base_call(trimmed(call)));
+    const std::string whole = upper_cased(trimmed(call));
+    const std::string base = upper_cased(base_call(trimmed(call)));
     return std::any_of(rule.calls.begin(), rule.calls.end(),
                        [&](const std::string& c) { return c == whole || c == base; });
   }
@@ -114,7 +109,7 @@ bool in_period(const contest_definition& def, int band, std::int64_t minute) {
 }
 
 int mode_class_of(const contest_definition& def, std::string_view mode) {
-  const std::string word = upper(trimmed(mode));
+  const std::string word = upper_cased(trimmed(mode));
   for (std::size_t x = 0; x < def.modes.size(); ++x)
     if (std::find(def.modes[x].modes.begin(), def.modes[x].modes.end(), word) !=
         def.modes[x].modes.end())
@@ -154,7 +149,7 @@ bool pattern_matches(std::string_view pattern, std::string_view text) {
       const bool one = want == '#'   ? is_digit(got)
                        : want == '@' ? is_letter(got)
                        : want == '?' ? is_digit(got) || is_letter(got)
-                                     : upper(want) == upper(got);
+                                     : upper_char(want) == upper_char(got);
       if (one) {
         ++p;
         ++t;
@@ -180,13 +175,14 @@ bool field_valid(const exchange_field& field, std::string_view text) {
     case field_kind::serial:
       return number_of(text, value);
     case field_kind::member:
-      return number_of(text, value) || upper(text) == field.non_member;
+      return number_of(text, value) || upper_cased(text) == field.non_member;
     case field_kind::zone:
       return number_of(text, value) && value >= field.low && value <= field.high;
     case field_kind::code:
-      return std::find(field.codes.begin(), field.codes.end(), upper(text)) != field.codes.end();
+      return std::find(field.codes.begin(), field.codes.end(), upper_cased(text)) !=
+             field.codes.end();
     case field_kind::power:
-      return text.size() == 1 && field.letters.find(upper(text[0])) != std::string::npos;
+      return text.size() == 1 && field.letters.find(upper_char(text[0])) != std::string::npos;
     case field_kind::name:
       return !text.empty() && std::all_of(text.begin(), text.end(), is_letter);
     case field_kind::pattern:
@@ -197,7 +193,7 @@ bool field_valid(const exchange_field& field, std::string_view text) {
 }
 
 std::string call_prefix(std::string_view call) {
-  const std::string whole = upper(trimmed(call));
+  const std::string whole = upper_cased(trimmed(call));
   if (whole.empty()) return {};
   const std::vector<std::string_view> parts = slash_parts(whole);
   const std::size_t base = base_index(parts);
@@ -275,27 +271,29 @@ std::int64_t contest_score(const contest_definition& def, const score_totals& to
 
 int category_of(const contest_definition& def, std::span<const cabrillo_tag> tags,
                 std::string_view summary_category) {
-  const std::string summary = upper(trimmed(summary_category));
+  const std::string summary = upper_cased(trimmed(summary_category));
   for (std::size_t x = 0; x < def.categories.size(); ++x) {
     const contest_category& category = def.categories[x];
     const bool by_tags =
         !category.cabrillo.empty() &&
         std::all_of(category.cabrillo.begin(), category.cabrillo.end(), [&](const auto& want) {
           return std::any_of(tags.begin(), tags.end(), [&](const cabrillo_tag& t) {
-            return upper(trimmed(t.tag)) == want.first && upper(trimmed(t.value)) == want.second;
+            return upper_cased(trimmed(t.tag)) == want.first &&
+                   upper_cased(trimmed(t.value)) == want.second;
           });
         });
     const bool by_summary =
-        !summary.empty() && std::any_of(category.summary.begin(), category.summary.end(),
-                                        [&](const std::string& s) { return upper(s) == summary; });
+        !summary.empty() &&
+        std::any_of(category.summary.begin(), category.summary.end(),
+                    [&](const std::string& s) { return upper_cased(s) == summary; });
     if (by_tags || by_summary) return static_cast<int>(x);
   }
   return NO_CATEGORY;
 }
 
 int category_named(const contest_definition& def, std::string_view name) {
-  const std::string wanted = upper(trimmed(name));
+  const std::string wanted = upper_cased(trimmed(name));
   for (std::size_t x = 0; x < def.categories.size(); ++x)
-    if (upper(def.categories[x].name) == wanted) return static_cast<int>(x);
+    if (upper_cased(def.categories[x].name) == wanted) return static_cast<int>(x);
   return NO_CATEGORY;
 }
