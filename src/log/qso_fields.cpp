@@ -96,27 +96,32 @@ int band_of_khz(long long khz) {
   return NO_BAND;
 }
 
-long long khz_of_mhz_text(std::string_view text) {
-  // Whole MHz, then up to three decimals as kHz; finer digits do not move a
-  // frequency across a band edge that matters here.
-  long long mhz = 0;
+long long thousandths_of(std::string_view text, bool comma_too) {
+  long long whole = 0;
   std::size_t at = 0;
   for (; at < text.size() && is_digit(text[at]); ++at) {
-    if (mhz > 100000000) return -1;
-    mhz = mhz * 10 + (text[at] - '0');
+    if (whole > 1000000000000LL) return -1;
+    whole = whole * 10 + (text[at] - '0');
   }
   if (at == 0) return -1;
-  long long khz = mhz * 1000;
+  long long value = whole * 1000;
   if (at < text.size()) {
-    if (text[at] != '.') return -1;
+    if (text[at] != '.' && !(comma_too && text[at] == ',')) return -1;
     long long scale = 100;
     for (++at; at < text.size(); ++at) {
       if (!is_digit(text[at])) return -1;
-      khz += (text[at] - '0') * scale;
+      value += (text[at] - '0') * scale;
       scale /= 10;
     }
   }
-  return khz;
+  return value;
+}
+
+long long khz_of_mhz_text(std::string_view text) {
+  // Finer digits than kHz do not move a frequency across a band edge that
+  // matters here; more than a billion MHz is no frequency.
+  const long long khz = thousandths_of(text, false);
+  return khz / 1000 > 1000000009 ? -1 : khz;
 }
 
 std::string_view mode_of(std::string_view mode) {

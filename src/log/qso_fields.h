@@ -40,6 +40,11 @@ int band_of_cabrillo_designator(std::string_view designator);
 // The band row of a frequency in kHz inside one of the twelve bands' edges.
 int band_of_khz(long long khz);
 
+// A number with at most one decimal mark, a point (or, where `comma_too`,
+// a comma), in thousandths ("14.057" is 14057; finer digits are dropped);
+// negative when the text is no such number or its whole part passes 10^12.
+long long thousandths_of(std::string_view text, bool comma_too);
+
 // A frequency in MHz with a decimal point ("14.025"), in whole kHz; negative
 // when the text is no such number.
 long long khz_of_mhz_text(std::string_view text);

@@ -226,30 +226,6 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool holds_digit(std::string_view text) { return std::any_of(text.begin(), text.end(), is_digit); }
 
-// A number with at most one decimal mark, a point or a comma, in thousandths
-// ("14,057" is 14057; finer digits are dropped); negative when the text is
-// no such number.
-long long thousandths_of(std::string_view text) {
-  long long whole = 0;
-  std::size_t at = 0;
-  for (; at < text.size() && is_digit(text[at]); ++at) {
-    if (whole > 1000000000000LL) return -1;
-    whole = whole * 10 + (text[at] - '0');
-  }
-  if (at == 0) return -1;
-  long long value = whole * 1000;
-  if (at < text.size()) {
-    if (text[at] != '.' && text[at] != ',') return -1;
-    long long scale = 100;
-    for (++at; at < text.size(); ++at) {
-      if (!is_digit(text[at])) return -1;
-      value += (text[at] - '0') * scale;
-      scale /= 10;
-    }
-  }
-  return value;
-}
-
 struct frequency_read {
   int band = NO_BAND;
   std::int64_t khz = 0;  // 0 where the text gives no frequency
@@ -272,7 +248,7 @@ frequency_read frequency_of(std::string_view text, unit in) {
       in = named;
       break;
     }
-  const long long milli = thousandths_of(number);
+  const long long milli = thousandths_of(number, true);
   if (milli <= 0) return {};
   const long long as_mhz = milli;
   const long long as_khz = milli / 1000;

@@ -26,10 +26,26 @@ TEST(khz_of_mhz_text, reads_whole_and_decimal_mhz) {
     long long khz;
   };
   const row rows[] = {
-      {"14.025", 14025}, {"7", 7000}, {"21.0305", 21030}, {"1296.1", 1296100},
-      {"", -1},          {"7,0", -1}, {".5", -1},         {"14.0x", -1},
+      {"14.025", 14025},   {"7", 7000},   {"21.0305", 21030},
+      {"1296.1", 1296100}, {"", -1},      {"7,0", -1},
+      {".5", -1},          {"14.0x", -1}, {"1000000009", 1000000009000},
+      {"1000000010", -1},  // past a billion MHz: none
   };
   for (const row& r : rows) EXPECT_EQ(khz_of_mhz_text(r.text), r.khz) << r.text;
+}
+
+// A spreadsheet may write its decimals after a comma; ADIF never does.
+TEST(thousandths_of, reads_a_decimal_point_and_a_comma_where_asked) {
+  struct row {
+    const char* text;
+    bool comma_too;
+    long long value;
+  };
+  const row rows[] = {
+      {"14,057", true, 14057},         {"14,057", false, -1}, {"7.0305", true, 7030},
+      {"14057000", true, 14057000000}, {"1,2,3", true, -1},   {"", true, -1},
+  };
+  for (const row& r : rows) EXPECT_EQ(thousandths_of(r.text, r.comma_too), r.value) << r.text;
 }
 
 TEST(is_call_shaped, letters_digits_and_slashes_with_a_letter) {
